@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Orvex with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs the whole test suite, then the fuzz targets over their committed corpora.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
+  bash scripts/run-fuzz.sh corpus
+fi
