@@ -1,0 +1,49 @@
+// Fuzz target of the boundary file reader: any input is written to a scratch file and read;
+// the reader must either append polygons or throw a text, and never crash.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/objects.h"
+
+namespace {
+
+// One scratch file per fuzzing process, removed at exit.
+const std::string& ScratchPath() {
+    static const std::string path = [] {
+        char name[] = "/tmp/fuzz_boundary_file_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) std::abort();
+        close(fd);
+        std::atexit([] { std::remove(ScratchPath().c_str()); });
+        return std::string(name);
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = ScratchPath();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return 0;
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    std::vector<BoundaryPolygon> polygons;
+    try {
+        ReadBoundaryFile(path, polygons);
+    } catch (const std::string&) {
+        return 0;
+    }
+    // Every polygon read can be queried.
+    for (const BoundaryPolygon& polygon : polygons) {
+        if (polygon.label.size() > 2) std::abort();
+        IsInsidePolygon(0.01, 0.01, polygon);
+    }
+    return 0;
+}

@@ -1,0 +1,246 @@
+// Number texts in the classic locale, string clean-ups, line tokens and path splitting.
+#include "model/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+constexpr int kMaxFixedDecimals = 100;
+
+// A stream that writes numbers in the classic locale.
+std::ostringstream ClassicStream() {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    return stream;
+}
+
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Index of the first character of the last path component.
+std::size_t LastComponentStart(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// Index of the last '.' of the last path component, or npos.
+std::size_t ExtensionDot(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < LastComponentStart(path)) return std::string::npos;
+    return dot;
+}
+
+}  // namespace
+
+std::string IntToText(int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string UnsignedToText(unsigned int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string DoubleToText(double value) {
+    std::ostringstream stream = ClassicStream();
+    stream << value;
+    return stream.str();
+}
+
+std::string DoubleToFixedText(double value, int decimals) {
+    std::ostringstream stream = ClassicStream();
+    stream << std::fixed << std::setprecision(std::max(decimals, 0)) << value;
+    return StripTrailingZeros(stream.str());
+}
+
+std::string DoubleToPaddedText(double value, int decimals, int width) {
+    std::ostringstream stream = ClassicStream();
+    stream << std::fixed << std::setprecision(std::max(decimals, 0)) << std::setw(width)
+           << std::setfill(' ') << std::right << value;
+    return stream.str();
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxFixedDecimals);
+    // 309 integer digits, sign, point and the decimals.
+    char buffer[320 + kMaxFixedDecimals];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec == std::errc()) out.append(buffer, result.ptr);
+}
+
+double TextToDouble(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && IsWhite(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    std::size_t integerDigits = 0;
+    std::size_t leadingZeros = 0;
+    while (i < n && IsDigit(text[i])) {
+        if (integerDigits == leadingZeros && text[i] == '0') ++leadingZeros;
+        ++integerDigits;
+        ++i;
+    }
+    std::size_t fractionDigits = 0;
+    if (i < n && text[i] == '.') {
+        std::size_t j = i + 1;
+        while (j < n && IsDigit(text[j])) {
+            ++fractionDigits;
+            ++j;
+        }
+        if (integerDigits + fractionDigits > 0) i = j;
+    }
+    if (integerDigits + fractionDigits == 0) return 0.0;
+    // An exponent counts only when digits follow it.
+    long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
+        if (j < n && IsDigit(text[j])) {
+            while (j < n && IsDigit(text[j])) {
+                if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+                ++j;
+            }
+            if (negativeExponent) exponent = -exponent;
+            i = j;
+        }
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Overflow when the leading significant digit stands at a positive power of ten.
+        const long magnitude = static_cast<long>(integerDigits - leadingZeros) + exponent;
+        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+int TextToInt(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && IsWhite(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    bool any = false;
+    while (i < n && IsDigit(text[i])) {
+        any = true;
+        if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (!any) return 0;
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string StripTrailingZeros(const std::string& text) {
+    if (text.find('.') == std::string::npos) return text;
+    std::size_t end = text.size();
+    while (end > 1 && text[end - 1] == '0') --end;
+    return text.substr(0, end);
+}
+
+std::string TextAfterLastChar(const std::string& text, char ch) {
+    const std::size_t at = text.find_last_of(ch);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+void CutAtLineEnd(std::string& text) {
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at != std::string::npos) text.erase(at);
+}
+
+std::string ReplaceChar(const std::string& text, char from, char to) {
+    std::string result = text;
+    std::replace(result.begin(), result.end(), from, to);
+    return result;
+}
+
+std::string ReplaceLastChar(const std::string& text, char ch) {
+    if (text.empty()) return std::string(1, ch);
+    std::string result = text;
+    result.back() = ch;
+    return result;
+}
+
+LineTokens::LineTokens(std::string line) : line_(std::move(line)) {}
+
+bool LineTokens::Next(std::string& token, std::string_view delimiters) {
+    token.clear();
+    const std::size_t n = line_.size();
+    while (position_ < n && delimiters.find(line_[position_]) != std::string_view::npos) {
+        ++position_;
+    }
+    if (position_ >= n) return false;
+    const std::size_t start = position_;
+    while (position_ < n && delimiters.find(line_[position_]) == std::string_view::npos) {
+        ++position_;
+    }
+    token.assign(line_, start, position_ - start);
+    if (position_ < n) ++position_;  // the delimiter that ends the token
+    return true;
+}
+
+std::string LineTokens::Next(std::string_view delimiters) {
+    std::string token;
+    Next(token, delimiters);
+    return token;
+}
+
+void AppendRemainingTokens(std::string& text, LineTokens& tokens) {
+    std::string token;
+    while (tokens.Next(token, " \t")) {
+        text += ' ';
+        text += token;
+    }
+    CutAtLineEnd(text);
+}
+
+std::string DirectoryOfPath(const std::string& path) {
+    return path.substr(0, LastComponentStart(path));
+}
+
+std::string BaseNameOfPath(const std::string& path) {
+    const std::size_t start = LastComponentStart(path);
+    const std::size_t dot = path.find('.', start);
+    return path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+}
+
+std::string ExtensionOfPath(const std::string& path) {
+    const std::size_t dot = ExtensionDot(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension) {
+    const std::size_t dot = ExtensionDot(path);
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + "." + extension;
+}
