@@ -1,0 +1,481 @@
+// Command line of a run: parser, per-option rules, point values, string form, help text.
+#include "processing/cmdline.h"
+
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "processing/formats.h"
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Blanks, TABs and line ends (and the other white space of the classic locale).
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+const OptionDefinition* FindShortOption(char letter) {
+    if (letter == '\0') return nullptr;
+    for (const OptionDefinition& row : OptionTable) {
+        if (row.shortName == letter) return &row;
+    }
+    return nullptr;
+}
+
+const OptionDefinition* FindLongOption(const std::string& text) {
+    for (const OptionDefinition& row : OptionTable) {
+        if (text.compare(0, std::strlen(row.longName), row.longName) == 0) return &row;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void ThrowError(int code, const std::string& text) {
+    throw std::string(ErrorCode[code] + ": " + text);
+}
+
+// The value split at '.', one part per member, in order; members beyond the parts keep their
+// values.
+void SplitInto(const std::string& value, std::string* const* members, int count) {
+    std::size_t start = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t dot = value.find('.', start);
+        *members[i] =
+            value.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (dot == std::string::npos) return;
+        start = dot + 1;
+    }
+}
+
+void SplitIds(const std::string& value, std::string* first, std::string* second,
+              bool clearUndefined) {
+    std::string* const members[] = {first, second};
+    SplitInto(value, members, 2);
+    if (!clearUndefined) return;
+    for (std::string* member : members) {
+        if (*member == CRStype[CRS_UNDEFINED]) member->clear();
+    }
+}
+
+void SplitFormat(const std::string& value, EndpointOptions* side) {
+    std::string* const members[] = {&side->formatId, &side->linearUnit, &side->angularUnit};
+    SplitInto(value, members, 3);
+}
+
+std::string PathValue(std::string value) {
+    for (char& c : value) {
+        if (c == '@') c = ' ';
+    }
+    return value;
+}
+
+// A decimal number at the start of the text (classic locale); false, leaving *value, when the
+// text does not begin with one.
+bool ScanLeadingNumber(const std::string& text, double* value) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double number = 0.0;
+    if (!(in >> number)) return false;
+    *value = number;
+    return true;
+}
+
+// A decimal number that is the whole text, white space around it allowed.
+bool ScanWholeNumber(const std::string& text, double* value) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double number = 0.0;
+    if (!(in >> number)) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    *value = number;
+    return true;
+}
+
+double* PointMember(PointRecord* point, char letter) {
+    switch (letter) {
+        case 'X':
+            return &point->X;
+        case 'Y':
+            return &point->Y;
+        case 'Z':
+            return &point->Z;
+        case 'L':
+            return &point->L;
+        case 'P':
+            return &point->P;
+        case 'H':
+            return &point->H;
+        case 'E':
+            return &point->E;
+        case 'N':
+            return &point->N;
+        case 'V':
+            return &point->V;
+        default:
+            return nullptr;
+    }
+}
+
+// A wide text of the help lines as UTF-8.
+std::string Utf8(const std::wstring& text) {
+    std::string out;
+    for (wchar_t wc : text) {
+        auto c = static_cast<unsigned long>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string LeftJustified(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+const char* const HelpHeaderLines[] = {
+    "Orvex Options",
+    "*************",
+    "",
+    "A Orvex command line is composed of one or more options.",
+    "An option may be input by:",
+    "\t- a long option name;",
+    "\t- a long option name with an argument separated by a '=' without spaces;",
+    "\t- a short option name;",
+    "\t- a short option name with an argument with or without a separating space.",
+    "RECOMMENDATION: Use long option names for long-term stability of your command line.",
+    "",
+    "short name long name          arg?  description",
+    "---------- ---------          ----  -----------",
+};
+
+const char* const HelpSyntaxLines[] = {
+    "Syntax",
+    "------",
+    "Display help",
+    "orvex --help",
+    "",
+    "Get the CRS list",
+    "orvex --metadataFile=metadataFilePathName --getCRSlist",
+    "",
+    "Get the definition domain of a CRS",
+    "orvex --metadataFile=metadataFilePathName --getValidityArea "
+    "--sourceCRS=SourceGeodeticCRSid.SourceVerticalCRSid",
+    "",
+    "Run test",
+    "orvex --runTest --sourcePathname=testFilePathName",
+    "",
+    "Operate a point",
+    "orvex --metadataFile=metadataFilePathName --sourceCRS=SourceGeodeticCRSid.SourceVerticalCRSid "
+    "--sourceFormat=sourceFormatId.sourceLinearUnit.sourceAngularUnit "
+    "--targetCRS=TargetGeodeticCRSid.TargetVerticalCRSid "
+    "--targetFormat=targetFormatId.targetLinearUnit.targetAngularUnit coord1 coord2 [coord3]",
+    "",
+    "Example",
+    "-------",
+    "The source file datafile.txt contains points expressed in the projected CRS whose code is "
+    "NTFLAMB3 (NTF Lambert 3). Their format is IEN (id easting northing). They will be transform "
+    "in the geographic CRS whose code is WGS84G in the format ILP (id longitude latitude) and "
+    "written in the file outfile.txt. The codes and other metadata are defined in the file "
+    "ZAVF.xml. The command line is:",
+    "orvex --sourceCRS=NTFLAMB3. --sourceFormat=IEN.METERS. --targetCRS=WGS84G. "
+    "--targetFormat=ILP.METERS.DEGREES --metadataFile=data/ZAVF.xml "
+    "--sourcePathname=./datafile.txt --targetPathname=./outfile.txt",
+};
+
+}  // namespace
+
+void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index) {
+    ResetOptions(record);
+    *index = 1;
+    if (argv == nullptr) return;
+    while (*index < argc) {
+        const std::string argument = argv[*index] != nullptr ? argv[*index] : "";
+        if (argument.compare(0, 2, "--") == 0) {
+            const std::string text = argument.substr(2);
+            const OptionDefinition* row = FindLongOption(text);
+            if (row == nullptr) ThrowError(ERR_INVALID_LONG_OPTION, argument);
+            const std::size_t nameLength = std::strlen(row->longName);
+            if (row->argument == OPTION_NO_ARGUMENT) {
+                ApplyOption(row->shortName, std::string(), record);
+            } else if (text.size() == nameLength + 1) {
+                ThrowError(ERR_INVALID_OPTION_WITHOUT_ARGUMENT, argument);
+            } else if (text.size() > nameLength && text[nameLength] == '=') {
+                ApplyOption(row->shortName, text.substr(nameLength + 1), record);
+            } else {
+                ThrowError(ERR_INVALID_LONG_OPTION, argument);
+            }
+            ++*index;
+            continue;
+        }
+        const bool dashLetter = argument.size() >= 2 && argument[0] == '-' && IsLetter(argument[1]);
+        if (dashLetter) {
+            const OptionDefinition* row = FindShortOption(argument[1]);
+            if (row == nullptr) ThrowError(ERR_INVALID_SHORT_OPTION, argument);
+            if (row->argument == OPTION_NO_ARGUMENT) {
+                ApplyOption(row->shortName, std::string(), record);
+            } else if (argument.size() > 2) {
+                ApplyOption(row->shortName, argument.substr(2), record);
+            } else if (*index + 1 < argc) {
+                ++*index;
+                ApplyOption(row->shortName, argv[*index] != nullptr ? argv[*index] : "", record);
+            } else {
+                ThrowError(ERR_INVALID_OPTION_WITHOUT_ARGUMENT, argument);
+            }
+            ++*index;
+            continue;
+        }
+        // The first value: it and every argument after it are the point's coordinates.
+        ReadPositionalValues(argc, argv, record, index);
+        return;
+    }
+}
+
+void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
+    EndpointOptions& source = record->source;
+    EndpointOptions& target = record->target;
+    switch (letter) {
+        case 'm':
+            record->metadataFile = value;
+            return;
+        case 'b':
+            record->boundaryFile = value;
+            return;
+        case 'g':
+            record->gridLoading = value;
+            return;
+        case 'o':
+            record->logPathname = value;
+            return;
+        case 'O':
+            record->outputFormat = value;
+            return;
+        case 'N':
+            record->separator = value;
+            return;
+        case 'p':
+            source.pathname = PathValue(value);
+            return;
+        case 'P':
+            target.pathname = PathValue(value);
+            return;
+        case 'i':
+            SplitIds(value, &source.geodeticFrameId, &source.verticalFrameId, true);
+            return;
+        case 'I':
+            SplitIds(value, &target.geodeticFrameId, &target.verticalFrameId, true);
+            return;
+        case 's':
+            SplitIds(value, &source.geodeticCRSid, &source.verticalCRSid, true);
+            return;
+        case 'S':
+            SplitIds(value, &target.geodeticCRSid, &target.verticalCRSid, true);
+            return;
+        case 'r':
+            SplitIds(value, &record->geodeticTransfoId, &record->verticalTransfoId, false);
+            return;
+        case 'f':
+            SplitFormat(value, &source);
+            return;
+        case 'F':
+            SplitFormat(value, &target);
+            return;
+        case 'e':
+            ScanLeadingNumber(value, &source.epoch);
+            return;
+        case 'E':
+            ScanLeadingNumber(value, &target.epoch);
+            return;
+        case 'n':
+            ScanLeadingNumber(value, &record->displayPrecision);
+            return;
+        case 'c':
+            record->processAsVector = 1;
+            return;
+        case 'C':
+            record->loadAsVector = 1;
+            return;
+        case 'd':
+            record->plainDMS = true;
+            return;
+        case 'D':
+            record->noPrintSppm = true;
+            return;
+        case 'R':
+            record->followUpTransfos = 1;
+            return;
+        case 'q':
+            record->quiet = 1;
+            record->verbose = 0;
+            return;
+        case 'Q':
+            record->verbose = 1;
+            record->quiet = 0;
+            return;
+        case 'h':
+            record->displayHelp = 1;
+            record->operation = "displayHelp";
+            return;
+        default:
+            break;
+    }
+    // The mode and query flags: the flag is set and the operation is the option's long name.
+    int* flag = nullptr;
+    switch (letter) {
+        case 't':
+            flag = &record->runTest;
+            break;
+        case 'T':
+            flag = &record->multipleCRS;
+            break;
+        case 'a':
+            flag = &record->getValidityArea;
+            break;
+        case 'l':
+            flag = &record->getCRSlist;
+            break;
+        case 'L':
+            flag = &record->getZoneList;
+            break;
+        case 'u':
+            flag = &record->getAuthority;
+            break;
+        case 'U':
+            flag = &record->getUom;
+            break;
+        case 'v':
+            flag = &record->getDataFileFormat;
+            break;
+        case 'V':
+            flag = &record->getDataPointFormat;
+            break;
+        case 'w':
+            flag = &record->getGeodeticTransfo;
+            break;
+        case 'W':
+            flag = &record->getVerticalTransfo;
+            break;
+        case 'x':
+            flag = &record->getSourceGeodeticFrame;
+            break;
+        case 'X':
+            flag = &record->getTargetGeodeticFrame;
+            break;
+        case 'y':
+            flag = &record->getSourceGeodeticCRS;
+            break;
+        case 'Y':
+            flag = &record->getTargetGeodeticCRS;
+            break;
+        case 'z':
+            flag = &record->getSourceVerticalCRS;
+            break;
+        case 'Z':
+            flag = &record->getTargetVerticalCRS;
+            break;
+        default:
+            throw std::string(ErrorCode[ERR_UNKNOWN]);
+    }
+    *flag = 1;
+    record->operation = FindShortOption(letter)->longName;
+}
+
+void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* record, int* index) {
+    const std::string& format = record->source.formatId;
+    std::string readSoFar;
+    std::size_t position = 0;
+    for (; *index < argc; ++*index, ++position) {
+        const std::string argument = argv[*index] != nullptr ? argv[*index] : "";
+        readSoFar += " " + argument;
+        const char letter = position < format.size() ? format[position] : '\0';
+        bool read = false;
+        if (letter == 'I') {
+            std::istringstream in(argument);
+            std::string word;
+            if (in >> word) {
+                record->point.id = word;
+                read = true;
+            }
+        } else if (double* member = PointMember(&record->point, letter)) {
+            read = ScanWholeNumber(argument, member);
+        }
+        if (!read) ThrowError(ERR_INVALID_OPTION_OR_ARGUMENT, readSoFar);
+    }
+    if (position < format.size()) ThrowError(ERR_BAD_COORDINATE_INPUT, readSoFar);
+}
+
+void ParseCommandString(const std::string& commandLine, OptionsRecord* record) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : commandLine) {
+        if (IsWhiteSpace(c)) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+
+    std::vector<const char*> argv;
+    argv.reserve(words.size() + 1);
+    argv.push_back("");
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    int index = 0;
+    ParseCommandLine(record, static_cast<int>(argv.size()), argv.data(), &index);
+    CheckEndpointFormat(record, SourceSide);
+    SetDisplayDigits(record->displayPrecision, record->target.angularUnit, &record->point.display);
+}
+
+std::string HelpText() {
+    std::string text = LibraryVersionLabel + LibraryVersion + "\n\n";
+    for (std::size_t i = 0; i < std::size(HelpHeaderLines); ++i) {
+        if (i > 0) text += "\n";
+        text += HelpHeaderLines[i];
+    }
+    text += "\n";
+    for (int group = 0;; ++group) {
+        bool groupHasRow = false;
+        for (const OptionDefinition& row : OptionTable) {
+            if (row.group != group) continue;
+            groupHasRow = true;
+            if (row.shortName == '\0') continue;
+            text += "-" + LeftJustified(std::string(1, row.shortName), 10);
+            text += "--" + LeftJustified(row.longName, 23);
+            text += row.argument != OPTION_NO_ARGUMENT ? "ok    " : "      ";
+            text += Utf8(OptionHelp[row.helpIndex]) + "\n";
+        }
+        if (!groupHasRow) break;
+    }
+    text += "\n";
+    for (std::size_t i = 0; i < std::size(HelpSyntaxLines); ++i) {
+        if (i > 0) text += "\n";
+        text += HelpSyntaxLines[i];
+    }
+    return text;
+}
+
+std::string PrintHelp() {
+    std::cout << HelpText();
+    std::cout.flush();
+    return std::string();
+}

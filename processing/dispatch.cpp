@@ -1,0 +1,154 @@
+// The processing dispatcher and the library's entry points.
+#include "processing/dispatch.h"
+
+#include <exception>
+#include <iostream>
+#include <locale>
+#include <optional>
+#include <utility>
+
+#include "model/json.h"
+#include "model/log.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "processing/cmdline.h"
+#include "processing/formats.h"
+
+namespace {
+
+// A mode that this build cannot run yet.
+[[noreturn]] void ModeNotAvailable(const std::string& mode) {
+    throw std::string(ModeNotAvailableMessage + ": " + mode);
+}
+
+bool AnyListQuery(const OptionsRecord& options) {
+    return options.getDataFileFormat || options.getDataPointFormat || options.getUom ||
+           options.getGeodeticTransfo || options.getVerticalTransfo ||
+           options.getSourceGeodeticFrame || options.getSourceGeodeticCRS ||
+           options.getSourceVerticalCRS || options.getTargetGeodeticFrame ||
+           options.getTargetGeodeticCRS || options.getTargetVerticalCRS;
+}
+
+// The unit of a validity-area query: the source angular unit, DEGREES when it names no unit.
+int ValidityAreaUnit(const OptionsRecord& options) {
+    const int unit = NameToIndex(options.source.angularUnit, MeasureUnit);
+    return unit == UNIT_UNDEFINED ? DEGREES : unit;
+}
+
+// The steps of an entry point after its options are parsed, up to the result: opens the run's
+// log, checks both formats and runs the dispatcher.
+std::string RunParsedOptions(OptionsRecord* options, GeodeticSet* set, StreamPair* streams,
+                             std::optional<RunLogScope>* scope) {
+    scope->emplace(options->logPathname);
+    CheckFormats(options);
+    return processOptions(*options, set, streams);
+}
+
+}  // namespace
+
+std::string processOptions(OptionsRecord options, GeodeticSet* set, StreamPair* streams) {
+    (void)set;
+    (void)streams;
+    if (options.verbose) std::cout << OptionsToJson(&options);
+    if (options.displayHelp) return PrintHelp();
+
+    // The test runner on the list file named by the source pathname: mode 1 for runTest, mode 2
+    // for multipleCRS; it prints its own output.
+    if (options.runTest) ModeNotAvailable("runTest");
+    if (options.multipleCRS) ModeNotAvailable("multipleCRS");
+
+    // The queries, each with the run's catalogue (or its own): getCRSlist(options, set),
+    // ListOptionsFiles(options), getValidityArea(options, set, unit), getAuthority(options, set),
+    // getSubsetLists(options, set).
+    if (options.getCRSlist) ModeNotAvailable("getCRSlist");
+    if (options.getZoneList) ModeNotAvailable("getZoneList");
+    if (options.getValidityArea) {
+        const int unit = ValidityAreaUnit(options);
+        (void)unit;
+        ModeNotAvailable("getValidityArea");
+    }
+    if (options.getAuthority) ModeNotAvailable("getAuthority");
+    if (AnyListQuery(options)) ModeNotAvailable("getSubsetLists");
+
+    // Point and data-file runs: processXmlPointFile(options, set, streams) for a KML or GPX
+    // source; processSinglePoint(options, set) without a source pathname, which prints the point;
+    // processFile(options, &vector, set, nullptr) through a point vector owned by this call; else
+    // processFile(options, nullptr, set, streams).
+    CheckPointRunKinds(&options);
+    const int sourceKind = options.source.dataFileKind;
+    if (sourceKind == KIND_KML || sourceKind == KIND_GPX) ModeNotAvailable("processXmlPointFile");
+    if (options.source.pathname.empty()) ModeNotAvailable("processSinglePoint");
+    if (options.processAsVector) ModeNotAvailable("processAsVector");
+    ModeNotAvailable("processFile");
+}
+
+std::string processOptionsRecord(OptionsRecord options) {
+    return processOptions(std::move(options), nullptr, nullptr);
+}
+
+std::string ErrorDisplayText(const OptionsRecord* record, const std::string& text) {
+    try {
+        return WrapOutputMessage(record, text, "{", "}", true);
+    } catch (...) {
+        return text;
+    }
+}
+
+std::string ExceptionDisplayText(const char* description) {
+    const bool has = description != nullptr && description[0] != '\0';
+    return ExceptionPrefix + (has ? std::string(description) : UnknownExceptionText);
+}
+
+std::string processCommandLine(const std::string& commandLine, GeodeticSet* set,
+                               StreamPair* streams) {
+    std::locale::global(std::locale::classic());
+    OptionsRecord options;
+    std::optional<RunLogScope> scope;
+    try {
+        ResetOptions(&options);
+        ParseCommandString(commandLine, &options);
+        return RunParsedOptions(&options, set, streams, &scope);
+    } catch (const std::string& text) {
+        if (scope) CurrentRunLog().WriteError(text);
+        scope.reset();
+        throw ErrorDisplayText(&options, text);
+    }
+}
+
+std::string processCommandLine(const std::string& commandLine, GeodeticSet* set) {
+    return processCommandLine(commandLine, set, nullptr);
+}
+
+extern "C" int process2(int argc, char** argv) {
+    OptionsRecord options;
+    try {
+        std::locale::global(std::locale::classic());
+        std::optional<RunLogScope> scope;
+        try {
+            ResetOptions(&options);
+            int index = 0;
+            ParseCommandLine(&options, argc, argv, &index);
+            SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
+                             &options.point.display);
+            const std::string result = RunParsedOptions(&options, nullptr, nullptr, &scope);
+            scope.reset();
+            std::cerr << result;
+            std::cerr.flush();
+            return 0;
+        } catch (const std::string& text) {
+            if (scope) CurrentRunLog().WriteError(text);
+            scope.reset();
+            std::cerr << ErrorDisplayText(&options, text);
+        } catch (const std::exception& e) {
+            scope.reset();
+            std::cerr << ErrorDisplayText(&options, ExceptionDisplayText(e.what()));
+        } catch (...) {
+            scope.reset();
+            std::cerr << ErrorDisplayText(&options, NonProcessedExceptionText);
+        }
+        std::cerr.flush();
+    } catch (...) {
+        // Writing the error failed too: the status alone tells it.
+    }
+    return 1;
+}

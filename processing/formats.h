@@ -1,0 +1,56 @@
+// Source and target format checks of a run.
+//
+// After the options of a run are parsed, each side's `formatId` is checked and interpreted. It
+// either names a point-file kind (GDAL_OGR, KML, GPX, NMEA), which becomes the side's
+// `dataFileKind`, or it is a coordinate format of letters (model/names.h `CoordinateFormat`):
+// X Y Z geocentric, L P geographic, E N projected, H ellipsoidal and V vertical height, I an id,
+// and the output suffixes CS (convergence and scale) and D (deflection of the vertical). The
+// letters must form whole groups (X Y Z; L with P; E with N; in any order but XYZ); they decide
+// the kind of the input point, whether convergence and scale are computed, and which CRS ids the
+// run needs. Letter tests are case-sensitive.
+//
+// Errors are thrown as texts; the record keeps what was set before the error.
+#ifndef ORVEX_PROCESSING_FORMATS_H
+#define ORVEX_PROCESSING_FORMATS_H
+
+#include <string>
+
+#include "model/records.h"
+
+// The side names accepted by `CheckEndpointFormat`.
+inline const std::string SourceSide = "source";
+inline const std::string TargetSide = "target";
+
+// Checks and interprets one side's format; `side` is "source" or "target" (exact), any other
+// text checks an empty format and sets nothing.
+// - Point-file kinds: an empty source format, or an empty or "GDAL_OGR" target format, sets the
+//   side's `dataFileKind` to GDAL_OGR; a format equal to GDAL_OGR, KML, GPX or NMEA sets that
+//   kind. The check ends there. Any other text (BASIC included) is read as letters and the side
+//   keeps its kind.
+// - Groups: an 'X' must start "XYZ", and 'Y' or 'Z' need the 'X'; 'L' and 'P' go together, 'E'
+//   and 'N' too; with neither L P nor E N, an 'H' counts as geographic. A broken group throws
+//   "Invalid geodetic format (must contain XYZ/EN/NE/LP/PL): " + format.
+// - A format with a group needs the side's geodetic CRS id ("The geodetic CRS id should be
+//   defined"), unless the run is a `getUom` query.
+// - Source side: the embedded point's `coordinateKind` becomes 1 (XYZ), else 2 (L P), else 3
+//   (E N); no group keeps it.
+// - A `getUom` query sets the side's `geodeticCRStype` in the same way (no group keeps it) and
+//   needs no vertical CRS id; otherwise a 'V' needs the side's vertical CRS id ("The vertical
+//   CRS id should be defined").
+// - A 'C' must be followed by 'S': then `printCSflag` := 1; else `printCSflag` := 0 and
+//   "Invalid argument: " + format. A 'D' sets `printCSflag` := 1. The flag is never cleared by a
+//   format without these letters.
+void CheckEndpointFormat(OptionsRecord* record, const std::string& side);
+
+// `CheckEndpointFormat` of the source side, then of the target side.
+void CheckFormats(OptionsRecord* record);
+
+// Refuses, before a point or a data-file run opens or writes anything, a side whose point-file
+// kind has no reader or writer. A single point (empty source pathname) and a text data file are
+// read by their letters, so their source kind must be BASIC; a KML or GPX source is read by its
+// own reader. Every target is written as text (BASIC), KML or GPX. Any other kind (UNDEFINED,
+// GDAL_OGR, which the empty format gives, and NMEA) throws "No point reader for this source
+// format: " or "No point writer for this target format: " followed by the kind's name.
+void CheckPointRunKinds(const OptionsRecord* record);
+
+#endif  // ORVEX_PROCESSING_FORMATS_H

@@ -1,0 +1,340 @@
+// Command-line parser, option rules, point values, string form and help text.
+#include "processing/cmdline.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/names.h"
+
+namespace {
+
+// Parses the arguments (argv[0] is added) into a fresh record; returns the thrown text, or ""
+// when the parse succeeded.
+std::string Parse(const std::vector<std::string>& arguments, OptionsRecord* record,
+                  int* index = nullptr) {
+    std::vector<const char*> argv{"orvexCmd"};
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    int localIndex = -1;
+    try {
+        ParseCommandLine(record, static_cast<int>(argv.size()), argv.data(),
+                         index != nullptr ? index : &localIndex);
+    } catch (const std::string& text) {
+        return text;
+    }
+    return std::string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(const OptionsRecord&)> check;
+};
+
+TEST(ParseCommandLine, AppliesOptions) {
+    const std::string longValue(300, 'a');
+    const std::vector<ParseCase> cases = {
+        {"a later CRS option sets only the parts it gives",
+         {"--sourceCRS=A.B", "--sourceCRS=C"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.geodeticCRSid, "C");
+             EXPECT_EQ(r.source.verticalCRSid, "B");
+         }},
+        {"a trailing dot empties the vertical CRS",
+         {"--sourceCRS=A.B", "--sourceCRS=NTFLAMB3."},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.geodeticCRSid, "NTFLAMB3");
+             EXPECT_EQ(r.source.verticalCRSid, "");
+         }},
+        {"UNDEFINED frames and CRSs become empty",
+         {"--targetCRS=UNDEFINED.UNDEFINED", "-iUNDEFINED.RAF09"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.target.geodeticCRSid, "");
+             EXPECT_EQ(r.target.verticalCRSid, "");
+             EXPECT_EQ(r.source.geodeticFrameId, "");
+             EXPECT_EQ(r.source.verticalFrameId, "RAF09");
+         }},
+        {"required transformations keep UNDEFINED",
+         {"--transfoRequired=UNDEFINED.T2"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.geodeticTransfoId, "UNDEFINED");
+             EXPECT_EQ(r.verticalTransfoId, "T2");
+         }},
+        {"a format alone keeps the units",
+         {"--sourceFormat=ENH"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.formatId, "ENH");
+             EXPECT_EQ(r.source.linearUnit, "METERS");
+             EXPECT_EQ(r.source.angularUnit, "");
+         }},
+        {"a format with both units",
+         {"-F", "ILP.METERS.DEGREES"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.target.formatId, "ILP");
+             EXPECT_EQ(r.target.linearUnit, "METERS");
+             EXPECT_EQ(r.target.angularUnit, "DEGREES");
+         }},
+        {"empty format parts before a unit",
+         {"--sourceFormat=..SECONDS"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.formatId, "");
+             EXPECT_EQ(r.source.linearUnit, "");
+             EXPECT_EQ(r.source.angularUnit, "SECONDS");
+         }},
+        {"epochs and precision are read from the start of the value",
+         {"--sourceEpoch=abc", "-E", "2010.25xyz", "--displayPrecision=0.01"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.epoch, 0.0);
+             EXPECT_EQ(r.target.epoch, 2010.25);
+             EXPECT_EQ(r.displayPrecision, 0.01);
+         }},
+        {"a short option takes the next argument whatever it looks like",
+         {"-e", "-5", "-s", "-weird"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.epoch, -5.0);
+             EXPECT_EQ(r.source.geodeticCRSid, "-weird");
+         }},
+        {"an '@' in a path is a blank",
+         {"--sourcePathname=my@data@file.txt", "-Pout@put.txt"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.source.pathname, "my data file.txt");
+             EXPECT_EQ(r.target.pathname, "out put.txt");
+         }},
+        {"joined short value",
+         {"-mfile.xml"},
+         [](const OptionsRecord& r) { EXPECT_EQ(r.metadataFile, "file.xml"); }},
+        {"separate short value",
+         {"-m", "file.xml"},
+         [](const OptionsRecord& r) { EXPECT_EQ(r.metadataFile, "file.xml"); }},
+        {"plain text options",
+         {"-bzone.txt", "--gridLoading=BINARY", "-olog.txt", "-OJSON", "--separator=;"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.boundaryFile, "zone.txt");
+             EXPECT_EQ(r.gridLoading, "BINARY");
+             EXPECT_EQ(r.logPathname, "log.txt");
+             EXPECT_EQ(r.outputFormat, "JSON");
+             EXPECT_EQ(r.separator, ";");
+         }},
+        {"a long name followed by more letters is that option",
+         {"--helpme"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.displayHelp, 1);
+             EXPECT_EQ(r.operation, "displayHelp");
+         }},
+        {"what follows a long option without value is ignored",
+         {"--verbose=yes"},
+         [](const OptionsRecord& r) { EXPECT_EQ(r.verbose, 1); }},
+        {"the rest of a short option without value is ignored",
+         {"-qQ"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.quiet, 1);
+             EXPECT_EQ(r.verbose, 0);
+         }},
+        {"verbose after quiet",
+         {"-q", "--verbose"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.quiet, 0);
+             EXPECT_EQ(r.verbose, 1);
+         }},
+        {"flag options",
+         {"-c", "-C", "-d", "-D", "-R"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.processAsVector, 1);
+             EXPECT_EQ(r.loadAsVector, 1);
+             EXPECT_TRUE(r.plainDMS);
+             EXPECT_TRUE(r.noPrintSppm);
+             EXPECT_EQ(r.followUpTransfos, 1);
+         }},
+        {"a query names the operation",
+         {"--getCRSlist"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.getCRSlist, 1);
+             EXPECT_EQ(r.operation, "getCRSlist");
+         }},
+        {"the last query names the operation",
+         {"-t", "-Z"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.runTest, 1);
+             EXPECT_EQ(r.getTargetVerticalCRS, 1);
+             EXPECT_EQ(r.operation, "getTargetVerticalCRS");
+         }},
+        {"a value of 300 characters is kept whole",
+         {"--metadataFile=" + longValue},
+         [longValue](const OptionsRecord& r) { EXPECT_EQ(r.metadataFile, longValue); }},
+        {"point values in the order of the format",
+         {"--sourceFormat=ILPH", "p1", "2.35", "48.85", "100"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.point.id, "p1");
+             EXPECT_EQ(r.point.L, 2.35);
+             EXPECT_EQ(r.point.P, 48.85);
+             EXPECT_EQ(r.point.H, 100.0);
+             EXPECT_EQ(r.point.coordinateKind, 0);
+         }},
+        {"negative numbers are values",
+         {"-fENV", "-12.5", "-1e3", "+7"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.point.E, -12.5);
+             EXPECT_EQ(r.point.N, -1000.0);
+             EXPECT_EQ(r.point.V, 7.0);
+         }},
+        {"an option after the first value is a value",
+         {"-fXYZI", "1", "2", "3", "--help"},
+         [](const OptionsRecord& r) {
+             EXPECT_EQ(r.point.X, 1.0);
+             EXPECT_EQ(r.point.Z, 3.0);
+             EXPECT_EQ(r.point.id, "--help");
+             EXPECT_EQ(r.displayHelp, 0);
+         }},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsRecord record;
+        int index = 0;
+        ASSERT_EQ(Parse(c.arguments, &record, &index), "");
+        EXPECT_EQ(index, static_cast<int>(c.arguments.size()) + 1);
+        c.check(record);
+    }
+}
+
+TEST(ParseCommandLine, ResetsTheRecordButKeepsTheLogPath) {
+    OptionsRecord record;
+    ResetOptions(&record);
+    record.logPathname = "run.log";
+    record.metadataFile = "old.xml";
+    record.getCRSlist = 1;
+    int index = -1;
+    ASSERT_EQ(Parse({}, &record, &index), "");
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(record.logPathname, "run.log");
+    EXPECT_EQ(record.metadataFile, "");
+    EXPECT_EQ(record.getCRSlist, 0);
+    EXPECT_EQ(record.gridLoading, "UNDEFINED");
+    EXPECT_EQ(record.separator, "_");
+    EXPECT_EQ(record.displayPrecision, 0.001);
+    EXPECT_EQ(record.source.dataFileKind, 1);
+    EXPECT_EQ(record.target.linearUnit, "METERS");
+}
+
+struct ErrorCase {
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+TEST(ParseCommandLine, ThrowsItsMessages) {
+    const std::vector<ErrorCase> cases = {
+        {{"-m"}, "Invalid option without argument: -m"},
+        {{"--sourceCRS="}, "Invalid option without argument: --sourceCRS="},
+        {{"--source=1"}, "Invalid long option name: --source=1"},
+        {{"--sourceCRS"}, "Invalid long option name: --sourceCRS"},
+        {{"--sourceCRS:A.B"}, "Invalid long option name: --sourceCRS:A.B"},
+        {{"--"}, "Invalid long option name: --"},
+        {{"--usage"}, "Unknown error"},
+        {{"--quiet", "-K"}, "Invalid short option name: -K"},
+        {{"-sA", "-Hvalue", "1"}, "Invalid short option name: -Hvalue"},
+        {{"-fLP", "2.35", "48.85", "100"}, "Invalid option or argument:  2.35 48.85 100"},
+        {{"-fLPH", "2.35", "48.85"}, "Bad coordinate input.:  2.35 48.85"},
+        {{"-fENHCS", "1", "2"}, "Bad coordinate input.:  1 2"},
+        {{"-fENHCS", "1", "2", "3"}, "Bad coordinate input.:  1 2 3"},
+        {{"-fENHCS", "1", "2", "3", "4"}, "Invalid option or argument:  1 2 3 4"},
+        {{"2.35"}, "Invalid option or argument:  2.35"},
+        {{"-fLP", "2,35", "48.85"}, "Invalid option or argument:  2,35"},
+        {{"-fLP", "2.35", "48.85abc"}, "Invalid option or argument:  2.35 48.85abc"},
+        {{"-fLP", "", "1"}, "Invalid option or argument:  "},
+        {{"-fLP", "abc", "1"}, "Invalid option or argument:  abc"},
+        {{"-fIL", "", "1"}, "Invalid option or argument:  "},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        OptionsRecord record;
+        EXPECT_EQ(Parse(c.arguments, &record), c.message);
+    }
+}
+
+TEST(ParseCommandLine, KeepsWhatWasAppliedBeforeAnError) {
+    OptionsRecord record;
+    EXPECT_EQ(Parse({"-OJSON", "--bad"}, &record), "Invalid long option name: --bad");
+    EXPECT_EQ(record.outputFormat, "JSON");
+}
+
+TEST(ApplyOption, RefusesTheOptionWithoutLetter) {
+    OptionsRecord record;
+    ResetOptions(&record);
+    try {
+        ApplyOption('\0', "", &record);
+        FAIL() << "no error";
+    } catch (const std::string& text) {
+        EXPECT_EQ(text, ErrorCode[ERR_UNKNOWN]);
+    }
+}
+
+TEST(OptionTable, LongNamesAndLettersAreUnambiguous) {
+    for (int i = 0; i < OptionCount; ++i) {
+        for (int j = 0; j < OptionCount; ++j) {
+            if (i == j) continue;
+            const std::string a = OptionTable[i].longName;
+            const std::string b = OptionTable[j].longName;
+            EXPECT_NE(b.compare(0, a.size(), a), 0) << a << " begins " << b;
+            if (OptionTable[i].shortName != '\0') {
+                EXPECT_NE(OptionTable[i].shortName, OptionTable[j].shortName) << a << " " << b;
+            }
+        }
+        EXPECT_GT(OptionTable[i].helpIndex, 0);
+        EXPECT_LT(OptionTable[i].helpIndex, OptionHelpCount);
+    }
+}
+
+TEST(ParseCommandString, SplitsAtWhiteSpaceAndChecksTheSource) {
+    OptionsRecord record;
+    ParseCommandString("--sourceCRS=RGF93G.  \t--sourceFormat=ILP.METERS.DEGREES\n p1 2.35 48.85 ",
+                       &record);
+    EXPECT_EQ(record.source.geodeticCRSid, "RGF93G");
+    EXPECT_EQ(record.point.id, "p1");
+    EXPECT_EQ(record.point.P, 48.85);
+    EXPECT_EQ(record.point.coordinateKind, 2);  // set by the source format check
+    // Display digits for the default precision of 0.001 m in degrees.
+    EXPECT_EQ(record.point.display.linearDigits, 3);
+    EXPECT_EQ(record.point.display.angularDigits, 9);
+
+    ParseCommandString("--targetFormat=ENH..SECONDS --displayPrecision=0.01", &record);
+    EXPECT_EQ(record.point.display.linearDigits, 2);
+    EXPECT_EQ(record.point.display.angularDigits, 4);
+}
+
+TEST(ParseCommandString, ChecksTheSourceFormatOnly) {
+    OptionsRecord record;
+    EXPECT_NO_THROW(
+        ParseCommandString("--sourceCRS=A --sourceFormat=LP --targetFormat=XY", &record));
+    try {
+        ParseCommandString("--sourceFormat=LP 1 2", &record);
+        FAIL() << "no error";
+    } catch (const std::string& text) {
+        EXPECT_EQ(text, "The geodetic CRS id should be defined");
+    }
+}
+
+TEST(HelpText, IsTheFixtureByteForByte) {
+    const std::string expected = ReadFile(std::string(ORVEX_TEST_DATA_DIR) + "/console/help.txt");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(HelpText(), expected);
+}
+
+TEST(PrintHelp, WritesTheHelpOnStandardOutput) {
+    testing::internal::CaptureStdout();
+    const std::string result = PrintHelp();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(printed, HelpText());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// orvexCmd run as a program: what it prints on standard output, its exit status and its log.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/names.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Console : public testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef ORVEX_CMD_PATH
+        GTEST_SKIP() << "orvexCmd is not built";
+#else
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(testing::TempDir()) / "orvex_console" / info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+#endif
+    }
+
+    // Runs orvexCmd with the arguments in the scratch directory.
+    CommandRun Run(const std::vector<std::string>& arguments) {
+        CommandRun run;
+#ifdef ORVEX_CMD_PATH
+        const std::string outPath = (dir_ / "stdout.txt").string();
+        const std::string errPath = (dir_ / "stderr.txt").string();
+        std::vector<std::string> words{ORVEX_CMD_PATH};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return run;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+#else
+        (void)arguments;
+#endif
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Console, HelpIsTheHelpTextAndAnEmptyLine) {
+    const std::string help = ReadFile(fs::path(ORVEX_TEST_DATA_DIR) / "console" / "help.txt");
+    ASSERT_FALSE(help.empty());
+    for (const std::string option : {"--help", "--helpme", "-h"}) {
+        SCOPED_TRACE(option);
+        const CommandRun run = Run({option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, help + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(Console, PrintsEachErrorOnStandardOutputAndExitsWithOne) {
+    struct ErrorCase {
+        std::vector<std::string> arguments;
+        std::string printed;
+    };
+    const std::vector<ErrorCase> cases = {
+        {{"--usage"}, "Unknown error"},
+        {{"--source=1"}, "Invalid long option name: --source=1"},
+        {{"-m"}, "Invalid option without argument: -m"},
+        {{"-K"}, "Invalid short option name: -K"},
+        {{"-sA", "-fLP", "2,35", "48.85"}, "Invalid option or argument:  2,35"},
+        {{"-sA", "-fLP", "2.35", "48.85abc"}, "Invalid option or argument:  2.35 48.85abc"},
+        {{"-sA", "-fLPH", "2.35", "48.85"}, "Bad coordinate input.:  2.35 48.85"},
+        {{"--sourceFormat=LP"}, "The geodetic CRS id should be defined"},
+        {{"-sA", "-SB", "--targetFormat=ENHC"}, "Invalid argument: ENHC"},
+        // A single point with the default empty target format has no writer.
+        {{"-sA", "-fLP", "-SB", "2.35", "48.85"}, NoPointWriterMessage + ": GDAL_OGR"},
+        // So has the default empty source format of a data file.
+        {{"-pin.txt", "-SB", "-FENH"}, NoPointReaderMessage + ": GDAL_OGR"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.printed);
+        const CommandRun run = Run(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, c.printed + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(Console, RefusesAFileRunBeforeWritingTheTarget) {
+    const fs::path source = dir_ / "in.txt";
+    const fs::path target = dir_ / "out.txt";
+    WriteFile(source, "p1 2.35 48.85\n");
+    const CommandRun run =
+        Run({"--sourceCRS=A", "--sourceFormat=ILP", "--targetCRS=B",
+             "--sourcePathname=" + source.string(), "--targetPathname=" + target.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, NoPointWriterMessage + ": GDAL_OGR\n");
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(Console, LogsAnErrorAfterTheOptionsOnce) {
+    const fs::path log = dir_ / "run.log";
+    WriteFile(log, "an earlier run\n");
+    const CommandRun run =
+        Run({"--logPathname=" + log.string(), "--sourceCRS=A", "--sourceFormat=ENV"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "The vertical CRS id should be defined\n");
+    EXPECT_EQ(ReadFile(log), "ORVEX ERROR\nThe vertical CRS id should be defined\n");
+}
+
+TEST_F(Console, AParseErrorLeavesTheLogAlone) {
+    const fs::path log = dir_ / "run.log";
+    EXPECT_EQ(Run({"--logPathname=" + log.string(), "--bad"}).status, 1);
+    EXPECT_FALSE(fs::exists(log));
+    WriteFile(log, "kept\n");
+    EXPECT_EQ(Run({"-o", log.string(), "-fLP", "1"}).status, 1);
+    EXPECT_EQ(ReadFile(log), "kept\n");
+}
+
+TEST_F(Console, JsonErrorIsOneDocument) {
+    struct JsonCase {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<JsonCase> cases = {
+        {{"--outputFormat=JSON", "--bad"}, "Invalid long option name: --bad"},
+        {{"--outputFormat=JSON", "--sourceCRS=A", "--sourceFormat=LP", "1"},
+         "Bad coordinate input.:  1"},
+        {{"-OJSON", "-sA", "--sourcePathname=in@put.txt", "--sourceFormat=IXY"},
+         "Invalid geodetic format (must contain XYZ/EN/NE/LP/PL): IXY"},
+        {{"-OJSON", "--sourceCRS=A\"B", "--sourceFormat=LPV"},
+         "The vertical CRS id should be defined"},
+    };
+    for (const JsonCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CommandRun run = Run(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_FALSE(run.out.empty());
+        EXPECT_EQ(run.out.back(), '\n');
+        nlohmann::json parsed;
+        ASSERT_NO_THROW(parsed = nlohmann::json::parse(run.out)) << run.out;
+        EXPECT_EQ(parsed["output"]["message"], c.message);
+        EXPECT_TRUE(parsed.contains("source")) << run.out;
+    }
+}
+
+TEST_F(Console, JsonOnlyWhenGivenBeforeTheFault) {
+    const CommandRun run = Run({"--bad", "--outputFormat=JSON"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Invalid long option name: --bad\n");
+}
+
+}  // namespace
