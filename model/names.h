@@ -775,6 +775,76 @@ inline const std::string ExceptionPrefix = "Exception: ";
 inline const std::string UnknownExceptionText = "Unknown exception";
 inline const std::string NonProcessedExceptionText = "Non-processed exception!";
 
+// The test runner (processing/test_runner). A list or test file that cannot be opened is named
+// after MessageFragment[FRAG_CANNOT_OPEN]; a list whose count cannot be read after
+// TestListCountUnreadable. Every other fault of a list or test file is its path,
+// TestFileLineSeparator, the line number, ": " and one of: TestFileEndsBefore + the item;
+// TestFileInvalid + the item + ": " + the word read; the item + TestFileCountRange + the largest
+// count + ": " + the word read; TestPointNumberRange + the point count + ": " + the word read;
+// LegacyLineTooLong + the longest length.
+inline const std::string TestListCountUnreadable = "error reading number of test files in ";
+inline const std::string TestFileLineSeparator = ":";
+inline const std::string TestFileEndsBefore = "file ends before the ";
+inline const std::string TestFileInvalid = "invalid ";
+inline const std::string TestFileCountRange = " outside 0 to ";
+inline const std::string TestPointNumberRange = "point number outside 1 to ";
+enum TestFileItemValue : int {
+    TEST_ITEM_NONE,
+    TEST_ITEM_TEST_COUNT,
+    TEST_ITEM_TEST_NAME,
+    TEST_ITEM_TITLE,
+    TEST_ITEM_CATALOGUE_PATH,
+    TEST_ITEM_CRS_COUNT,
+    TEST_ITEM_POINT_COUNT,
+    TEST_ITEM_MAX_SHIFT,
+    TEST_ITEM_OPTION_LINE,
+    TEST_ITEM_ENTRY_COUNT,
+    TEST_ITEM_POINT_NUMBER,
+    TEST_ITEM_COORDINATE
+};
+inline const std::string TestFileItem[] = {"",
+                                           "number of test files",
+                                           "test name",
+                                           "title",
+                                           "catalogue path",
+                                           "number of CRS definitions",
+                                           "number of points",
+                                           "maximum expected shift",
+                                           "option line",
+                                           "number of point entries",
+                                           "point number",
+                                           "coordinate"};
+constexpr int TestFileItemCount = static_cast<int>(std::size(TestFileItem));
+static_assert(TestFileItemCount == TEST_ITEM_COORDINATE + 1,
+              "TestFileItem and TestFileItemValue differ");
+// Names of the files of a test t in the list's directory: t + "." + TestFileExtension, and
+// TestLogPrefix + t + "." + TestLogExtension.
+inline const std::string TestFileExtension = "txt";
+inline const std::string TestLogPrefix = "test";
+inline const std::string TestLogExtension = "log";
+// Texts of the test logs and of the runner's console output (after the entries of a block it
+// prints CompletedText). A residual is TestResidualPrefix + its coordinate letter +
+// TestResidualSeparator + the value in millimetres.
+inline const std::string TestMaxShiftLabel = "Max expected shift ";
+inline const std::string TestResidualsLine =
+    "all residuals in millimeters (geographic converted along meridians and parallels)";
+inline const std::string TestPairSeparator = " to ";  // "(s to t) " and DescribeOperation
+inline const std::string TestEpochMark = "@";         // CRS id + this + epoch
+inline const std::string TestResidualPrefix = "  ";
+inline const std::string TestResidualSeparator = ":";
+inline const std::string TestShiftMarkOpen = "**** shift (";
+inline const std::string TestShiftMarkMiddle = ") larger than expected (";
+inline const std::string TestShiftMarkClose = ") ****";
+inline const std::string TestRunCompleted = "\n\nTest completed. Check log files.\n";
+// CRS id prefixes whose pairs take a fixed geodetic transformation in the test runner: both
+// CRSs in NEA74 or RGNC91 take TestTransfoNea74Rgnc91, then both in ZAV72 or RGNC91 take
+// TestTransfoZav72Rgnc91.
+inline const std::string TestCrsPrefixNea74 = "NEA74";
+inline const std::string TestCrsPrefixRgnc91 = "RGNC91";
+inline const std::string TestCrsPrefixZav72 = "ZAV72";
+inline const std::string TestTransfoNea74Rgnc91 = "10997";
+inline const std::string TestTransfoZav72Rgnc91 = "10730";
+
 // Texts thrown by the grid interpolation. The out-of-grid texts are followed by the grid file's
 // name (the spline's after a blank); the loading-type text follows ElementPrefix and is followed
 // by the number and its suffix.
@@ -841,11 +911,12 @@ inline const std::string NativeGridMagic = "GRID";  // first bytes of a native b
 inline const std::string FromHeaderOrXml = "\n(from header or XML)";
 inline const std::string HeaderCheckSeparator = " :\n";  // between GridFile and the check lines
 inline const std::string LoadingGridText = "Loading grid ";
-inline const std::string GridCopyArrow = " => ";          // ascii path + arrow + native path
-inline const std::string GridCopyEllipsis = " ...";       // after the native path
-inline const std::string GridProgressPercent = "%";       // after the progress count
-inline const std::string GridLoadingEllipsis = "...";     // after the path being loaded
-inline const std::string NativeCopyPartSuffix = ".part";  // + process id: copy being written
+inline const std::string GridCopyArrow = " => ";       // ascii path + arrow + native path
+inline const std::string GridCopyEllipsis = " ...";    // after the native path
+inline const std::string GridProgressPercent = "%";    // after the progress count
+inline const std::string GridLoadingEllipsis = "...";  // after the path being loaded
+// The native binary copy while it is written: <name>.<process id>.tbc.tmp beside the grid.
+inline const std::string NativeCopyTempExtension = "tmp";
 // Texts of a grid whose file or header cannot serve (the path follows).
 inline const std::string GridEndsBeforeNode = "grid ends before node ";
 inline const std::string GridUnreadableValue = "value that cannot be read at node ";
@@ -862,6 +933,17 @@ inline const std::string GridDataBeyondFile = "data beyond the end of the file, 
 inline const std::string GridCopyNotWritten = "native binary copy not written ";
 inline const std::string GridCopySameAsSource = "native binary copy would replace the grid ";
 inline const std::string GridCopyNotBinary = "native binary copy is not binary ";
+// Texts of the header readers of the other grid formats (operations/grids/<format>.cpp); each
+// thrown text ends with "\n(" + path + ")" unless the path is already in it.
+inline const std::string Ntv2OverviewTag = "NUM_OREC ";                   // + "tag not found"
+inline const std::string Ntv2NumFileText = "NUM_FILE != 1";               // + " unforeseen"
+inline const std::string Ntv2GsTypeText = "GS_TYPE";                      // + " unforeseen"
+inline const std::string Ntv2FirstDataElementPrefix = "FirstDataElement: ";  // key, " unforeseen"
+inline const std::string Ntv2OffsetLabel = "Offset ";                     // + " inconsistent"
+inline const std::string Ntv2NodeCountText = "N_nodes != N_col*N_lines ";  // + " inconsistent"
+inline const std::string GridWordInFile = "in\n";  // word + " unforeseen" + this + path
+inline const std::string DisOrthTag = "ORTH ";     // + "tag not found"
+inline const std::string DisNonOrthogonalText = "non orthogonal grid";
 
 // Lines of the grid-header check, in the order the checks run; a line reporting a value is the
 // label, the value, " invalid" and a line feed; a line reporting a contradiction is the label,
@@ -923,10 +1005,7 @@ static_assert(GridHeaderCheckCount == CHECK_NODE_FRAME_ID + 1,
 inline const std::string CatalogueListName = "CT_CrsCatalogue";  // under CatalogueRootName
 inline const std::string CatalogueFileSeparator = ": ";
 inline const std::string CatalogueParseSeparator = ":\n";
-// + ": " + path: the grouped form (base name beginning with CatalogueGroupedPrefix) and the
-// legacy text catalogue (extension "txt") are not read by this build.
-inline const std::string CatalogueFormUnsupported =
-    "Catalogue form not readable (grouped ZAVF XML or legacy text catalogue)";
+// A catalogue file whose base name begins with this is in the grouped form.
 inline const std::string CatalogueGroupedPrefix = "ZAVF";
 // The authority of a catalogue id (`GeodeticSet::GetAuthority`): the catalogue's own ids, EPSG
 // codes, or neither.
@@ -949,6 +1028,47 @@ inline const std::string TransformationDropped =
     "VERTICAL: ";
 // Transformation id + ": " + item name + " " + value + MessageFragment[FRAG_INVALID].
 inline const std::string CatalogueItemSeparator = ": ";
+
+// The grouped catalogue form (operations/catalogue/grouped_reader). A parameter value whose
+// reference names no parameter definition: GroupedValueNotMatched + id + ":\n"; an operation
+// whose "gml:usesValue" holds no value: operation id + GroupedValueWithoutParameterValue.
+inline const std::string GroupedValueNotMatched =
+    "valueOfParameter doesn't match (should not occur):";
+inline const std::string GroupedValueWithoutParameterValue =
+    ": gml:usesValue without gml:ParameterValue";
+
+// The legacy text catalogue (operations/catalogue/legacy_reader). A text about a line is the
+// path, ":", the line number, ": " and one of these: LegacyLineTooLong + the longest length it
+// takes; the key + LegacyLineTooShort + fields found + LegacyFieldsNeeded + fields needed; the
+// key + LegacyFieldPrefix + field number (from 1, after the key) + LegacyFieldNotNumber + the
+// field's text; LegacyTooManyRecords + the largest record count.
+inline const std::string LegacyLineTooLong = "line too long, characters at most ";
+inline const std::string LegacyLineTooShort = " line too short: fields ";
+inline const std::string LegacyFieldsNeeded = ", needed ";
+inline const std::string LegacyFieldPrefix = " field ";
+inline const std::string LegacyFieldNotNumber = " is not a number: ";
+inline const std::string LegacyTooManyRecords = "too many catalogue records, more than ";
+inline const std::string LegacyLineSeparator = ":";
+
+// The legacy catalogue's XML writer (operations/catalogue/legacy_writer). Its own errors are
+// LegacyWriterPrefix + one of the texts below, references as LegacyWriterPrefix + "REG " or
+// "PROJ " + id + ": " + the missing key + MessageFragment[FRAG_NOT_FOUND]. A file it cannot
+// write is LegacyXmlCannotWrite + path; an XML file of that name that it did not write (its
+// second line is not LegacyXmlMark) is LegacyXmlNotOurs + path.
+inline const std::string LegacyWriterPrefix = "WriteXMlfromOrvexLegacyMetadata: ";
+inline const std::string LegacyNoEllipsoid = "vELG.size()==0";
+inline const std::string LegacyNoMeridian = "vLG0.size()==0";
+inline const std::string LegacyNoSystem = "vREG.size()==0";
+inline const std::string LegacyNoBounds = "vZNE.size()==lms.vPROJ.size()==0";
+inline const std::string LegacyRegReference = "REG ";
+inline const std::string LegacyProjReference = "PROJ ";
+inline const std::string LegacyXmlCannotWrite = "Cannot write the XML catalogue ";
+inline const std::string LegacyXmlNotOurs =
+    "An XML catalogue not written from a legacy catalogue would be replaced; rename or remove "
+    "it: ";
+inline const std::string LegacyXmlMark =
+    "<!-- Written by orvex from the legacy text catalogue of the same name; rewritten at every "
+    "load. -->";
 
 // Conversions and projections (operations/projections). A projection refuses the parameters
 // that make its mathematics meaningless when it is set up: ConversionFaultPrefix + the
@@ -1003,5 +1123,120 @@ inline const std::string OptionsFileTemporarySuffix = ".tmp";
 inline const std::string CommandLineValueRefused =
     "The command line cannot carry this value unchanged (white space, a '.' in an id or unit, "
     "an '@' in a data-file path, or a point id that reads as an option); option ";
+
+// The set-up of an operation (operations/catoperation) and its selection of transformations.
+// A geodetic CRS without geodetic frame is CatOperationSetupPrefix + CRS id + one of the two
+// NULL-pointer texts.
+inline const std::string CatOperationSetupPrefix = "CatOperation constructor: ";
+inline const std::string SourceGeodeticFrameNull = ": SourceGeodeticFrame NULL pointer";
+inline const std::string TargetGeodeticFrameNull = ": TargetGeodeticFrame NULL pointer";
+// Results of `CheckEpoch4D`.
+inline const std::string Epoch4DValid = "4Dok";
+inline const std::string Epoch4DInvalid = "4Dfail";
+// Open epoch interval of a 4D frame, decimal years.
+constexpr double Epoch4DFirst = 1900.0;
+constexpr double Epoch4DLast = 2100.0;
+// Beginnings of the descriptions (DESC) that tell the kinds of frame transformation apart, and
+// the id prefix of a plate motion model, whose boundary polygon is labelled by the rest of its
+// id.
+inline const std::string FrameTransformationDesc = "frame transformation";
+inline const std::string PlateMotionModelDesc = "plate motion model";
+inline const std::string GridMotionModelDesc = "grid motion model";
+inline const std::string PlateMotionModelIdPrefix = "PMM";
+// ErrorCode[ERR_BAD_BOUNDARY_FILENAME] + ": " + path + PlateMotionWithoutPolygon + model id: the
+// boundary file holds no polygon for a plate motion model.
+inline const std::string PlateMotionWithoutPolygon = ": no polygon for plate motion model ";
+// Description lines of an operation (`CatOperation::Describe`).
+inline const std::string DescriptionLinePrefix = "*!";
+inline const std::string DescriptionKeySeparator = ": ";
+inline const std::string DescriptionViaSource = "*!\n*!VIA:";
+inline const std::string DescriptionViaTarget = "*!\n*!VIA:\n";
+inline const std::string DescriptionFormatKey = "FORMAT";
+inline const std::string DescriptionCodeSeparator = ".";
+// The values of a geodetic transformation used: id + open + values + close.
+inline const std::string TransfoUsedOpen = " ( ";
+inline const std::string TransfoUsedClose = " ) ";
+
+// The user-interface lists (operations/catalogue/lists) and the queries (processing/queries).
+// An output text that is exactly SubsetListsOnlyMark asks the list builders for the lists alone.
+inline const std::string SubsetListsOnlyMark = "getAllGeodeticSubsetLists";
+// The label of a parameter set: Layout[LAYOUT_CONSTANT] + " " + N_val + ParameterSetSuffix.
+inline const std::string ParameterSetSuffix = "-param";
+// After each label of the authoritative transformations in a transformation list's first entry.
+inline const std::string AuthoritativeLabelSeparator = "  ";
+// The name of a zone's options file begins with this.
+inline const std::string OptionsFilePrefix = "orvex_options";
+// The member of a JSON output object that holds the result.
+inline const std::string JsonOutputMember = "output";
+// Texts of `CatOperation::Operate`: a source geodetic CRS of no operable type is
+// OperateCurrentTypeText + MessageFragment[FRAG_UNINITIALIZED]; the two others report a
+// conversion that did not reach the type the set-up expects.
+inline const std::string OperateCurrentTypeText = "CatOperation::Operate: CurrentCRStype ";
+inline const std::string OperateTypeMismatchBefore =
+    "CatOperation::Operate: CurrentCRStype != TargetCRStype1 (shouldn't occur)";
+inline const std::string OperateTypeMismatchAfter =
+    "CatOperation::Operate: CurrentCRStype != TargetCRStype2 (shouldn't occur)";
+// The list of the transformations used by a chained operation (`CompoundOperation`) begins with
+// this text.
+inline const std::string TransfosUsedPrefix = "transfos used: ";
+
+// Point data files (processing/pointfiles). The header of a written text file: description
+// lines begin with PointHeaderMark; the column labels of the format letters follow one "*!" on
+// one line, PointColumnLabel[i] for the letter PointColumnLetters[i]; the convergence, scale and
+// deflection columns take their labels from GuiLabel. The follow-up file of the transformations
+// applied is named after the target file with FollowUpSuffix appended.
+inline const std::string PointHeaderMark = "*!";
+inline const std::string PointColumnLetters = "IXYZLPHVEN";
+inline const std::string PointColumnLabel[] = {"id; ",       "X; ",  "Y; ", "Z; ", "Longitude; ",
+                                               "Latitude; ", "he; ", "H; ", "E; ", "N; "};
+static_assert(std::size(PointColumnLabel) == 10, "PointColumnLabel is not aligned");
+inline const std::string DeflectionEtaLabel = " eta (\"); ";
+inline const std::string DeflectionXiLabel = " xi (\"); ";
+inline const std::string VerticalInfoLabel = "[ vert.info. ]; ";
+inline const std::string GeodeticPrecisionLabel = "geod.prec.; ";
+inline const std::string VerticalPrecisionLabel = "vert.prec.; ";
+inline const std::string FollowUpSuffix = "_transfos";
+// A KML or GPX source that cannot be read: XmlPointFileMark + the XML library's error name (or
+// PointReadStatus[READ_TAG_NOT_FOUND]) + XmlPointFileMark + a line end + the path; a source kind
+// that is neither: NotXmlPointFileMessage + a line end.
+inline const std::string XmlPointFileMark = ":::";
+inline const std::string NotXmlPointFileMessage = "not a orvex XML file.";
+
+// Single points and data-file runs (processing/single_point, processing/data_file). The vertical
+// information of a transformed point is the vertical frame's name + TransformationViaText + the
+// grid's base name. A verbose run's log ends with the count + CompletedText, then DurationLabel +
+// the whole seconds + DurationSecondsSuffix, or DurationBelowOneSecond. A target (or its
+// follow-up file) that is the source file is refused as TargetIsSourceMessage + ": " + the path.
+inline const std::string TransformationViaText = " via ";
+inline const std::string FollowUpJsonMember = "followUpTransfos";
+inline const std::string CompletedText = " completed";
+inline const std::string DurationLabel = "Duration: ";
+inline const std::string DurationSecondsSuffix = " s";
+inline const std::string DurationBelowOneSecond = "Duration: <1s";
+inline const std::string TargetIsSourceMessage = "The target file is the source file";
+
+// The graphical program's window (gui/mainwindow). The About box ends with LibraryVersionLabel +
+// LibraryVersion and InterfaceVersionLabel + LibraryVersion. A point result is shown as
+// GeodeticPrecisionText + the horizontal precision + PrecisionGap + VerticalPrecisionText + the
+// vertical precision + " " + (VerticalInfoOpen + info + VerticalInfoClose when there is one).
+inline const std::string RestartNotice = "Restart Orvex for the modification to come into effect.";
+inline const std::string InterfaceVersionLabel = "Interface version ";
+inline const std::string SelectFileTitle = "Select a file";
+inline const std::string CalculateButtonText = "Calculate";
+inline const std::string RunningText = "...";
+inline const std::string GeodeticPrecisionText = "geod.prec. ";
+inline const std::string VerticalPrecisionText = "vert.prec. ";
+inline const std::string PrecisionGap = "   ";
+inline const std::string VerticalInfoOpen = " [ ";
+inline const std::string VerticalInfoClose = " ] ";
+inline const std::string LayoutHorizontal = "Horizontal";
+inline const std::string LayoutVertical = "Vertical";
+// The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is
+// GuiLabel[LABEL_VERT_DEFLECTION] + DeflectionComponentsLabel.
+inline const std::string GuiPointLetters = "IXYZLPHENV";
+inline const std::string GuiPointLabel[] = {"id", "X", "Y", "Z", "Longitude",
+                                            "Latitude", "h", "E", "N", "H"};
+static_assert(std::size(GuiPointLabel) == 10, "GuiPointLabel is not aligned");
+inline const std::string DeflectionComponentsLabel = " \xCE\xB7 \xCE\xBE (\")";
 
 #endif  // ORVEX_MODEL_NAMES_H

@@ -12,14 +12,13 @@
 #include "model/names.h"
 #include "model/pointformat.h"
 #include "processing/cmdline.h"
+#include "processing/data_file.h"
 #include "processing/formats.h"
+#include "processing/queries.h"
+#include "processing/single_point.h"
+#include "processing/test_runner.h"
 
 namespace {
-
-// A mode that this build cannot run yet.
-[[noreturn]] void ModeNotAvailable(const std::string& mode) {
-    throw std::string(ModeNotAvailableMessage + ": " + mode);
-}
 
 bool AnyListQuery(const OptionsRecord& options) {
     return options.getDataFileFormat || options.getDataPointFormat || options.getUom ||
@@ -49,26 +48,31 @@ std::string RunParsedOptions(OptionsRecord* options, GeodeticSet* set, StreamPai
 std::string processOptions(OptionsRecord options, GeodeticSet* set, StreamPair* streams) {
     (void)set;
     (void)streams;
-    if (options.verbose) std::cout << OptionsToJson(&options);
+    // A query's JSON result is one document of its own: no echo goes before it.
+    const bool query = options.getCRSlist || options.getZoneList || options.getValidityArea ||
+                       options.getAuthority || AnyListQuery(options);
+    if (options.verbose && !query) std::cout << OptionsToJson(&options);
     if (options.displayHelp) return PrintHelp();
 
     // The test runner on the list file named by the source pathname: mode 1 for runTest, mode 2
     // for multipleCRS; it prints its own output.
-    if (options.runTest) ModeNotAvailable("runTest");
-    if (options.multipleCRS) ModeNotAvailable("multipleCRS");
+    if (options.runTest) {
+        runTest(options.source.pathname, 1);
+        return std::string();
+    }
+    if (options.multipleCRS) {
+        runTest(options.source.pathname, 2);
+        return std::string();
+    }
 
     // The queries, each with the run's catalogue (or its own): getCRSlist(options, set),
     // ListOptionsFiles(options), getValidityArea(options, set, unit), getAuthority(options, set),
     // getSubsetLists(options, set).
-    if (options.getCRSlist) ModeNotAvailable("getCRSlist");
-    if (options.getZoneList) ModeNotAvailable("getZoneList");
-    if (options.getValidityArea) {
-        const int unit = ValidityAreaUnit(options);
-        (void)unit;
-        ModeNotAvailable("getValidityArea");
-    }
-    if (options.getAuthority) ModeNotAvailable("getAuthority");
-    if (AnyListQuery(options)) ModeNotAvailable("getSubsetLists");
+    if (options.getCRSlist) return getCRSlist(options, set);
+    if (options.getZoneList) return ListOptionsFiles(options);
+    if (options.getValidityArea) return getValidityArea(options, set, ValidityAreaUnit(options));
+    if (options.getAuthority) return getAuthority(options, set);
+    if (AnyListQuery(options)) return getSubsetLists(options, set);
 
     // Point and data-file runs: processXmlPointFile(options, set, streams) for a KML or GPX
     // source; processSinglePoint(options, set) without a source pathname, which prints the point;
@@ -76,10 +80,18 @@ std::string processOptions(OptionsRecord options, GeodeticSet* set, StreamPair* 
     // processFile(options, nullptr, set, streams).
     CheckPointRunKinds(&options);
     const int sourceKind = options.source.dataFileKind;
-    if (sourceKind == KIND_KML || sourceKind == KIND_GPX) ModeNotAvailable("processXmlPointFile");
-    if (options.source.pathname.empty()) ModeNotAvailable("processSinglePoint");
-    if (options.processAsVector) ModeNotAvailable("processAsVector");
-    ModeNotAvailable("processFile");
+    if (sourceKind == KIND_KML || sourceKind == KIND_GPX) {
+        return processXmlPointFile(options, set, streams);
+    }
+    if (options.source.pathname.empty()) {
+        processSinglePoint(options, set);
+        return std::string();
+    }
+    if (options.processAsVector) {
+        PointVector vector;
+        return processFile(options, &vector, set, nullptr);
+    }
+    return processFile(options, nullptr, set, streams);
 }
 
 std::string processOptionsRecord(OptionsRecord options) {

@@ -21,7 +21,7 @@ class GeodeticSet;
 // (a mode that needs one then loads it from `metadataFile`); `streams` are the caller's data-file
 // streams or null. Tests in this order, the first that holds deciding the mode:
 //  1. `verbose`: the options echo (`OptionsToJson`, empty unless the output is JSON) is written
-//     on standard output with no line end, and the tests go on;
+//     on standard output with no line end (not for a query run), and the tests go on;
 //  2. `displayHelp`: the help text; 3. `runTest`: the test runner, mode 1; 4. `multipleCRS`: the
 //     test runner, mode 2; 5. `getCRSlist`; 6. `getZoneList`; 7. `getValidityArea`, in the
 //     source angular unit (DEGREES when it names no unit); 8. `getAuthority`; 9. any of the

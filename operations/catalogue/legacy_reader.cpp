@@ -1,0 +1,435 @@
+#include "operations/catalogue/legacy_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <streambuf>
+#include <system_error>
+
+#include "model/angles.h"
+#include "model/names.h"
+#include "model/text.h"
+
+namespace {
+
+const std::string kVersion4 = "V4";
+const std::string kVersion5 = "V5";
+const std::string kUtm = "UTM";
+constexpr int kUtmVariant = 999999;
+constexpr int kUtmZones = 60;
+
+// Delimiters of the first token of a line, and of the others.
+constexpr std::string_view kFirstDelimiters = " ";
+constexpr std::string_view kDelimiters = " \t";
+
+enum class LineStatus { End, Line, TooLong };
+
+// Reads the next line (without its LF) into `line`, at most `LegacyMaxLineLength` characters.
+LineStatus ReadLine(std::streambuf& buffer, std::string& line) {
+    line.clear();
+    int c = buffer.sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+        return LineStatus::End;
+    }
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        if (line.size() == LegacyMaxLineLength) {
+            return LineStatus::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+        c = buffer.sbumpc();
+    }
+    return LineStatus::Line;
+}
+
+// A number field read strictly: the whole text must be a finite decimal number.
+bool ParseDouble(const std::string& text, double& value) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '-' || *first == '+')) {
+            return false;
+        }
+    }
+    const std::from_chars_result result =
+        std::from_chars(first, last, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '-' || *first == '+')) {
+            return false;
+        }
+    }
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+// The fields of one key line after its key, read in order; every error names the line.
+class KeyLine {
+  public:
+    KeyLine(const std::string& path, long long lineNumber, const std::string& key,
+            LineTokens& tokens)
+        : path_(path), lineNumber_(lineNumber), key_(key), tokens_(tokens) {
+        LineTokens counter = tokens;
+        std::string token;
+        while (counter.Next(token, kDelimiters)) {
+            ++fieldCount_;
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& text) const {
+        throw path_ + LegacyLineSeparator + std::to_string(lineNumber_) + CatalogueFileSeparator +
+            text;
+    }
+
+    void Require(int needed) const {
+        if (fieldCount_ < needed) {
+            Fail(key_ + LegacyLineTooShort + IntToText(fieldCount_) + LegacyFieldsNeeded +
+                 IntToText(needed));
+        }
+    }
+
+    std::string Text() {
+        ++field_;
+        return tokens_.Next(kDelimiters);
+    }
+
+    // The next token and every further one, joined by single blanks.
+    std::string Rest() {
+        ++field_;
+        std::string text = tokens_.Next(kDelimiters);
+        AppendRemainingTokens(text, tokens_);
+        return text;
+    }
+
+    double Double() {
+        const std::string text = Text();
+        double value = 0.0;
+        if (!text.empty() && !ParseDouble(text, value)) {
+            FailNumber(text);
+        }
+        return value;
+    }
+
+    int Int() {
+        const std::string text = Text();
+        int value = 0;
+        if (!text.empty() && !ParseInt(text, value)) {
+            FailNumber(text);
+        }
+        return value;
+    }
+
+    // The number of fields of the line after its key.
+    int FieldCount() const { return fieldCount_; }
+
+  private:
+    [[noreturn]] void FailNumber(const std::string& text) const {
+        Fail(key_ + LegacyFieldPrefix + IntToText(field_) + LegacyFieldNotNumber + text);
+    }
+
+    const std::string& path_;
+    long long lineNumber_;
+    const std::string& key_;
+    LineTokens& tokens_;
+    int fieldCount_ = 0;
+    int field_ = 0;
+};
+
+// The first word of a name (the text up to its first blank).
+std::string FirstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
+
+std::size_t RecordCount(const LegacyMetadataSet& lms) {
+    return lms.vELG.size() + lms.vLG0.size() + lms.vREG.size() + lms.vREA.size() +
+           lms.vTSG0.size() + lms.vTSG.size() + lms.vTSV.size() + lms.vPRC.size() +
+           lms.vPROJ.size() + lms.vGR1D.size() + lms.vGR3D.size() + lms.vZNE.size() +
+           lms.vPMM.size() + lms.vGRMM.size() + lms.vTYPCOOR.size() + lms.vUNIT.size();
+}
+
+void AppendUtmProjections(LegacyMetadataSet& lms) {
+    for (int zone = 1; zone <= kUtmZones; ++zone) {
+        for (bool south : {false, true}) {
+            LegacyPRC prc;
+            prc.code = kUtm + IntToText(zone) + (south ? "S" : "N");
+            prc.variant = 0;
+            prc.x0 = 500000.0;
+            prc.y0 = south ? 1e7 : 0.0;
+            prc.meridianCode = "01";
+            prc.unitCode = "02";
+            prc.lambda0 = 6.0 * zone - 183.0;
+            prc.k0 = 0.9996;
+            prc.projectionType = 2;
+            prc.name = kUtm + " " + IntToText(zone) + (south ? " S" : " N");
+            lms.vPRC.push_back(prc);
+        }
+    }
+}
+
+void AppendUtmZones(LegacyMetadataSet& lms, const std::string& systemCode,
+                    const std::string& base) {
+    for (int zone = 1; zone <= kUtmZones; ++zone) {
+        for (bool south : {false, true}) {
+            LegacyPROJ proj;
+            proj.systemCode = systemCode;
+            proj.projectionCode = kUtm + IntToText(zone) + (south ? "S" : "N");
+            proj.unitCode = "02";
+            proj.west = 6.0 * zone - 186.0;
+            proj.east = 6.0 * zone - 180.0;
+            proj.south = south ? -90.0 : 0.0;
+            proj.north = south ? 0.0 : 90.0;
+            proj.crsId = base + proj.projectionCode;
+            proj.name = kUtm + " " + IntToText(zone) + (south ? "S" : "N");
+            lms.vPROJ.push_back(proj);
+        }
+    }
+}
+
+// A code that may be absent: "" when its number value is 0 ("0" means none).
+std::string OptionalCode(const std::string& code) {
+    return TextToDouble(code) == 0.0 ? std::string() : code;
+}
+
+// Reads one key line into `lms`; returns the number of records it appended (0 for a line whose
+// first token is no key).
+void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& version,
+                 LegacyMetadataSet& lms) {
+    if (key == "KEYREG") {
+        const std::string code = line.Text();
+        if (!code.empty()) {
+            lms.KEYREG = code;
+        }
+    } else if (key == "ELG") {
+        line.Require(2);
+        LegacyELG r;
+        r.code = line.Text();
+        r.a = line.Double();
+        r.b = line.Double();
+        r.inverseFlattening = line.Double();
+        r.e2 = line.Double();
+        r.name = line.Rest();
+        lms.vELG.push_back(r);
+    } else if (key == "LGO") {
+        line.Require(3);
+        LegacyLGO r;
+        r.code = line.Text();
+        r.unitCode = line.Text();
+        r.longitude = line.Double();
+        r.name = line.Rest();
+        lms.vLG0.push_back(r);
+    } else if (key == "REG") {
+        line.Require(4);
+        LegacyREG r;
+        r.code = line.Text();
+        r.ellipsoidCode = line.Text();
+        r.meridianCode = line.Text();
+        r.dimension = line.Text();
+        if (version == kVersion5) {
+            r.crsIdBase = line.Text();
+        }
+        r.name = line.Rest();
+        if (version == kVersion4) {
+            r.crsIdBase = FirstWord(r.name);
+        }
+        lms.vREG.push_back(r);
+    } else if (key == "REA") {
+        line.Require(2);
+        LegacyREA r;
+        r.code = line.Text();
+        if (version == kVersion5) {
+            r.verticalCrsId = line.Text();
+        }
+        r.name = line.Rest();
+        if (version == kVersion4) {
+            r.verticalCrsId = FirstWord(r.name);
+        }
+        lms.vREA.push_back(r);
+    } else if (key == "TSG0") {
+        line.Require(5);
+        LegacyTSG0 r;
+        r.source = line.Text();
+        r.target = line.Text();
+        r.tx = line.Double();
+        r.ty = line.Double();
+        r.tz = line.Double();
+        lms.vTSG0.push_back(r);
+    } else if (key == "TSG") {
+        line.Require(11);
+        LegacyTSG r;
+        r.id = line.Text();
+        r.source = line.Text();
+        r.target = line.Text();
+        r.precisionCode = line.Int();
+        for (double& value : r.parameters) {
+            value = line.Double();
+        }
+        r.epoch = line.Double();
+        if (r.source != r.target) {
+            lms.vTSG.push_back(r);
+        }
+    } else if (key == "TSV") {
+        line.Require(6);
+        LegacyTSV r;
+        r.id = line.Text();
+        r.geodeticCode = OptionalCode(line.Text());
+        r.secondVerticalCode = OptionalCode(line.Text());
+        r.verticalCode = line.Text();
+        r.precisionCode = line.Int();
+        const double offset = line.Double();
+        const double first = line.Double();
+        const double second = line.Double();
+        const double third = line.Double();
+        const double fourth = line.Double();
+        r.values = {offset, UnitConvert(third, SECONDS, RADIANS),
+                    UnitConvert(fourth, SECONDS, RADIANS), UnitConvert(first, DEGREES, RADIANS),
+                    UnitConvert(second, DEGREES, RADIANS)};
+        lms.vTSV.push_back(r);
+    } else if (key == "PRC") {
+        line.Require(2);
+        LegacyPRC r;
+        r.code = line.Text();
+        r.variant = line.Int();
+        if (r.code == kUtm && r.variant == kUtmVariant) {
+            AppendUtmProjections(lms);
+            return;
+        }
+        line.Require(version == kVersion4 ? 14 : 13);
+        if (version == kVersion4) {
+            line.Text();
+        }
+        r.x0 = line.Double();
+        r.y0 = line.Double();
+        r.meridianCode = line.Text();
+        r.unitCode = line.Text();
+        r.lambda0 = line.Double();
+        r.phi0 = line.Double();
+        r.k0 = line.Double();
+        r.phi1 = line.Double();
+        r.phi2 = line.Double();
+        r.further = line.Double();
+        r.projectionType = line.Int();
+        r.name = line.Rest();
+        lms.vPRC.push_back(r);
+    } else if (key == "PROJ") {
+        line.Require(2);
+        LegacyPROJ r;
+        r.systemCode = line.Text();
+        r.projectionCode = line.Text();
+        if (r.projectionCode == kUtm) {
+            const std::string base = line.Text();
+            AppendUtmZones(lms, r.systemCode, base.empty() ? r.systemCode : base);
+            return;
+        }
+        line.Require(8);
+        r.unitCode = line.Text();
+        r.west = line.Double();
+        r.south = line.Double();
+        r.east = line.Double();
+        r.north = line.Double();
+        r.crsId = line.Text();
+        r.name = line.Rest();
+        lms.vPROJ.push_back(r);
+    } else if (key == "GR1D") {
+        line.Require(3);
+        LegacyGR1D r;
+        r.gridFile = line.Text();
+        r.geodeticCode = line.Text();
+        r.verticalCode = line.Text();
+        r.secondVerticalCode = line.Text();
+        lms.vGR1D.push_back(r);
+    } else if (key == "GR3D") {
+        line.Require(3);
+        LegacyGR3D r;
+        r.gridFile = line.Text();
+        r.source = line.Text();
+        r.target = line.Rest();
+        lms.vGR3D.push_back(r);
+    } else if (key == "ZNE") {
+        line.Require(6);
+        LegacyZNE r;
+        r.code = line.Text();
+        r.unitCode = line.Text();
+        r.west = line.Double();
+        r.south = line.Double();
+        r.east = line.Double();
+        r.north = line.Double();
+        lms.vZNE.push_back(r);
+    } else if (key == "PMM") {
+        line.Require(8);
+        LegacyPMM r;
+        r.systemCode = line.Text();
+        r.plateCode = line.Text();
+        for (double& rate : r.rates) {
+            rate = line.Double();
+        }
+        r.further = line.Rest();
+        lms.vPMM.push_back(r);
+    } else if (key == "GRMM") {
+        line.Require(2);
+        LegacyGRMM r;
+        r.gridFile = line.Text();
+        r.systemCode = line.Rest();
+        lms.vGRMM.push_back(r);
+    } else if (key == "TYPCOOR" || key == "UNIT") {
+        LegacyTextPair r;
+        r.first = line.Text();
+        r.second = line.Rest();
+        (key == "UNIT" ? lms.vUNIT : lms.vTYPCOOR).push_back(r);
+    }
+}
+
+bool IsHeaderWord(const std::string& word) {
+    return word.find(CatalogueRootName) != std::string::npos ||
+           word.find(LegacyHeaderTag) != std::string::npos;
+}
+
+}  // namespace
+
+void ReadLegacyMetadata(const std::string& path, LegacyMetadataSet& lms) {
+    std::ifstream stream(path, std::ios::in | std::ios::binary);
+    if (!stream.is_open()) {
+        throw ErrorCode[ERR_BAD_METADATA_FILENAME] + CatalogueFileSeparator + path;
+    }
+    std::string version = kVersion4;
+    bool headerSeen = false;
+    std::string text;
+    long long lineNumber = 0;
+    while (true) {
+        const LineStatus status = ReadLine(*stream.rdbuf(), text);
+        if (status == LineStatus::End) {
+            break;
+        }
+        ++lineNumber;
+        if (status == LineStatus::TooLong) {
+            throw path + LegacyLineSeparator + std::to_string(lineNumber) + CatalogueFileSeparator +
+                LegacyLineTooLong + std::to_string(LegacyMaxLineLength);
+        }
+        CutAtLineEnd(text);
+        LineTokens tokens(text);
+        const std::string first = tokens.Next(kFirstDelimiters);
+        if (!headerSeen && IsHeaderWord(first)) {
+            headerSeen = true;
+            const std::string word = tokens.Next(kDelimiters);
+            version = word.empty() ? kVersion4 : word;
+            continue;
+        }
+        KeyLine line(path, lineNumber, first, tokens);
+        ReadKeyLine(first, line, version, lms);
+        if (RecordCount(lms) > LegacyMaxRecords) {
+            line.Fail(LegacyTooManyRecords + std::to_string(LegacyMaxRecords));
+        }
+    }
+    for (LegacyREG& reg : lms.vREG) {
+        for (const LegacyLGO& lgo : lms.vLG0) {
+            if (lgo.code == reg.meridianCode) {
+                const int unit = NameToIndex(UnitCodeToKey(lgo.unitCode), MeasureUnit);
+                reg.meridianLongitude = UnitConvert(lgo.longitude, unit, RADIANS);
+                break;
+            }
+        }
+    }
+}

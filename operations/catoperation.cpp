@@ -1,0 +1,417 @@
+// CatOperation: life cycle, set-up (`Init`), epoch check and description lines. The selection of
+// the transformations is in selection.cpp, the per-point work in catoperation_operate.cpp.
+#include "operations/catoperation.h"
+
+#include <utility>
+
+#include "model/json.h"
+#include "model/text.h"
+
+CatOperation::CatOperation() = default;
+
+CatOperation::CatOperation(const CatOperation& other) = default;
+
+CatOperation& CatOperation::operator=(const CatOperation& other) = default;
+
+CatOperation::CatOperation(CatOperation&& other) noexcept = default;
+
+CatOperation& CatOperation::operator=(CatOperation&& other) noexcept = default;
+
+CatOperation::~CatOperation() = default;
+
+void CatOperation::Reset() {
+    OrvexObject::Reset();
+    operationFlags = 0;
+    geodeticTransfos.clear();
+    verticalTransfos.clear();
+    sourceHeightTransfos.clear();
+    targetHeightTransfos.clear();
+    sourceMeridianShift = 0.0;
+    targetMeridianShift = 0.0;
+    sourceConversion.reset();
+    targetConversion.reset();
+    sourceGeodeticFrame = nullptr;
+    targetGeodeticFrame = nullptr;
+    sourceVerticalFrame = nullptr;
+    targetVerticalFrame = nullptr;
+    SourceCRStype = 0;
+    TransformationCRStype = 0;
+    GeodeticTransfoCRStype = 0;
+    TargetCRStype = 0;
+    sourceWithoutHeight = true;
+    targetWithoutHeight = true;
+    noSourceVerticalCRS = true;
+    noTargetVerticalCRS = true;
+    sourceGeodeticCRS = nullptr;
+    targetGeodeticCRS = nullptr;
+    sourceVerticalCRS = nullptr;
+    targetVerticalCRS = nullptr;
+    errorCode = 0;
+    sourceLinearUnit = 0;
+    sourceAngularUnit = 0;
+    targetLinearUnit = 0;
+    targetAngularUnit = 0;
+    sourceEpoch = 0.0;
+    targetEpoch = 0.0;
+    description.clear();
+    computeDeflection = false;
+}
+
+std::string CheckEpoch4D(double* epoch, int dimension) {
+    if (dimension != DIM_4D) {
+        *epoch = 0.0;
+        return "";
+    }
+    // NaN fails both comparisons.
+    if (*epoch > Epoch4DFirst && *epoch < Epoch4DLast) {
+        return Epoch4DValid;
+    }
+    return Epoch4DInvalid;
+}
+
+namespace {
+
+// The geodetic frame of a geodetic CRS; throws when the CRS has none.
+GeodeticReferenceFrame* RequireGeodeticFrame(const CRS* crs, const std::string& crsId,
+                                             const std::string& nullText) {
+    auto* frame = dynamic_cast<GeodeticReferenceFrame*>(crs->frame);
+    if (frame == nullptr) {
+        throw CatOperationSetupPrefix + crsId + nullText;
+    }
+    return frame;
+}
+
+// Greenwich longitude of the frame's prime meridian when the frame uses another frame's
+// transformations (their longitudes are counted from Greenwich), else 0.
+double MeridianShiftOf(const GeodeticReferenceFrame* frame) {
+    if (frame == nullptr || frame->GetTransformationFrameId() == frame->id) {
+        return 0.0;
+    }
+    return frame->primeMeridianLongitude;
+}
+
+bool IsPresent(const std::string& crsId) { return !crsId.empty(); }
+
+bool IsRealVerticalCRSId(const std::string& crsId) {
+    return !crsId.empty() && crsId != AuthoritativeVerticalCRSId;
+}
+
+std::string KeyedLine(int key, const std::string& value) {
+    return DescriptionLinePrefix + DescriptionKey[key] + DescriptionKeySeparator + value + "\n";
+}
+
+std::string UnitDisplayName(int unit) {
+    return unit >= 0 && unit < MeasureUnitCount ? MeasureUnitText[unit] : std::string();
+}
+
+std::string DataFileKindName(int kind) {
+    return kind >= 0 && kind < DataFileKindCount ? DataFileKind[kind] : std::string();
+}
+
+bool IsFourDimensional(const GeodeticReferenceFrame* frame) {
+    return frame != nullptr && frame->dimension == DIM_4D;
+}
+
+}  // namespace
+
+int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
+    Reset();
+    if (set == nullptr) {
+        errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
+        return errorCode;
+    }
+    messageBearer = set->messageBearer;
+    description = OptionsToJson(&options);
+
+    sourceLinearUnit = NameToIndex(options.source.linearUnit, MeasureUnit);
+    sourceAngularUnit = NameToIndex(options.source.angularUnit, MeasureUnit);
+    targetLinearUnit = NameToIndex(options.target.linearUnit, MeasureUnit);
+    targetAngularUnit = NameToIndex(options.target.angularUnit, MeasureUnit);
+
+    // The four CRSs.
+    if (IsPresent(options.source.geodeticCRSid)) {
+        sourceGeodeticCRS = set->FindCRS(options.source.geodeticCRSid);
+        if (sourceGeodeticCRS == nullptr) {
+            errorCode = OP_SOURCE_GEODETIC_CRS_NOT_FOUND;
+            return errorCode;
+        }
+    }
+    if (IsPresent(options.target.geodeticCRSid)) {
+        targetGeodeticCRS = set->FindCRS(options.target.geodeticCRSid);
+        if (targetGeodeticCRS == nullptr) {
+            errorCode = OP_TARGET_GEODETIC_CRS_NOT_FOUND;
+            return errorCode;
+        }
+    }
+    if (IsRealVerticalCRSId(options.source.verticalCRSid)) {
+        sourceVerticalCRS = set->FindCRS(options.source.verticalCRSid);
+        if (sourceVerticalCRS == nullptr) {
+            errorCode = OP_SOURCE_VERTICAL_CRS_NOT_FOUND;
+            return errorCode;
+        }
+    }
+    if (IsRealVerticalCRSId(options.target.verticalCRSid)) {
+        targetVerticalCRS = set->FindCRS(options.target.verticalCRSid);
+        if (targetVerticalCRS == nullptr) {
+            errorCode = OP_TARGET_VERTICAL_CRS_NOT_FOUND;
+            return errorCode;
+        }
+    }
+    if (sourceGeodeticCRS == nullptr && sourceVerticalCRS == nullptr) {
+        errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
+        return errorCode;
+    }
+    if (targetGeodeticCRS == nullptr && targetVerticalCRS == nullptr) {
+        errorCode = OP_TARGET_FRAMES_UNINITIALIZED;
+        return errorCode;
+    }
+    computeDeflection = options.printCSflag != 0;
+
+    // Geodetic frames and conversions.
+    std::string sourceTransformationFrameId;
+    std::string targetTransformationFrameId;
+    if (sourceGeodeticCRS != nullptr) {
+        SourceCRStype = sourceGeodeticCRS->crsType;
+        sourceGeodeticFrame = RequireGeodeticFrame(sourceGeodeticCRS, options.source.geodeticCRSid,
+                                                   SourceGeodeticFrameNull);
+        sourceTransformationFrameId = sourceGeodeticFrame->GetTransformationFrameId();
+        sourceConversion = InitConversion(sourceGeodeticCRS);
+    }
+    if (targetGeodeticCRS != nullptr) {
+        targetGeodeticFrame = RequireGeodeticFrame(targetGeodeticCRS, options.target.geodeticCRSid,
+                                                   TargetGeodeticFrameNull);
+        targetTransformationFrameId = targetGeodeticFrame->GetTransformationFrameId();
+        targetConversion = InitConversion(targetGeodeticCRS);
+        targetConversion->computeConvergenceScale = options.printCSflag != 0;
+    }
+
+    // Vertical frames.
+    std::string sourceVerticalFrameId;
+    std::string targetVerticalFrameId;
+    noSourceVerticalCRS = false;
+    noTargetVerticalCRS = false;
+    if (sourceVerticalCRS != nullptr) {
+        sourceVerticalFrame = sourceVerticalCRS->frame;
+        if (sourceVerticalFrame != nullptr) {
+            sourceVerticalFrameId = sourceVerticalFrame->id;
+        }
+    } else if (options.source.verticalCRSid == AuthoritativeVerticalCRSId) {
+        sourceVerticalFrameId = AuthoritativeVerticalCRSId;
+    } else {
+        noSourceVerticalCRS = true;
+    }
+    if (targetVerticalCRS != nullptr) {
+        targetVerticalFrame = targetVerticalCRS->frame;
+        if (targetVerticalFrame != nullptr) {
+            targetVerticalFrameId = targetVerticalFrame->id;
+        }
+    } else if (options.target.verticalCRSid == AuthoritativeVerticalCRSId) {
+        targetVerticalFrameId = AuthoritativeVerticalCRSId;
+    } else {
+        noTargetVerticalCRS = true;
+    }
+
+    sourceWithoutHeight =
+        !(options.source.dataFileKind == KIND_BASIC && FormatHasHeight(options.source.formatId));
+    targetWithoutHeight =
+        !(options.target.dataFileKind == KIND_BASIC && FormatHasHeight(options.target.formatId));
+
+    int loadingType = NameToIndex(options.gridLoading, LoadingType);
+    if (loadingType == LOAD_UNDEFINED) {
+        loadingType = options.runTest != 0 ? LOAD_BINARY : LOAD_ARRAY;
+    }
+
+    // Epochs of 4D frames.
+    sourceEpoch = options.source.epoch;
+    const std::string sourceCheck = CheckEpoch4D(
+        &sourceEpoch, sourceGeodeticFrame != nullptr ? sourceGeodeticFrame->dimension : 0);
+    if (sourceCheck == Epoch4DInvalid) {
+        errorCode = OP_SOURCE_EPOCH_INVALID;
+        return errorCode;
+    }
+    targetEpoch = options.target.epoch;
+    const std::string targetCheck = CheckEpoch4D(
+        &targetEpoch, targetGeodeticFrame != nullptr ? targetGeodeticFrame->dimension : 0);
+    if (targetCheck == Epoch4DInvalid) {
+        errorCode = OP_TARGET_EPOCH_INVALID;
+        return errorCode;
+    }
+
+    // Transformations.
+    operationFlags = 0;
+    bool selected = false;
+    if (sourceCheck == Epoch4DValid && targetCheck == Epoch4DValid &&
+        !set->GetKeyGeodeticFrameId().empty()) {
+        selected = InitEpochTransformation(sourceTransformationFrameId, sourceEpoch,
+                                           targetTransformationFrameId, targetEpoch, *set,
+                                           options.boundaryFile, loadingType);
+    }
+    if (!selected) {
+        selected =
+            SelectTransformations(sourceTransformationFrameId, targetTransformationFrameId,
+                                  sourceVerticalFrameId, targetVerticalFrameId, *set, loadingType,
+                                  options.geodeticTransfoId, options.verticalTransfoId, false);
+    } else if (sourceVerticalFrameId != targetVerticalFrameId) {
+        // The epoch change selects geodetic transformations only; two different vertical frames
+        // are still joined as in the ordinary selection, so that no height passes unconverted.
+        selected = SelectVerticalTransformations(
+            sourceTransformationFrameId, targetTransformationFrameId, sourceVerticalFrameId,
+            targetVerticalFrameId, *set, loadingType, options.verticalTransfoId, false);
+    }
+    if (operationFlags != 0 && !selected) {
+        return errorCode;
+    }
+    followUpTransfos = options.followUpTransfos;
+
+    // Epochs predefined by the selected transformation when only one side is 4D.
+    if (sourceCheck == Epoch4DValid && targetCheck != Epoch4DValid) {
+        for (Transformation& transformation : geodeticTransfos) {
+            double first = 0.0;
+            double second = 0.0;
+            transformation.GetEpochs(&first, &second);
+            if (first != 0.0 && first != sourceEpoch) {
+                errorCode = OP_SOURCE_EPOCH_PREDEFINED;
+                sourceEpoch = first;
+            }
+            transformation.PropagateParametersToEpoch(sourceEpoch);
+        }
+    } else if (targetCheck == Epoch4DValid && sourceCheck != Epoch4DValid) {
+        for (Transformation& transformation : geodeticTransfos) {
+            double first = 0.0;
+            double second = 0.0;
+            transformation.GetEpochs(&first, &second);
+            if (second != 0.0 && second != targetEpoch) {
+                errorCode = OP_TARGET_EPOCH_PREDEFINED;
+                targetEpoch = second;
+            }
+            transformation.PropagateParametersToEpoch(targetEpoch);
+        }
+    }
+
+    // Working types and meridian shifts.
+    const int targetType = targetGeodeticCRS != nullptr ? targetGeodeticCRS->crsType : 0;
+    if ((operationFlags & FLAG_GEODETIC) != 0 && !geodeticTransfos.empty()) {
+        TransformationCRStype = geodeticTransfos.front().crs_type;
+        GeodeticTransfoCRStype = TransformationCRStype;
+        TargetCRStype = targetType;
+        sourceMeridianShift = MeridianShiftOf(sourceGeodeticFrame);
+        targetMeridianShift = MeridianShiftOf(targetGeodeticFrame);
+    } else {
+        TransformationCRStype = targetType;
+        sourceMeridianShift =
+            MeridianShiftOf(sourceGeodeticFrame) - MeridianShiftOf(targetGeodeticFrame);
+        targetMeridianShift = 0.0;
+    }
+
+    if ((operationFlags & FLAG_VERTICAL) != 0 && !sourceHeightTransfos.empty() &&
+        !targetHeightTransfos.empty()) {
+        errorCode = OP_AMBIGUOUS_VERTICAL_TRANSFORMATIONS;
+        return errorCode;
+    }
+
+    // The source type and unit must have a coordinate domain.
+    if (SourceCRStype < GEOCENTRIC || SourceCRStype > VERTICAL) {
+        errorCode = OP_TYPE_AND_UNIT_INCOMPATIBLE;
+        return errorCode;
+    }
+    const int unit = SourceCRStype == GEOGRAPHIC ? sourceAngularUnit : sourceLinearUnit;
+    if (unit < 0 || unit >= MeasureUnitCount ||
+        (CRSTypeUnitDomain[SourceCRStype][unit].min == 0.0 &&
+         CRSTypeUnitDomain[SourceCRStype][unit].max == 0.0)) {
+        errorCode = OP_TYPE_AND_UNIT_INCOMPATIBLE;
+    }
+    return errorCode;
+}
+
+std::string CatOperation::Describe(const OptionsRecord& options, const std::string& which) const {
+    std::string text;
+    if (which == "all" || which == "source" || which == "via_source" || which == "via_target") {
+        if (which == "via_source") {
+            text += DescriptionViaSource;
+        } else {
+            text += DescriptionLinePrefix + DescriptionKey[DESC_SOURCE] + DescriptionKeySeparator;
+        }
+        text += options.source.pathname + "\n";
+        if (options.source.dataFileKind != KIND_BASIC) {
+            text += DescriptionLinePrefix + DescriptionFormatKey + DescriptionKeySeparator +
+                    DataFileKindName(options.source.dataFileKind) + "\n";
+        }
+        text += KeyedLine(DESC_CODE, options.source.geodeticCRSid + DescriptionCodeSeparator +
+                                         options.source.verticalCRSid);
+        if (sourceGeodeticCRS != nullptr) {
+            text += sourceGeodeticCRS->Describe();
+            if (sourceGeodeticCRS->crsType == GEOGRAPHIC) {
+                text += KeyedLine(DESC_UNIT, UnitDisplayName(sourceAngularUnit));
+            }
+            if (IsFourDimensional(sourceGeodeticFrame)) {
+                text += KeyedLine(DESC_EPOCH, DoubleToFixedText(sourceEpoch, 3));
+            }
+        }
+        if (sourceVerticalCRS != nullptr) {
+            text += sourceVerticalCRS->Describe();
+        }
+    }
+    if (which == "all" || which == "target" || which == "via_source" || which == "via_target") {
+        if (which == "via_target") {
+            text += DescriptionViaTarget;
+        } else {
+            text += DescriptionLinePrefix + "\n" + DescriptionLinePrefix +
+                    DescriptionKey[DESC_TARGET] + ":\n";
+        }
+        if (options.target.dataFileKind != KIND_BASIC) {
+            text += DescriptionLinePrefix + DescriptionFormatKey + DescriptionKeySeparator +
+                    DataFileKindName(options.target.dataFileKind) + "\n";
+        }
+        text += KeyedLine(DESC_CODE, options.target.geodeticCRSid + DescriptionCodeSeparator +
+                                         options.target.verticalCRSid);
+        if (targetGeodeticCRS != nullptr) {
+            text += targetGeodeticCRS->Describe();
+            if (targetGeodeticCRS->crsType == GEOGRAPHIC) {
+                text += KeyedLine(DESC_UNIT, UnitDisplayName(targetAngularUnit));
+            } else if (FormatHasConvergence(options.target.formatId)) {
+                text += DescriptionLinePrefix + DescriptionKey[DESC_UNIT] + "(" +
+                        GuiLabel[LABEL_MERIDIAN_CONVERGENCE] + ")" + DescriptionKeySeparator +
+                        UnitDisplayName(targetAngularUnit) + "\n";
+            }
+            if (IsFourDimensional(targetGeodeticFrame)) {
+                text += KeyedLine(DESC_EPOCH, DoubleToFixedText(targetEpoch, 3));
+            }
+        }
+        if (targetVerticalCRS != nullptr) {
+            text += targetVerticalCRS->Describe();
+        }
+        const std::string grids = DescribeTransformations();
+        if (options.target.verticalCRSid != AuthoritativeVerticalCRSId && !grids.empty()) {
+            text += KeyedLine(DESC_VERTICAL_GRID, grids);
+        }
+    }
+    return text;
+}
+
+std::string CatOperation::DescribeTransformations() const {
+    std::string text;
+    for (const auto* transfos : {&verticalTransfos, &sourceHeightTransfos, &targetHeightTransfos}) {
+        for (const Transformation& transformation : *transfos) {
+            text += BaseNameOfPath(transformation.GetDataFileName()) + " ";
+        }
+    }
+    return text;
+}
+
+std::string CatOperation::GetTransformationsUsed() const {
+    std::string text;
+    for (const Transformation& transformation : geodeticTransfos) {
+        if (!transformation.followUpValues.empty()) {
+            text += transformation.id + TransfoUsedOpen + transformation.followUpValues +
+                    TransfoUsedClose;
+        }
+    }
+    for (const auto* transfos : {&verticalTransfos, &sourceHeightTransfos, &targetHeightTransfos}) {
+        for (const Transformation& transformation : *transfos) {
+            if (!transformation.followUpValues.empty()) {
+                text += transformation.id + "\n" + transformation.followUpValues;
+            }
+        }
+    }
+    return text;
+}

@@ -1,0 +1,531 @@
+// CatOperation::Operate and its two steps: one point from the source CRS pair to the target CRS
+// pair of a set-up operation.
+//
+// The road of a point: source coordinates to geographic radians (units, inverse projection or
+// geocentric to geographic), the tests against the CRS-type domain and the validity areas (whose
+// longitudes count from Greenwich, also for a CRS on the Paris meridian), the
+// source-side vertical step, the frame transformation (Helmert constants or a grid), the target
+// validity test, the target-side vertical steps, the forward projection or geocentric conversion
+// of the target, a last vertical step between two vertical frames, and the output units.
+//
+// Geodetic step. Constant sets: three geocentric translations scaled by RATE_FACTOR, or the
+// 7- and 14-parameter Helmert transformation (operations/helmert.cpp); a plate motion model (id
+// beginning "PMM") moves the point horizontally and keeps its ellipsoidal height. Grids:
+//   - geocentric translations whose nodes lie in the frame the point arrives in (nodes in the
+//     target frame applied directly, nodes in the source frame applied in reverse) are found by
+//     a fixed-point iteration that starts from zero shifts: each pass interpolates at the point
+//     moved by the current shifts, until two passes differ by less than 1e-7 m in each of the
+//     three translations (a few passes for shifts of a few hundred metres over grids of 0.1
+//     degree; at most `MaxShiftIterations`);
+//   - geocentric translations whose nodes lie in the frame the point comes from are
+//     interpolated at the point and added (subtracted in reverse);
+//   - NTv2 grids give the latitude shift and the longitude shift (positive west) in arc
+//     seconds at the point; the ellipsoidal height is carried through;
+//   - a geographic grid of another kind, with nodes outside the target frame, is no shift this
+//     step knows: the point fails with "No geodetic transformation found for this point".
+// A constant set of another value count than 3, 7 or 14 fails the point the same way.
+// Every road writes all six outputs (geographic and geocentric, on the ellipsoid of the frame
+// the point arrives in) or fails the point with a status.
+//
+// Vertical step: a constant offset, the offset-and-slope model of five constants
+// (`VerticalOffsetSlope`), or the interpolated first value of a height grid, added in the
+// direction of application; with the deflection request the grid also gives the deflection of
+// the vertical.
+//
+// Per point nothing is allocated: the working record is a member that keeps its capacity, the
+// follow-up texts are cleared (keeping their capacity) and numbers are appended to them with
+// `std::to_chars`.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/angles.h"
+#include "model/names.h"
+#include "model/records.h"
+#include "operations/catoperation.h"
+#include "operations/grids/interpolation.h"
+#include "operations/projections/conversion.h"
+#include "operations/projections/geocentric.h"
+#include "operations/transformation.h"
+
+namespace {
+
+// Radians per arc second (NTv2 shifts are in arc seconds).
+constexpr double RadiansPerArcSecond = 4.84813681109536e-6;
+// Convergence of the fixed-point iteration of a translation grid, metres.
+constexpr double ShiftConvergence = 1e-7;
+// Bound of that iteration: it converges in a handful of passes wherever the shifts vary slowly
+// over the grid; a grid that makes it run this long cannot give a sound shift.
+constexpr int MaxShiftIterations = 50;
+// Room for the values of one node and the two deflection components.
+constexpr int ValueBufferSize = MaxNodeValues + 3;
+
+bool Inside(const UnitDomain& domain, double value) {
+    return !(domain.min > value || value > domain.max);
+}
+
+// The domain cell of a CRS type and unit; a unit outside the table gets the cell that passes
+// only zeros.
+const UnitDomain& DomainOf(int crsType, int unit) {
+    if (unit < 0 || unit >= MeasureUnitCount) return CRSTypeUnitDomain[CRS_UNDEFINED][0];
+    return CRSTypeUnitDomain[crsType][unit];
+}
+
+// The longitude to add to a longitude of `frame`'s CRSs to count it from Greenwich, as validity
+// areas are given: the frame's prime meridian when its transformations are those of another
+// frame (whose longitudes are counted from Greenwich, so that the operation shifts them), else
+// 0. The same rule as the meridian shifts of the set-up.
+double GreenwichShiftOf(const GeodeticReferenceFrame* frame) {
+    if (frame == nullptr || frame->transformationFrameId == frame->id) return 0.0;
+    return frame->primeMeridianLongitude;
+}
+
+bool IsNTv2(int gridType) {
+    return gridType == GRID_NTV2_BIN_LITTLE_ENDIAN || gridType == GRID_NTV2_BIN_BIG_ENDIAN ||
+           gridType == GRID_NTV2_ASCII;
+}
+
+// Appends `value` as `DoubleToText` writes it (6 significant digits, general notation) and then
+// `separator`, without allocating beyond the growth of `out`.
+void AppendValue(std::string& out, double value, char separator) {
+    char buffer[32];
+    if (std::isnan(value)) {
+        out.append("nan");
+    } else if (std::isinf(value)) {
+        out.append(value < 0.0 ? "-inf" : "inf");
+    } else {
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+        out.append(buffer, result.ptr);
+    }
+    out.push_back(separator);
+}
+
+void ClearFollowUps(std::vector<Transformation>& transfos) {
+    for (Transformation& transformation : transfos) transformation.followUpValues.clear();
+}
+
+// The ellipsoid of the frame a point reaches through `transformation`: its target frame's when
+// applied directly, its source frame's in reverse.
+void OutputEllipsoid(const Transformation& transformation, double* a, double* e2) {
+    if (transformation.applicationDirection == REV_DIRECT) {
+        *a = transformation.MAJOR_T;
+        *e2 = transformation.SQ_EXC_T;
+    } else {
+        *a = transformation.MAJOR_F;
+        *e2 = transformation.SQ_EXC_F;
+    }
+}
+
+// Geocentric translations of a grid whose nodes lie in the frame the point arrives in: the
+// shifts are interpolated at the moved point, starting from zero shifts. `sign` is +1 for the
+// direct application, -1 for the reverse; (a, e2) is the ellipsoid of the arriving frame.
+// Returns 0 with the translations in `shift`, or 16.
+int IterateArrivalNodeShifts(Transformation& grid, double X, double Y, double Z, double sign,
+                             double a, double e2, double* values, double shift[3],
+                             int* precisionCode) {
+    const double factor = sign * grid.RATE_FACTOR;
+    shift[0] = shift[1] = shift[2] = 0.0;
+    for (int pass = 0; pass < MaxShiftIterations; ++pass) {
+        double lon = 0.0;
+        double lat = 0.0;
+        double h = 0.0;
+        GeocentricToGeographic(X + factor * shift[0], Y + factor * shift[1], Z + factor * shift[2],
+                               a, e2, &lon, &lat, &h);
+        if (grid.Interpolate(RADIANS, lon, lat, values, precisionCode) != 0) {
+            return OP_INTERPOLATION_FAILED;
+        }
+        bool converged = true;
+        for (int i = 0; i < 3; ++i) {
+            if (!(std::fabs(shift[i] - values[i]) < ShiftConvergence)) converged = false;
+            shift[i] = values[i];
+        }
+        if (converged) return OP_SUCCESS;
+    }
+    return OP_INTERPOLATION_FAILED;
+}
+
+}  // namespace
+
+int CatOperation::ApplyGeodeticTransformation(double L, double P, double H, double X, double Y,
+                                              double Z, double* outL, double* outP, double* outH,
+                                              double* outX, double* outY, double* outZ,
+                                              std::vector<Transformation>& transfos,
+                                              int* precisionCode, int followUp) {
+    const auto selected = SelectSmallestCoveringGrid(L, P, transfos);
+    if (selected == transfos.end()) return OP_NO_GEODETIC_TRANSFO_FOR_POINT;
+    Transformation& T = *selected;
+    const bool direct = T.applicationDirection == REV_DIRECT;
+    const double sign = direct ? 1.0 : -1.0;
+    double aOut = 0.0;
+    double e2Out = 0.0;
+    OutputEllipsoid(T, &aOut, &e2Out);
+
+    if (T.Layout == LAYOUT_CONSTANT) {
+        const std::vector<double>& c = T.initValues;
+        const int count = T.N_val;
+        if (count == 3 && c.size() >= 3) {
+            const double r = sign * T.RATE_FACTOR;
+            *outX = X + r * c[0];
+            *outY = Y + r * c[1];
+            *outZ = Z + r * c[2];
+        } else if ((count == 7 || count == 14) && c.size() >= 7 &&
+                   T.applicationDirection >= REV_DIRECT &&
+                   T.applicationDirection <= REV_REVERSE_SAME_PARAMETERS) {
+            ApplyHelmert(T.applicationDirection, c, X, Y, Z, outX, outY, outZ);
+        } else {
+            // A set this step cannot apply (value count, direction): the point gets no result.
+            return OP_NO_GEODETIC_TRANSFO_FOR_POINT;
+        }
+        *precisionCode = T.PrecisionCodeInit;
+        if (followUp == 1) {
+            for (int i = 0; i < count; ++i) AppendValue(T.followUpValues, c[i], ' ');
+        }
+        GeocentricToGeographic(*outX, *outY, *outZ, aOut, e2Out, outL, outP, outH);
+        if (T.id.compare(0, PlateMotionModelIdPrefix.size(), PlateMotionModelIdPrefix) == 0) {
+            GeographicToGeocentric(aOut, e2Out, *outL, *outP, H, outX, outY, outZ);
+            *outH = H;
+        }
+        return OP_SUCCESS;
+    }
+
+    double values[ValueBufferSize] = {};
+    const int count = T.N_val;
+    if (IsNTv2(T.GridType) && T.NodeFrameInfo != NODEFRAME_TARGET) {
+        if (count < 2) return OP_INTERPOLATION_FAILED;
+        if (T.Interpolate(RADIANS, L, P, values, precisionCode) != 0) {
+            return OP_INTERPOLATION_FAILED;
+        }
+        *outL = L - sign * values[1] * RadiansPerArcSecond;
+        *outP = P + sign * values[0] * RadiansPerArcSecond;
+        *outH = H;
+        GeographicToGeocentric(aOut, e2Out, *outL, *outP, H, outX, outY, outZ);
+    } else if (T.NodeFrameInfo == NODEFRAME_TARGET || T.crs_type == GEOCENTRIC) {
+        // Geocentric translations: the first three values of each node.
+        if (count < 3) return OP_INTERPOLATION_FAILED;
+        const bool nodesInArrivalFrame = (T.NodeFrameInfo == NODEFRAME_TARGET && direct) ||
+                                         (T.NodeFrameInfo == NODEFRAME_SOURCE && !direct);
+        double shift[3] = {0.0, 0.0, 0.0};
+        if (nodesInArrivalFrame) {
+            const int status = IterateArrivalNodeShifts(T, X, Y, Z, sign, aOut, e2Out, values,
+                                                        shift, precisionCode);
+            if (status != 0) return status;
+        } else {
+            // The nodes lie in the frame the point comes from: interpolate at the point itself,
+            // on the ellipsoid of that frame.
+            double lon = L;
+            double lat = P;
+            if (T.NodeFrameInfo == NODEFRAME_TARGET || T.NodeFrameInfo == NODEFRAME_SOURCE) {
+                double h = 0.0;
+                const double aIn = direct ? T.MAJOR_F : T.MAJOR_T;
+                const double e2In = direct ? T.SQ_EXC_F : T.SQ_EXC_T;
+                GeocentricToGeographic(X, Y, Z, aIn, e2In, &lon, &lat, &h);
+            }
+            if (T.Interpolate(RADIANS, lon, lat, values, precisionCode) != 0) {
+                return OP_INTERPOLATION_FAILED;
+            }
+            shift[0] = values[0];
+            shift[1] = values[1];
+            shift[2] = values[2];
+        }
+        const double r = sign * T.RATE_FACTOR;
+        *outX = X + r * shift[0];
+        *outY = Y + r * shift[1];
+        *outZ = Z + r * shift[2];
+        GeocentricToGeographic(*outX, *outY, *outZ, aOut, e2Out, outL, outP, outH);
+    } else {
+        // A geographic grid of another kind than NTv2: no shift this step can apply.
+        return OP_NO_GEODETIC_TRANSFO_FOR_POINT;
+    }
+    if (followUp == 1) {
+        for (int i = 0; i < count && i < MaxNodeValues; ++i) {
+            AppendValue(T.followUpValues, values[i], ' ');
+        }
+    }
+    return OP_SUCCESS;
+}
+
+int CatOperation::ApplyVerticalTransformation(PointRecord& point, double height, double* outHeight,
+                                              std::vector<Transformation>& transfos,
+                                              int* requestAndCode, int followUp) {
+    const auto selected = SelectSmallestCoveringGrid(point.L, point.P, transfos);
+    if (selected == transfos.end()) return OP_NO_VERTICAL_TRANSFO_FOR_POINT;
+    Transformation& T = *selected;
+    const int request = *requestAndCode;
+    point.verticalInfo = T.sourceFrameId;
+    point.gridInfo = T.GridFile;
+    const double sign = T.applicationDirection == REV_DIRECT ? 1.0 : -1.0;
+    int status = OP_SUCCESS;
+
+    if (T.Layout == LAYOUT_CONSTANT) {
+        const std::vector<double>& c = T.initValues;
+        if (T.N_val == 1 && c.size() >= 1) {
+            *outHeight = sign * c[0] + height;
+        } else if (T.N_val == 5 && c.size() >= 5) {
+            *outHeight = sign * VerticalOffsetSlope(c[0], c[1], c[2], c[3], c[4], T.MAJOR_F,
+                                                    T.SQ_EXC_F, point.L, point.P) +
+                         height;
+        } else {
+            // A set this step cannot apply: the point gets no result.
+            return OP_NO_VERTICAL_TRANSFO_FOR_POINT;
+        }
+        *requestAndCode = T.PrecisionCodeInit;
+        if (followUp == 1) AppendValue(T.followUpValues, sign * c[0], '\n');
+    } else {
+        if (T.N_val < 1) return OP_NO_VERTICAL_TRANSFO_FOR_POINT;
+        double values[ValueBufferSize] = {};
+        if (T.Interpolate(RADIANS, point.L, point.P, values, requestAndCode) != 0) {
+            status = OP_INTERPOLATION_FAILED;
+        } else {
+            *outHeight = sign * values[0] + height;
+            if (followUp == 1) AppendValue(T.followUpValues, sign * values[0], '\n');
+            if (request == DeflectionRequest) {
+                point.deflectionXi = values[1];
+                point.deflectionEta = values[2];
+            }
+        }
+    }
+    point.verticalPrecisionCode = *requestAndCode;
+    return status;
+}
+
+int CatOperation::Operate(PointRecord& point) {
+    // 1. A set-up that failed fails every point.
+    if (errorCode != 0) return errorCode;
+    if (!sourceConversion) return OP_SOURCE_FRAMES_UNINITIALIZED;
+    if (!targetConversion || targetGeodeticCRS == nullptr) return OP_TARGET_FRAMES_UNINITIALIZED;
+
+    // 2. Deflection request and working record.
+    int requestAndCode = computeDeflection ? DeflectionRequest : 0;
+    PointRecord& work = workingPoint;
+    ResetPoint(&work);
+    work.id = point.id;
+    work.display.linearDigits = point.display.linearDigits;
+    work.display.angularDigits = point.display.angularDigits;
+    work.operationFlags = point.operationFlags;
+
+    // 3. The follow-up texts hold the values of this point only.
+    ClearFollowUps(geodeticTransfos);
+    ClearFollowUps(verticalTransfos);
+    ClearFollowUps(sourceHeightTransfos);
+    ClearFollowUps(targetHeightTransfos);
+
+    // 4.
+    point.coordinateKind = SourceCRStype;
+    if (sourceWithoutHeight) point.H = point.V;
+
+    // 5. The input to geographic radians (or geocentric metres).
+    int current = CRS_UNDEFINED;
+    switch (SourceCRStype) {
+        case GEOGRAPHIC: {
+            const UnitDomain& domain = DomainOf(GEOGRAPHIC, sourceAngularUnit);
+            if (!Inside(domain, point.L) || !Inside(domain, point.P)) {
+                return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+            }
+            point.L = UnitConvert(point.L, sourceAngularUnit, RADIANS);
+            point.P = UnitConvert(point.P, sourceAngularUnit, RADIANS);
+            current = GEOGRAPHIC;
+            break;
+        }
+        case PROJECTED: {
+            const UnitDomain& domain = DomainOf(PROJECTED, sourceLinearUnit);
+            if (!Inside(domain, point.E) || !Inside(domain, point.N)) {
+                return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+            }
+            if (sourceConversion->Inverse(point.E, point.N, &point.L, &point.P, &point.C,
+                                          &point.S) != 0) {
+                return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+            }
+            current = GEOGRAPHIC;
+            break;
+        }
+        case GEOCENTRIC: {
+            const UnitDomain& domain = DomainOf(GEOCENTRIC, sourceLinearUnit);
+            const double r2 = point.X * point.X + point.Y * point.Y + point.Z * point.Z;
+            if (!Inside(domain, r2)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+            GeocentricToGeographic(point.X, point.Y, point.Z, sourceConversion->a,
+                                   sourceConversion->e2, &point.L, &point.P, &point.H);
+            current = TransformationCRStype == GEOCENTRIC ? GEOCENTRIC : GEOGRAPHIC;
+            break;
+        }
+        default:
+            throw std::string(OperateCurrentTypeText + MessageFragment[FRAG_UNINITIALIZED]);
+    }
+
+    // 6. Validity of the source CRS. Validity areas count longitudes from Greenwich.
+    const double sourceToGreenwich = GreenwichShiftOf(sourceGeodeticFrame);
+    const double targetToGreenwich = GreenwichShiftOf(targetGeodeticFrame);
+    if (sourceGeodeticCRS != nullptr &&
+        !sourceGeodeticCRS->IsInside(point.L + sourceToGreenwich, point.P)) {
+        if (targetAngularUnit != 0) {
+            point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
+            point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
+        }
+        return OP_OUTSIDE_SOURCE_CRS;
+    }
+
+    // 7.
+    if (current == GEOGRAPHIC) point.L += sourceMeridianShift;
+
+    // 8. Without a geodetic transformation the target CRS is tested in the source frame.
+    const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
+    const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
+    // After the shift the longitude is counted as in the target CRS.
+    if (!geodetic && !targetGeodeticCRS->IsInside(point.L + targetToGreenwich, point.P)) {
+        if (targetAngularUnit != 0) {
+            point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
+            point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
+        }
+        return OP_OUTSIDE_TARGET_CRS_IN_SOURCE_FRAME;
+    }
+
+    // 9. Source-side vertical step.
+    if (vertical) {
+        int status = OP_SUCCESS;
+        if ((operationFlags & FLAG_VERTICAL_NODES_SOURCE) != 0) {
+            status = ApplyVerticalTransformation(point, point.V, &work.V, verticalTransfos,
+                                                 &requestAndCode, followUpTransfos);
+            if (status == OP_SUCCESS) point.V = work.V;
+        } else if ((operationFlags & FLAG_SOURCE_HEIGHT_TO_TARGET_VERTICAL) != 0) {
+            status = ApplyVerticalTransformation(point, point.H, &point.V, sourceHeightTransfos,
+                                                 &requestAndCode, followUpTransfos);
+            if (status == OP_SUCCESS && !noTargetVerticalCRS) CopyPointResults(&work, &point);
+        } else if ((operationFlags & FLAG_SOURCE_VERTICAL_TO_SOURCE_HEIGHT) != 0) {
+            status = ApplyVerticalTransformation(point, point.V, &point.H, sourceHeightTransfos,
+                                                 &requestAndCode, followUpTransfos);
+        }
+        if (status != OP_SUCCESS) return status;
+    }
+
+    // 10. Conversion to the type in which the transformation works.
+    if (current == GEOGRAPHIC) {
+        if (TransformationCRStype == GEOCENTRIC) {
+            GeographicToGeocentric(sourceConversion->a, sourceConversion->e2, point.L, point.P,
+                                   point.H, &point.X, &point.Y, &point.Z);
+            current = GEOCENTRIC;
+        } else if (TransformationCRStype == PROJECTED) {
+            if (targetConversion->Forward(point.L, point.P, &point.E, &point.N, &point.C,
+                                          &point.S) != 0) {
+                return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+            }
+            current = PROJECTED;
+        }
+    }
+    if (current != TransformationCRStype) throw std::string(OperateTypeMismatchBefore);
+
+    bool keepGeocentric = false;
+    if (geodetic) {
+        // 12. Geodetic transformation.
+        if (!noTargetVerticalCRS) {
+            work.V = point.V;
+            work.verticalPrecisionCode = point.verticalPrecisionCode;
+        }
+        int status = OP_SUCCESS;
+        if (TransformationCRStype == GEOCENTRIC) {
+            status = ApplyGeodeticTransformation(point.L, point.P, point.H, point.X, point.Y,
+                                                 point.Z, &work.L, &work.P, &work.H, &work.X,
+                                                 &work.Y, &work.Z, geodeticTransfos,
+                                                 &work.geodeticPrecisionCode, followUpTransfos);
+            if (status == OP_SUCCESS) {
+                keepGeocentric = targetMeridianShift == 0.0;
+                GeocentricToGeographic(work.X, work.Y, work.Z, targetConversion->a,
+                                       targetConversion->e2, &work.L, &work.P, &work.H);
+            }
+        } else if (TransformationCRStype == GEOGRAPHIC) {
+            // The geocentric form of the point on its own ellipsoid, for the constant sets and
+            // the translation grids.
+            double X = 0.0;
+            double Y = 0.0;
+            double Z = 0.0;
+            GeographicToGeocentric(sourceConversion->a, sourceConversion->e2, point.L, point.P,
+                                   point.H, &X, &Y, &Z);
+            status = ApplyGeodeticTransformation(
+                point.L, point.P, point.H, X, Y, Z, &work.L, &work.P, &work.H, &work.X, &work.Y,
+                &work.Z, geodeticTransfos, &work.geodeticPrecisionCode, followUpTransfos);
+        } else {
+            status = OP_NO_GEODETIC_TRANSFO_FOR_POINT;
+        }
+        if (status != OP_SUCCESS) {
+            CopyPointValues(&point, &work);
+            return status;
+        }
+
+        // 13. Validity of the target CRS in the target frame.
+        work.L -= targetMeridianShift;
+        if (!targetGeodeticCRS->IsInside(work.L + targetToGreenwich, work.P)) {
+            if (targetAngularUnit != 0) {
+                work.L = UnitConvert(work.L, RADIANS, targetAngularUnit);
+                work.P = UnitConvert(work.P, RADIANS, targetAngularUnit);
+            }
+            CopyPointValues(&point, &work);
+            return OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME;
+        }
+
+        // 14. Target-side vertical step.
+        if (vertical) {
+            status = OP_SUCCESS;
+            if ((operationFlags & FLAG_VERTICAL_NODES_TARGET) != 0) {
+                status = ApplyVerticalTransformation(work, point.V, &work.V, verticalTransfos,
+                                                     &requestAndCode, followUpTransfos);
+            } else if ((operationFlags & FLAG_TARGET_HEIGHT_TO_TARGET_VERTICAL) != 0) {
+                status = ApplyVerticalTransformation(work, work.H, &work.V, targetHeightTransfos,
+                                                     &requestAndCode, followUpTransfos);
+            } else if ((operationFlags & FLAG_SOURCE_VERTICAL_TO_TARGET_HEIGHT) != 0) {
+                status = ApplyVerticalTransformation(work, point.V, &work.H, targetHeightTransfos,
+                                                     &requestAndCode, followUpTransfos);
+                keepGeocentric = false;
+            }
+            if (status != OP_SUCCESS) {
+                CopyPointValues(&point, &work);
+                return status;
+            }
+        }
+
+        // 15. Target conversion.
+        if (TargetCRStype == GEOCENTRIC) {
+            if (!keepGeocentric) {
+                GeographicToGeocentric(targetConversion->a, targetConversion->e2, work.L, work.P,
+                                       work.H, &work.X, &work.Y, &work.Z);
+            }
+            current = GEOCENTRIC;
+        } else if (TargetCRStype == PROJECTED) {
+            if (targetConversion->Forward(work.L, work.P, &work.E, &work.N, &work.C, &work.S) !=
+                0) {
+                CopyPointValues(&point, &work);
+                return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+            }
+            current = PROJECTED;
+        } else {
+            current = GEOGRAPHIC;
+        }
+        if (current != TargetCRStype) throw std::string(OperateTypeMismatchAfter);
+    }
+
+    // 16. Vertical step between two vertical frames, on the record that is delivered.
+    PointRecord& result = geodetic ? work : point;
+    if (vertical && (operationFlags & FLAG_VERTICAL_FRAME_TO_FRAME) != 0) {
+        const int status = ApplyVerticalTransformation(
+            result, result.V, &result.V, verticalTransfos, &requestAndCode, followUpTransfos);
+        if (status != OP_SUCCESS) {
+            if (geodetic) CopyPointValues(&point, &work);
+            return status;
+        }
+    }
+
+    // 17. Output units.
+    result.coordinateKind = current;
+    if (targetAngularUnit != 0) {
+        result.L = UnitConvert(result.L, RADIANS, targetAngularUnit);
+        result.P = UnitConvert(result.P, RADIANS, targetAngularUnit);
+    }
+    if (targetConversion->computeConvergenceScale) {
+        result.C = UnitConvert(result.C, RADIANS, targetAngularUnit);
+    }
+    result.deflectionXi = UnitConvert(result.deflectionXi, RADIANS, SECONDS);
+    result.deflectionEta = UnitConvert(result.deflectionEta, RADIANS, SECONDS);
+    if (targetWithoutHeight) result.H = 0.0;
+    if (noTargetVerticalCRS) result.V = 0.0;
+    if (geodetic) CopyPointValues(&point, &work);
+    return OP_SUCCESS;
+}

@@ -1,0 +1,254 @@
+// CompoundOperation: the direct operation, or a chain through the geographic CRS of the key
+// geodetic frame (see compound.h).
+#include "operations/compound.h"
+
+#include <string>
+
+#include "model/geodesy.h"
+#include "model/names.h"
+#include "model/records.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/catoperation.h"
+#include "operations/grids/interpolation.h"
+
+namespace {
+
+// The statuses of a direct set-up that a chain through the key frame may answer.
+bool ChainCanAnswer(int status) {
+    return status == OP_REQUIRED_GEODETIC_TRANSFO_NOT_FOUND ||
+           status == OP_REQUIRED_VERTICAL_TRANSFO_NOT_FOUND ||
+           status == OP_SOURCE_EPOCH_PREDEFINED || status == OP_TARGET_EPOCH_PREDEFINED;
+}
+
+bool IsEpochReplaced(int status) {
+    return status == OP_SOURCE_EPOCH_PREDEFINED || status == OP_TARGET_EPOCH_PREDEFINED;
+}
+
+// The geodetic frame of the CRS `crsId`; null when either is missing.
+const GeodeticReferenceFrame* FrameOfCRS(const GeodeticSet& set, const std::string& crsId) {
+    const CRS* crs = set.FindCRS(crsId);
+    if (crs == nullptr) return nullptr;
+    return set.FindGeodeticFrame(crs->GetReferenceFrameId());
+}
+
+// Whether the side whose geodetic CRS is `crsId` is joined to the key frame: its frame's
+// transformation frame carries the flag.
+bool JoinedToKeyFrame(const GeodeticSet& set, const std::string& crsId) {
+    const GeodeticReferenceFrame* frame = FrameOfCRS(set, crsId);
+    if (frame == nullptr) return false;
+    const GeodeticReferenceFrame* transformationFrame =
+        set.FindGeodeticFrame(frame->GetTransformationFrameId());
+    return transformationFrame != nullptr && transformationFrame->linkedToKeyFrame;
+}
+
+// The epoch of a side when its frame is 4D, else 0.
+double EpochOf4DSide(const GeodeticSet& set, const EndpointOptions& side) {
+    const GeodeticReferenceFrame* frame = FrameOfCRS(set, side.geodeticCRSid);
+    return frame != nullptr && frame->dimension == DIM_4D ? side.epoch : 0.0;
+}
+
+}  // namespace
+
+CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* set) {
+    // 1, 2. The direct operation.
+    const std::string keyFrameId = set != nullptr ? set->GetKeyGeodeticFrameId() : std::string();
+    const int direct = firstLeg.Init(options, set);
+
+    // 3. Direct success.
+    if (direct == OP_SUCCESS) {
+        description = firstLeg.Describe(options, "all");
+        operationFlags = firstLeg.operationFlags;
+        UpdateFromLeg(firstLeg);
+        status = OP_SUCCESS;
+        isDirect = true;
+        return;
+    }
+    // 4, 5. A failure a chain cannot answer, or no chain to answer it.
+    isDirect = true;
+    status = direct;
+    if (!ChainCanAnswer(direct) || keyFrameId.empty()) return;
+    if (!JoinedToKeyFrame(*set, options.source.geodeticCRSid) ||
+        !JoinedToKeyFrame(*set, options.target.geodeticCRSid)) {
+        return;
+    }
+    const GeodeticReferenceFrame* keyFrame = set->FindGeodeticFrame(keyFrameId);
+    if (keyFrame == nullptr) return;
+
+    // 6. The key-frame side: geographic degrees in the key frame, the rest as on the source.
+    isDirect = false;
+    EndpointOptions keySide;
+    CopyEndpointOptions(&options.source, &keySide);
+    keySide.geodeticFrameId = keyFrameId;
+    keySide.geodeticCRSid = keyFrame->GetGeographicCRSId();
+    keySide.angularUnit = MeasureUnit[DEGREES];
+    keySide.geodeticCRStype = GEOGRAPHIC;
+    keySide.formatId = FormatHasId(options.source.formatId) ? CoordinateFormat[FMT_ILPH]
+                                                            : CoordinateFormat[FMT_LPH];
+
+    // 7. Epochs of the 4D sides.
+    const double E1 = EpochOf4DSide(*set, options.source);
+    const double E2 = EpochOf4DSide(*set, options.target);
+
+    // 8. First leg: the source to the key frame.
+    OptionsRecord firstOptions;
+    CopyOptions(&firstOptions, &options);
+    firstOptions.target = keySide;
+    firstOptions.target.epoch = E1 != 0.0 ? E1 : E2;
+    firstLeg.Init(firstOptions, set);
+    UpdateFromLeg(firstLeg);
+    if (firstLeg.errorCode != OP_SUCCESS && !IsEpochReplaced(firstLeg.errorCode)) {
+        status = firstLeg.errorCode;
+        return;
+    }
+
+    // 9. Last leg: the key frame to the target.
+    OptionsRecord lastOptions;
+    CopyOptions(&lastOptions, &options);
+    lastOptions.source = keySide;
+    lastOptions.source.epoch = E2 != 0.0 ? E2 : E1;
+    lastLeg.Init(lastOptions, set);
+    if (lastLeg.errorCode != OP_SUCCESS && !IsEpochReplaced(lastLeg.errorCode)) {
+        status = lastLeg.errorCode;
+        isDirect = true;
+        return;
+    }
+
+    // 10. Epoch replacements inside the chain.
+    double A = E1;
+    double B = E2;
+    AbsorbEpochChange(firstLeg, &A, &B);
+    AbsorbEpochChange(lastLeg, &A, &B);
+
+    // 11. The change of epoch inside the key frame.
+    epochLegUsed = false;
+    if (A != B && A != 0.0 && B != 0.0) {
+        OptionsRecord epochOptions;
+        CopyOptions(&epochOptions, &options);
+        epochOptions.source = keySide;
+        epochOptions.target = keySide;
+        epochOptions.source.epoch = A;
+        epochOptions.target.epoch = B;
+        if (epochLeg.Init(epochOptions, set) != OP_SUCCESS) {
+            status = epochLeg.errorCode;
+            return;
+        }
+        epochLegUsed = true;
+    }
+
+    // The chain's points carry every step its legs apply.
+    operationFlags = firstLeg.operationFlags | lastLeg.operationFlags |
+                     (epochLegUsed ? epochLeg.operationFlags : 0);
+
+    // 12. Description of the two outer legs.
+    if (firstLeg.sourceEpoch == firstLeg.targetEpoch) {
+        description =
+            firstLeg.Describe(firstOptions, "source") + lastLeg.Describe(lastOptions, "via_source");
+    } else {
+        description =
+            firstLeg.Describe(firstOptions, "via_target") + lastLeg.Describe(lastOptions, "target");
+    }
+
+    // 13.
+    status = OP_SUCCESS;
+}
+
+void CompoundOperation::AbsorbEpochChange(CatOperation& leg, double* firstLegEndEpoch,
+                                          double* lastLegStartEpoch) {
+    if (leg.errorCode == OP_SOURCE_EPOCH_PREDEFINED) {
+        *lastLegStartEpoch = leg.sourceEpoch;
+    } else if (leg.errorCode == OP_TARGET_EPOCH_PREDEFINED) {
+        *firstLegEndEpoch = leg.targetEpoch;
+    } else {
+        return;
+    }
+    leg.errorCode = OP_SUCCESS;
+    status = OP_SUCCESS;
+}
+
+void CompoundOperation::UpdateFromLeg(const CatOperation& leg) {
+    SourceCRStype = leg.SourceCRStype;
+    TransformationCRStype = leg.TransformationCRStype;
+    TargetCRStype = leg.TargetCRStype;
+    targetLinearUnit = leg.targetLinearUnit;
+    targetAngularUnit = leg.targetAngularUnit;
+    targetConversion = leg.targetConversion.get();
+}
+
+int CompoundOperation::Operate(PointRecord& point) {
+    // 1.
+    point.operationFlags = operationFlags;
+    // 2.
+    if (status != OP_SUCCESS) {
+        UpdateFromLeg(firstLeg);
+        return status;
+    }
+    // 3.
+    int result = firstLeg.Operate(point);
+    if (result != OP_SUCCESS || isDirect) {
+        UpdateFromLeg(firstLeg);
+        return result;
+    }
+    // 4. Precisions after the first leg.
+    int H1 = point.geodeticPrecisionCode;
+    const int V1 = point.verticalPrecisionCode;
+    // 5. Each leg reports the precision of its own steps: a leg without a geodetic (or
+    // vertical) step must not hand on the code of the leg before it, which would count twice.
+    if (epochLegUsed) {
+        point.geodeticPrecisionCode = 0;
+        point.verticalPrecisionCode = 0;
+        result = epochLeg.Operate(point);
+        if (result != OP_SUCCESS) {
+            UpdateFromLeg(epochLeg);
+            return result;
+        }
+        H1 = CombinePrecisionCodes(point.geodeticPrecisionCode, H1);
+    }
+    // 6.
+    point.geodeticPrecisionCode = 0;
+    point.verticalPrecisionCode = 0;
+    result = lastLeg.Operate(point);
+    // 7.
+    if ((operationFlags & FLAG_GEODETIC) != 0) {
+        point.geodeticPrecisionCode = CombinePrecisionCodes(point.geodeticPrecisionCode, H1);
+        point.verticalPrecisionCode = CombinePrecisionCodes(point.verticalPrecisionCode, V1);
+    } else {
+        point.verticalPrecisionCode = V1 == 0
+                                          ? CombinePrecisionCodes(point.verticalPrecisionCode, H1)
+                                          : CombinePrecisionCodes(point.geodeticPrecisionCode, V1);
+        point.geodeticPrecisionCode = 0;
+    }
+    // 8.
+    UpdateFromLeg(lastLeg);
+    return result;
+}
+
+std::string CompoundOperation::Describe(const OptionsRecord& /*options*/,
+                                        const std::string& /*part*/) const {
+    return description;
+}
+
+std::string CompoundOperation::GetTransformationsUsed() const {
+    std::string used = firstLeg.GetTransformationsUsed();
+    if (isDirect) return used;
+    if (epochLegUsed) used += epochLeg.GetTransformationsUsed();
+    used += lastLeg.GetTransformationsUsed();
+    return used.empty() ? used : TransfosUsedPrefix + used;
+}
+
+void CompoundOperation::Reset() {
+    OrvexObject::Reset();
+    firstLeg.Reset();
+    epochLeg.Reset();
+    lastLeg.Reset();
+    status = 0;
+    isDirect = true;
+    epochLegUsed = false;
+    description.clear();
+    operationFlags = 0;
+    SourceCRStype = 0;
+    TransformationCRStype = 0;
+    TargetCRStype = 0;
+    targetLinearUnit = 0;
+    targetAngularUnit = 0;
+    targetConversion = nullptr;
+}

@@ -1,0 +1,1008 @@
+// Grid loading: the format and its defaults, the choice of the value accessors, the header limits
+// every format goes through, the reading of ascii and binary node values and the native binary
+// grid file.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <locale>
+#include <system_error>
+
+#include "model/names.h"
+#include "model/text.h"
+#include "operations/transformation.h"
+
+#ifdef _WIN32
+#include <process.h>
+#define ORVEX_GETPID _getpid
+#else
+#include <unistd.h>
+#define ORVEX_GETPID getpid
+#endif
+
+namespace {
+
+constexpr int NativeVersion = 3;
+constexpr int NativeVersionWithoutValueType = 2;
+// Byte position of the data offset in a native binary file.
+constexpr std::streamoff NativeDataOffsetPosition = 9;
+// The longest fixed-width ascii value field.
+constexpr int MaxFieldWidth = 19;
+constexpr int MaxValuesPerNode = 14;
+constexpr int MaxDescriptionLength = 255;
+// Bytes of the node records decoded at a time when a binary grid is read into memory.
+constexpr std::size_t ChunkBytes = 1 << 20;
+
+bool HostIsLittleEndian() {
+    const std::uint16_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+template <class T>
+T ByteSwapped(T value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    std::reverse(bytes, bytes + sizeof(T));
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}
+
+// One value of type T in the stream's byte order; 0 when the read fails.
+template <class T>
+T ReadRaw(std::istream& stream) {
+    T value{};
+    if (!stream.read(reinterpret_cast<char*>(&value), sizeof(T))) return T{};
+    return value;
+}
+
+template <class T>
+void WriteRaw(std::ostream& stream, T value) {
+    stream.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+// The suffix that names a file in a message.
+std::string InFile(const std::string& path) { return "\n(" + path + ")"; }
+
+std::string LongText(long long value) { return std::to_string(value); }
+
+// The size of a regular file; -1 when it cannot be had.
+long long FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return -1;
+    return static_cast<long long>(size);
+}
+
+int ValueBytes(int valueType) {
+    switch (valueType) {
+        case VALUE_INTEGER2:
+            return 2;
+        case VALUE_INTEGER4:
+        case VALUE_REAL4:
+            return 4;
+        default:
+            return 8;
+    }
+}
+
+bool IsBinaryGridType(int gridType) {
+    return gridType == GRID_ORVEX_BIN || gridType == GRID_NTV2_BIN_LITTLE_ENDIAN ||
+           gridType == GRID_NTV2_BIN_BIG_ENDIAN || gridType == GRID_GTX_BIN;
+}
+
+// The byte order of each format's values.
+int FormatEncoding(int gridType) {
+    switch (gridType) {
+        case GRID_ORVEX_BIN:
+            return HostEncoding();
+        case GRID_NTV2_BIN_LITTLE_ENDIAN:
+            return ENC_LITTLE_ENDIAN;
+        case GRID_NTV2_BIN_BIG_ENDIAN:
+        case GRID_GTX_BIN:
+            return ENC_BIG_ENDIAN;
+        default:
+            return ENC_ASCII;
+    }
+}
+
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Parses a fixed-width field as "%hd", "%d", "%f" or "%lf" do in the classic locale: leading
+// blanks skipped, then an optionally signed number; the rest of the field is ignored. Integers
+// outside the range of their type are refused.
+template <class T>
+bool ParseField(const char* first, const char* last, T& value) {
+    while (first != last && IsBlank(static_cast<unsigned char>(*first))) ++first;
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last || *first == '+' || *first == '-') return false;
+    if constexpr (std::is_integral_v<T>) {
+        long long parsed = 0;
+        if (std::from_chars(first, last, parsed).ec != std::errc()) return false;
+        if (negative) parsed = -parsed;
+        if (parsed < std::numeric_limits<T>::min() || parsed > std::numeric_limits<T>::max()) {
+            return false;
+        }
+        value = static_cast<T>(parsed);
+    } else {
+        double parsed = 0.0;
+        if (std::from_chars(first, last, parsed, std::chars_format::general).ec != std::errc()) {
+            return false;
+        }
+        value = static_cast<T>(negative ? -parsed : parsed);
+    }
+    return true;
+}
+
+// Removes a file, ignoring failure (used to drop an incomplete native binary copy).
+void RemoveQuietly(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+}  // namespace
+
+int HostEncoding() { return HostIsLittleEndian() ? ENC_LITTLE_ENDIAN : ENC_BIG_ENDIAN; }
+
+// ---- value accessors ----------------------------------------------------------------------------
+
+std::int32_t Transformation::ReadIntNative() { return ReadRaw<std::int32_t>(gridStream); }
+std::int32_t Transformation::ReadIntSwapped() {
+    return ByteSwapped(ReadRaw<std::int32_t>(gridStream));
+}
+double Transformation::ReadDoubleNative() { return ReadRaw<double>(gridStream); }
+double Transformation::ReadDoubleSwapped() { return ByteSwapped(ReadRaw<double>(gridStream)); }
+double Transformation::ReadInt16Native() { return ReadRaw<std::int16_t>(gridStream); }
+double Transformation::ReadInt16Swapped() { return ByteSwapped(ReadRaw<std::int16_t>(gridStream)); }
+double Transformation::ReadInt32Native() { return ReadRaw<std::int32_t>(gridStream); }
+double Transformation::ReadInt32Swapped() { return ByteSwapped(ReadRaw<std::int32_t>(gridStream)); }
+double Transformation::ReadFloatNative() { return ReadRaw<float>(gridStream); }
+double Transformation::ReadFloatSwapped() { return ByteSwapped(ReadRaw<float>(gridStream)); }
+double Transformation::ReadRealNative() { return ReadRaw<double>(gridStream); }
+double Transformation::ReadRealSwapped() { return ByteSwapped(ReadRaw<double>(gridStream)); }
+
+// An index beyond the values held reads as the unknown-value marker.
+double Transformation::GetShort(std::size_t index) const {
+    return index < shortValues.size() ? shortValues[index] : VALUE_UNK;
+}
+double Transformation::GetInt(std::size_t index) const {
+    return index < intValues.size() ? intValues[index] : VALUE_UNK;
+}
+double Transformation::GetFloat(std::size_t index) const {
+    return index < floatValues.size() ? floatValues[index] : VALUE_UNK;
+}
+double Transformation::GetDouble(std::size_t index) const {
+    return index < doubleValues.size() ? doubleValues[index] : VALUE_UNK;
+}
+
+void Transformation::WriteIntNative(std::int32_t value) { WriteRaw(cacheStream, value); }
+void Transformation::WriteIntSwapped(std::int32_t value) {
+    WriteRaw(cacheStream, ByteSwapped(value));
+}
+void Transformation::WriteDoubleNative(double value) { WriteRaw(cacheStream, value); }
+void Transformation::WriteDoubleSwapped(double value) { WriteRaw(cacheStream, ByteSwapped(value)); }
+
+// ---- format and accessors -----------------------------------------------------------------------
+
+void Transformation::InitGridType(int gridType) {
+    if (gridType != GRID_UNDEFINED) {
+        GridType = gridType;
+    } else {
+        std::string extension = ExtensionOfPath(GridFile);
+        for (char& c : extension)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // Extension (upper case) of each type, in the order of the GridType table; both NTv2
+        // binary types share "GSB", which means the machine's byte order.
+        GridType = GRID_UNDEFINED;
+        for (int type = GRID_ORVEX_ASCII; type < GridTypeCount; ++type) {
+            std::string known = GridTypeExtension[type];
+            for (char& c : known)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (known == extension) {
+                GridType = type;
+                break;
+            }
+        }
+        if (GridType == GRID_NTV2_BIN_LITTLE_ENDIAN && !HostIsLittleEndian()) {
+            GridType = GRID_NTV2_BIN_BIG_ENDIAN;
+        }
+        if (GridType == GRID_UNDEFINED) {
+            Encoding = ENC_ASCII;
+            throw InitGridTypePrefix + IntToText(0) + MessageFragment[FRAG_INVALID] + "\n" + "(" +
+                GridFile + ")";
+        }
+    }
+    Encoding = FormatEncoding(GridType);
+    switch (GridType) {
+        case GRID_NTV2_BIN_LITTLE_ENDIAN:
+        case GRID_NTV2_BIN_BIG_ENDIAN:
+        case GRID_NTV2_ASCII:
+            NODE_COORD_UNIT = SECONDS;
+            INC_UNIT = SECONDS;
+            EAST_TO_WEST = YESNO_YES;
+            VALUES_LOCATION = LOCATION_NODE;
+            Layout = LAYOUT_SE2W2N;
+            NODE_COORD_WRITTEN = YESNO_NO;
+            N_val = 4;
+            ValueType = VALUE_REAL4;
+            CODE_PREC = YESNO_NO;
+            ValueUnit = SECONDS;
+            return;
+        case GRID_GRAVSOFT_ASCII:
+            Layout = LAYOUT_NW2E2S;
+            NODE_COORD_WRITTEN = YESNO_NO;
+            N_val = 1;
+            CODE_PREC = YESNO_NO;
+            break;
+        case GRID_GTX_ASCII:
+        case GRID_GTX_BIN:
+            Layout = LAYOUT_SW2E2N;
+            NODE_COORD_WRITTEN = YESNO_NO;
+            N_val = 1;
+            CODE_PREC = YESNO_NO;
+            // Binary GTX values are float32 unless the sidecar or the catalogue says otherwise.
+            if (GridType == GRID_GTX_BIN && (ValueType < VALUE_INTEGER2 || ValueType > VALUE_REAL8)) {
+                ValueType = VALUE_REAL4;
+            }
+            break;
+        default:
+            break;
+    }
+    NODE_COORD_UNIT = DEGREES;
+    INC_UNIT = DEGREES;
+    EAST_TO_WEST = YESNO_NO;
+    const bool nativeShifts =
+        (GridType == GRID_ORVEX_ASCII || GridType == GRID_ORVEX_BIN) && N_val == 2;
+    ValueUnit = nativeShifts ? SECONDS : METERS;
+}
+
+void Transformation::InitAccesElement(bool hostOrder) {
+    if (hostOrder) Encoding = HostEncoding();
+    if (ValueType < VALUE_INTEGER2 || ValueType > VALUE_REAL8) ValueType = VALUE_REAL8;
+    valueSize = ValueBytes(ValueType);
+    switch (ValueType) {
+        case VALUE_INTEGER2:
+            arrayGet = &Transformation::GetShort;
+            break;
+        case VALUE_INTEGER4:
+            arrayGet = &Transformation::GetInt;
+            break;
+        case VALUE_REAL4:
+            arrayGet = &Transformation::GetFloat;
+            break;
+        default:
+            arrayGet = &Transformation::GetDouble;
+            break;
+    }
+    if (Encoding == ENC_ASCII) return;
+    if (Encoding != ENC_LITTLE_ENDIAN && Encoding != ENC_BIG_ENDIAN) {
+        throw InitAccesElementPrefix + IntToText(Encoding) + MessageFragment[FRAG_INVALID] + "\n" +
+            "(" + GridFile + ")";
+    }
+    const bool native = Encoding == HostEncoding();
+    readInt = native ? &Transformation::ReadIntNative : &Transformation::ReadIntSwapped;
+    readDouble = native ? &Transformation::ReadDoubleNative : &Transformation::ReadDoubleSwapped;
+    writeInt = native ? &Transformation::WriteIntNative : &Transformation::WriteIntSwapped;
+    writeDouble = native ? &Transformation::WriteDoubleNative : &Transformation::WriteDoubleSwapped;
+    switch (ValueType) {
+        case VALUE_INTEGER2:
+            readValue =
+                native ? &Transformation::ReadInt16Native : &Transformation::ReadInt16Swapped;
+            break;
+        case VALUE_INTEGER4:
+            readValue =
+                native ? &Transformation::ReadInt32Native : &Transformation::ReadInt32Swapped;
+            break;
+        case VALUE_REAL4:
+            readValue =
+                native ? &Transformation::ReadFloatNative : &Transformation::ReadFloatSwapped;
+            break;
+        default:
+            readValue = native ? &Transformation::ReadRealNative : &Transformation::ReadRealSwapped;
+            break;
+    }
+}
+
+// ---- header limits ------------------------------------------------------------------------------
+
+void Transformation::ValidateValuesPerNode(long long count) const {
+    if (count < 0 || count > MaxValuesPerNode) {
+        throw LoadGridPrefix + GridValuesPerNode + LongText(count) + MessageFragment[FRAG_INVALID] +
+            InFile(GridFile);
+    }
+}
+
+void Transformation::ValidateDescriptionLength(long long length) const {
+    if (length < 0 || length > MaxDescriptionLength) {
+        throw LoadGridPrefix + GridDescriptionLength + LongText(length) +
+            MessageFragment[FRAG_INVALID] + InFile(GridFile);
+    }
+}
+
+int Transformation::CountByRounding(double lower, double upper, double increment) {
+    const double steps = (upper - lower) / increment;
+    if (!std::isfinite(steps)) return 0;
+    const double count = RoundHalfAway(steps) + 1.0;
+    if (!(count >= 1.0 && count <= static_cast<double>(MaxGridNodes))) return 0;
+    return static_cast<int>(count);
+}
+
+long long Transformation::BinaryDataEnd() const {
+    const long long record =
+        static_cast<long long>(ValueBytes(ValueType)) * N_val + (CODE_PREC ? 4 : 0);
+    return static_cast<long long>(dataOffset) + static_cast<long long>(N_nodes) * record;
+}
+
+void Transformation::ValidateGridShape() {
+    const std::string invalid = MessageFragment[FRAG_INVALID] + InFile(GridFile);
+    if (!std::isfinite(WestBound) || !std::isfinite(EastBound) || !std::isfinite(SouthBound) ||
+        !std::isfinite(NorthBound)) {
+        throw LoadGridPrefix + GridBounds + DoubleToText(WestBound) + " " +
+            DoubleToText(EastBound) + " " + DoubleToText(SouthBound) + " " +
+            DoubleToText(NorthBound) + invalid;
+    }
+    if (!(WE_inc > 0.0) || !(SN_inc > 0.0) || !std::isfinite(WE_inc) || !std::isfinite(SN_inc)) {
+        throw LoadGridPrefix + GridIncrements + DoubleToText(WE_inc) + " " + DoubleToText(SN_inc) +
+            invalid;
+    }
+    ValidateValuesPerNode(N_val);
+    const long long nodes = static_cast<long long>(N_col) * static_cast<long long>(N_lines);
+    if (N_col < 1 || N_lines < 1 || nodes > MaxGridNodes) {
+        throw LoadGridPrefix + GridColumnsLines + IntToText(N_col) + " x " + IntToText(N_lines) +
+            invalid;
+    }
+    N_nodes = static_cast<int>(nodes);
+    CODE_PREC = CODE_PREC != 0 ? YESNO_YES : YESNO_NO;
+    NODE_COORD_WRITTEN = NODE_COORD_WRITTEN != 0 ? YESNO_YES : YESNO_NO;
+    // The interpolation adds N_val offsets.
+    TRANSLATION.resize(static_cast<std::size_t>(N_val), 0.0);
+
+    const long long fileSize = FileSize(GridFile);
+    if (Encoding == ENC_ASCII) {
+        if (SEP == YESNO_NO && (valueSize < 1 || valueSize > MaxFieldWidth)) {
+            throw LoadGridPrefix + GridFieldWidth + IntToText(valueSize) + invalid;
+        }
+        // Every value, node coordinate and precision code takes at least one character.
+        const long long items = N_val + (NODE_COORD_WRITTEN ? 2 : 0) + (CODE_PREC ? 1 : 0);
+        if (fileSize < 0 || nodes * items > fileSize) {
+            throw LoadGridPrefix + GridDataBeyondFile + LongText(nodes * items) + invalid;
+        }
+        return;
+    }
+    if (ValueType < VALUE_INTEGER2 || ValueType > VALUE_REAL8) {
+        throw LoadGridPrefix + GridValueType + IntToText(ValueType) + invalid;
+    }
+    if (dataOffset < 0) throw LoadGridPrefix + GridDataOffset + IntToText(dataOffset) + invalid;
+    const long long end = BinaryDataEnd();
+    if (fileSize < 0 || end > fileSize) {
+        throw LoadGridPrefix + GridDataBeyondFile + LongText(end) + invalid;
+    }
+}
+
+// ---- loading ------------------------------------------------------------------------------------
+
+void Transformation::ClearValues() {
+    std::vector<std::int16_t>().swap(shortValues);
+    std::vector<std::int32_t>().swap(intValues);
+    std::vector<float>().swap(floatValues);
+    std::vector<double>().swap(doubleValues);
+    std::vector<int>().swap(precisionCodes);
+}
+
+int Transformation::LoadGrid(int loadingType) { return LoadGridFile(loadingType, false); }
+
+void Transformation::RequireReadableGridFile() const {
+    std::error_code error;
+    if (!std::filesystem::exists(GridFile, error)) {
+        throw LoadGridPrefix + GridFile + MessageFragment[FRAG_NOT_FOUND] + "\n";
+    }
+    std::ifstream probe(GridFile, std::ios::binary);
+    if (!probe.is_open() || !std::filesystem::is_regular_file(GridFile, error)) {
+        throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile;
+    }
+}
+
+int Transformation::LoadGridFile(int loadingType, bool fromNativeCopy) {
+    if (Layout == LAYOUT_CONSTANT) return 0;
+    if (GridFile.empty()) throw GridFileLabel + MessageFragment[FRAG_UNINITIALIZED];
+    RequireReadableGridFile();
+    // A repeated load starts afresh from the file.
+    if (gridStream.is_open()) gridStream.close();
+    gridStream.clear();
+    if (cacheStream.is_open()) cacheStream.close();
+    cacheStream.clear();
+    ClearValues();
+
+    LoadingType = loadingType;
+    InitGridType(GridType);
+    const std::string gridFile = GridFile;
+    const bool sidecar = ReadXmlGridHeader("") == 0;
+    // A sidecar that names another grid file names one that must exist as well.
+    if (GridFile != gridFile) {
+        if (GridFile.empty()) throw GridFileLabel + MessageFragment[FRAG_UNINITIALIZED];
+        RequireReadableGridFile();
+    }
+    // The mode is the caller's: a sidecar's LOADING does not change what is loaded.
+    LoadingType = loadingType;
+    InitAccesElement(false);
+
+    if (loadingType == LOAD_XML) {
+        if (!sidecar) {
+            throw XmlLabel + MessageFragment[FRAG_NOT_FOUND] +
+                InFile(ReplaceExtension(GridFile, "xml"));
+        }
+        return 0;
+    }
+
+    // A failure leaves no grid file open.
+    try {
+        return ReadGridFile(loadingType, fromNativeCopy, sidecar);
+    } catch (const std::string&) {
+        if (gridStream.is_open()) gridStream.close();
+        gridStream.clear();
+        throw;
+    }
+}
+
+int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool sidecar) {
+    // The header reader of each format (grids/native.cpp and grids/<format>.cpp).
+    const std::ios::openmode mode =
+        IsBinaryGridType(GridType) ? std::ios::in | std::ios::binary : std::ios::in;
+    switch (GridType) {
+        case GRID_ORVEX_ASCII:
+        case GRID_ORVEX_BIN:
+        case GRID_GRAVSOFT_ASCII:
+        case GRID_SURFER_ASCII:
+        case GRID_NTV2_BIN_LITTLE_ENDIAN:
+        case GRID_NTV2_BIN_BIG_ENDIAN:
+        case GRID_NTV2_ASCII:
+        case GRID_ESRI:
+        case GRID_EGM:
+        case GRID_DIS:
+        case GRID_GTX_ASCII:
+        case GRID_GTX_BIN:
+            gridStream.open(GridFile, mode);
+            if (!gridStream.is_open()) {
+                gridStream.clear();
+                throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile;
+            }
+            gridStream.imbue(std::locale::classic());
+            switch (GridType) {
+                case GRID_ORVEX_ASCII:
+                    ReadHeaderTAC();
+                    break;
+                case GRID_ORVEX_BIN:
+                    ReadHeaderTBC();
+                    break;
+                case GRID_GRAVSOFT_ASCII:
+                    ReadHeaderGRA();
+                    break;
+                case GRID_SURFER_ASCII:
+                    ReadHeaderGRD();
+                    break;
+                case GRID_NTV2_ASCII:
+                    ReadHeaderGSA();
+                    // An NTv2 ascii grid is always held in memory.
+                    if (loadingType == LOAD_BINARY) loadingType = LOAD_ARRAY;
+                    LoadingType = loadingType;
+                    break;
+                case GRID_ESRI:
+                    ReadHeaderASC();
+                    break;
+                case GRID_EGM:
+                    ReadHeaderEGM();
+                    break;
+                case GRID_DIS:
+                    ReadHeaderDIS();
+                    break;
+                case GRID_GTX_ASCII:
+                    ReadHeaderGTA();
+                    break;
+                case GRID_GTX_BIN:
+                    ReadHeaderGTX();
+                    break;
+                default:
+                    ReadHeaderGSB();
+                    break;
+            }
+            break;
+        default:
+            throw GridTypeLabel + MessageFragment[FRAG_UNINITIALIZED] + InFile(GridFile);
+    }
+    if (gridStream.fail() || gridStream.bad()) throw LoadGridHeaderError + InFile(GridFile);
+
+    // The accessors fit the value type and byte order that the header gave; a fixed-width ascii
+    // grid keeps the field width that its header reader set.
+    if (ValueType >= VALUE_INTEGER2 && ValueType <= VALUE_REAL8) {
+        const int fieldWidth = valueSize;
+        InitAccesElement(false);
+        if (Encoding == ENC_ASCII) valueSize = fieldWidth;
+    }
+    // An ascii grid to be read on demand is checked when its native binary copy is loaded.
+    if (Encoding != ENC_ASCII || loadingType != LOAD_BINARY) {
+        std::string report = CheckHeader(true);
+        if (!report.empty()) {
+            if (sidecar) report += FromHeaderOrXml;
+            throw report;
+        }
+    }
+    ValidateGridShape();
+
+    if (loadingType == LOAD_HEADER) {
+        gridStream.close();
+        gridStream.clear();
+        return 0;
+    }
+    if (Encoding == ENC_ASCII) {
+        if (fromNativeCopy) throw LoadGridPrefix + GridCopyNotBinary + InFile(GridFile);
+        ReadAsciiGrid();
+        if (loadingType == LOAD_BINARY) return LoadGridFile(LOAD_BINARY, true);
+    } else {
+        LoadBinaryFile();
+    }
+    return 0;
+}
+
+bool Transformation::NativeCopyIsSound(const std::string& path) const {
+    Transformation probe;
+    probe.GridFile = path;
+    probe.gridStream.open(path, std::ios::in | std::ios::binary);
+    if (!probe.gridStream.is_open()) return false;
+    try {
+        probe.InitGridType(GRID_ORVEX_BIN);
+        probe.InitAccesElement(false);
+        probe.ReadHeaderTBC();
+        if (probe.gridStream.fail()) return false;
+        probe.InitAccesElement(false);
+        probe.ValidateGridShape();
+    } catch (const std::string&) {
+        return false;
+    }
+    return probe.BinaryDataEnd() == FileSize(path) && probe.N_col == N_col &&
+           probe.N_lines == N_lines && probe.N_val == N_val && probe.ValueType == ValueType &&
+           probe.CODE_PREC == (CODE_PREC ? YESNO_YES : YESNO_NO) && probe.Layout == Layout;
+}
+
+void Transformation::ReadAsciiGrid() {
+    const int fieldWidth = valueSize;  // the width of a fixed-width value field
+    const std::string savedMessage = messageBearer != nullptr ? messageBearer->message : "";
+    const bool toBinary = LoadingType == LOAD_BINARY;
+    const std::string asciiPath = GridFile;
+    const int asciiGridType = GridType;
+    std::string tempPath;
+
+    if (toBinary) {
+        const std::string nativePath =
+            ReplaceExtension(asciiPath, GridTypeExtension[GRID_ORVEX_BIN]);
+        if (nativePath == asciiPath) {
+            gridStream.close();
+            gridStream.clear();
+            throw ReadAsciiGridPrefix + GridCopySameAsSource + InFile(asciiPath);
+        }
+        if (NativeCopyIsSound(nativePath)) {
+            GridType = GRID_ORVEX_BIN;
+            Encoding = HostEncoding();
+            GridFile = nativePath;
+            gridStream.close();
+            gridStream.clear();
+            return;
+        }
+        GridType = GRID_ORVEX_BIN;
+        Encoding = HostEncoding();
+        GridFile = nativePath;
+        if (messageBearer != nullptr) {
+            messageBearer->DisplayMessage(asciiPath + GridCopyArrow + GridFile + GridCopyEllipsis);
+        }
+        tempPath = ReplaceExtension(GridFile, std::to_string(ORVEX_GETPID()) + "." +
+                                                  GridTypeExtension[GRID_ORVEX_BIN] + "." +
+                                                  NativeCopyTempExtension);
+    } else {
+        Encoding = ENC_ASCII;
+    }
+
+    // On failure the object names its ascii grid again and no partial copy is left behind.
+    auto fail = [&](const std::string& text) {
+        gridStream.close();
+        gridStream.clear();
+        if (cacheStream.is_open()) cacheStream.close();
+        cacheStream.clear();
+        if (!tempPath.empty()) RemoveQuietly(tempPath);
+        GridFile = asciiPath;
+        GridType = asciiGridType;
+        Encoding = ENC_ASCII;
+        ClearValues();
+        throw text;
+    };
+
+    const long long nodes = N_nodes;
+    const long long period = nodes / 100;
+    const std::size_t valueCount = static_cast<std::size_t>(nodes) * N_val;
+    if (toBinary) {
+        cacheStream.open(tempPath, std::ios::out | std::ios::binary | std::ios::trunc);
+        if (!cacheStream.is_open()) {
+            fail(MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile);
+        }
+        InitAccesElement(true);
+        WriteHeaderTBC();
+    } else {
+        switch (ValueType) {
+            case VALUE_INTEGER2:
+                shortValues.assign(valueCount, 0);
+                break;
+            case VALUE_INTEGER4:
+                intValues.assign(valueCount, 0);
+                break;
+            case VALUE_REAL4:
+                floatValues.assign(valueCount, 0.0f);
+                break;
+            default:
+                doubleValues.assign(valueCount, 0.0);
+                break;
+        }
+        if (CODE_PREC) precisionCodes.assign(static_cast<std::size_t>(nodes), 0);
+    }
+
+    const bool fixedWidth = SEP == YESNO_NO;
+    char field[MaxFieldWidth + 1];
+    // Reads the next value: a blank-delimited number, or the next `fieldWidth` characters of
+    // the line. Returns false when none can be read.
+    auto readNext = [&](auto& value) {
+        if (!fixedWidth) return static_cast<bool>(gridStream >> value);
+        int length = 0;
+        while (length < fieldWidth) {
+            const int c = gridStream.peek();
+            if (c == std::char_traits<char>::eof() || c == '\n') break;
+            field[length++] = static_cast<char>(gridStream.get());
+        }
+        if (!ParseField(field, field + length, value)) {
+            gridStream.setstate(std::ios::failbit);
+            return false;
+        }
+        return true;
+    };
+
+    long long progress = 0;
+    std::size_t lastLength = 0;
+    // Nodes that hold nothing to read (no value, coordinate or code) leave nothing to do.
+    const bool nodesHoldItems = N_val > 0 || NODE_COORD_WRITTEN || CODE_PREC;
+    for (long long node = 0; nodesHoldItems && node < nodes; ++node) {
+        if (rowMarker != 0 && node > 0 && node % N_col == 0) {
+            gridStream >> std::ws;
+            while (gridStream.peek() != std::char_traits<char>::eof() &&
+                   !IsBlank(gridStream.peek())) {
+                gridStream.get();
+            }
+        }
+        if (NODE_COORD_WRITTEN) {
+            double coordinate = 0.0;
+            gridStream >> coordinate >> coordinate;
+        }
+        const std::size_t base = static_cast<std::size_t>(node) * N_val;
+        for (int i = 0; i < N_val && gridStream; ++i) {
+            switch (ValueType) {
+                case VALUE_INTEGER2: {
+                    std::int16_t value = 0;
+                    if (!readNext(value)) break;
+                    if (toBinary) {
+                        WriteRaw(cacheStream, value);
+                    } else {
+                        shortValues[base + i] = value;
+                    }
+                    break;
+                }
+                case VALUE_INTEGER4: {
+                    std::int32_t value = 0;
+                    if (!readNext(value)) break;
+                    if (toBinary) {
+                        WriteRaw(cacheStream, value);
+                    } else {
+                        intValues[base + i] = value;
+                    }
+                    break;
+                }
+                case VALUE_REAL4: {
+                    float value = 0.0f;
+                    if (!readNext(value)) break;
+                    if (toBinary) {
+                        WriteRaw(cacheStream, value);
+                    } else {
+                        floatValues[base + i] = value;
+                    }
+                    break;
+                }
+                default: {
+                    double value = 0.0;
+                    if (!readNext(value)) break;
+                    if (toBinary) {
+                        WriteRaw(cacheStream, value);
+                    } else {
+                        doubleValues[base + i] = value;
+                    }
+                    break;
+                }
+            }
+        }
+        if (CODE_PREC && gridStream) {
+            std::int32_t code = 0;
+            if (gridStream >> code) {
+                if (toBinary) {
+                    WriteRaw(cacheStream, code);
+                } else {
+                    precisionCodes[static_cast<std::size_t>(node)] = code;
+                }
+            }
+        }
+        if (gridStream.fail()) {
+            const std::string what = gridStream.eof() ? GridEndsBeforeNode : GridUnreadableValue;
+            fail(ReadAsciiGridPrefix + what + LongText(node + 1) + GridOfNodes + LongText(nodes) +
+                 InFile(asciiPath));
+        }
+        if (period > 0 && (node + 1) % period == 0) {
+            const std::string message = (toBinary ? asciiPath : std::string()) + GridCopyArrow +
+                                        GridFile + GridCopyEllipsis + " " + LongText(progress++) +
+                                        GridProgressPercent;
+            if (messageBearer != nullptr) {
+                messageBearer->DisplayMessage(message);
+            } else {
+                std::cout << "\r" << message << std::flush;
+            }
+            lastLength = message.size();
+        }
+    }
+
+    gridStream.close();
+    gridStream.clear();
+    if (toBinary) {
+        cacheStream.close();
+        if (cacheStream.fail()) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
+        cacheStream.clear();
+        std::error_code error;
+        std::filesystem::rename(tempPath, GridFile, error);
+        if (error) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
+    }
+    if (messageBearer != nullptr) {
+        messageBearer->DisplayMessage(savedMessage);
+    } else {
+        std::cout << "\r" << std::setw(static_cast<int>(lastLength)) << " "
+                  << "\r" << std::flush;
+    }
+}
+
+void Transformation::LoadBinaryFile() {
+    if (!gridStream.is_open()) {
+        gridStream.clear();
+        gridStream.open(GridFile, std::ios::in | std::ios::binary);
+        if (!gridStream.is_open()) {
+            gridStream.clear();
+            throw LoadBinaryFilePrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
+        }
+    }
+    gridStream.clear();
+    if (LoadingType == LOAD_BINARY) return;
+
+    std::cout << LoadingGridText << " " << GridFile << GridLoadingEllipsis << std::flush;
+    const std::size_t nodes = static_cast<std::size_t>(N_nodes);
+    const std::size_t values = nodes * static_cast<std::size_t>(N_val);
+    switch (ValueType) {
+        case VALUE_INTEGER2:
+            shortValues.assign(values, 0);
+            break;
+        case VALUE_INTEGER4:
+            intValues.assign(values, 0);
+            break;
+        case VALUE_REAL4:
+            floatValues.assign(values, 0.0f);
+            break;
+        default:
+            doubleValues.assign(values, 0.0);
+            break;
+    }
+    if (CODE_PREC) precisionCodes.assign(nodes, 0);
+
+    // The node records are read a chunk at a time and decoded from the file's byte order.
+    const bool swapped = Encoding != HostEncoding();
+    const std::size_t bytes = static_cast<std::size_t>(ValueBytes(ValueType));
+    const std::size_t record = bytes * static_cast<std::size_t>(N_val) + (CODE_PREC ? 4 : 0);
+    gridStream.seekg(dataOffset);
+    std::vector<char> buffer;
+    const std::size_t perChunk = record > 0 ? std::max<std::size_t>(1, ChunkBytes / record) : nodes;
+    for (std::size_t first = 0; record > 0 && first < nodes; first += perChunk) {
+        const std::size_t count = std::min(perChunk, nodes - first);
+        buffer.resize(count * record);
+        if (!gridStream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+            const long long read = gridStream.gcount();
+            gridStream.close();
+            gridStream.clear();
+            ClearValues();
+            throw LoadBinaryFilePrefix + GridEndsBeforeNode +
+                LongText(static_cast<long long>(first) +
+                         (record ? read / static_cast<long long>(record) : 0) + 1) +
+                GridOfNodes + LongText(static_cast<long long>(nodes)) + InFile(GridFile);
+        }
+        const char* cursor = buffer.data();
+        for (std::size_t node = first; node < first + count; ++node) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(N_val); ++i, cursor += bytes) {
+                const std::size_t at = node * static_cast<std::size_t>(N_val) + i;
+                switch (ValueType) {
+                    case VALUE_INTEGER2: {
+                        std::int16_t value;
+                        std::memcpy(&value, cursor, sizeof value);
+                        shortValues[at] = swapped ? ByteSwapped(value) : value;
+                        break;
+                    }
+                    case VALUE_INTEGER4: {
+                        std::int32_t value;
+                        std::memcpy(&value, cursor, sizeof value);
+                        intValues[at] = swapped ? ByteSwapped(value) : value;
+                        break;
+                    }
+                    case VALUE_REAL4: {
+                        float value;
+                        std::memcpy(&value, cursor, sizeof value);
+                        floatValues[at] = swapped ? ByteSwapped(value) : value;
+                        break;
+                    }
+                    default: {
+                        double value;
+                        std::memcpy(&value, cursor, sizeof value);
+                        doubleValues[at] = swapped ? ByteSwapped(value) : value;
+                        break;
+                    }
+                }
+            }
+            if (CODE_PREC) {
+                std::int32_t code;
+                std::memcpy(&code, cursor, sizeof code);
+                precisionCodes[node] = code;
+                cursor += sizeof code;
+            }
+        }
+    }
+    Encoding = ENC_UNDEFINED;
+    gridStream.close();
+    gridStream.clear();
+}
+
+bool Transformation::ReadNodeRecord(long long index, double* values, int* code) {
+    if (!gridStream.is_open()) {
+        gridStream.clear();
+        gridStream.open(GridFile, std::ios::in | std::ios::binary);
+        if (!gridStream.is_open()) {
+            gridStream.clear();
+            throw ElementPrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
+        }
+    }
+    *code = 0;
+    if (index < 0 || index >= N_nodes) return false;
+    gridStream.clear();
+    gridStream.seekg(static_cast<std::streamoff>(dataOffset) +
+                     static_cast<std::streamoff>(index) * recordSize);
+    for (int i = 0; i < N_val; ++i) values[i] = (this->*readValue)();
+    if (CODE_PREC) *code = ReadRaw<std::int32_t>(gridStream);
+    if (!gridStream) {
+        gridStream.clear();
+        *code = 0;
+        return false;
+    }
+    return true;
+}
+
+// ---- native binary grid file --------------------------------------------------------------------
+
+std::string Transformation::ReadChars(int count) {
+    char bytes[MaxDescriptionLength] = {};
+    count = std::clamp(count, 0, MaxDescriptionLength);
+    gridStream.read(bytes, count);
+    const std::size_t read = static_cast<std::size_t>(gridStream.gcount());
+    return std::string(bytes, std::find(bytes, bytes + read, '\0'));
+}
+
+void Transformation::WritePaddedString(const std::string& text, int length) {
+    if (length <= 0) return;
+    std::string padded = text.substr(0, static_cast<std::size_t>(length));
+    padded.resize(static_cast<std::size_t>(length), ' ');
+    cacheStream.write(padded.data(), static_cast<std::streamsize>(padded.size()));
+}
+
+void Transformation::ReadHeaderTBC() {
+    if (!gridStream.is_open()) {
+        gridStream.clear();
+        gridStream.open(GridFile, std::ios::in | std::ios::binary);
+        if (!gridStream.is_open()) {
+            gridStream.clear();
+            throw ReadHeaderTBCPrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
+        }
+    }
+    // The native binary file is written in the byte order of the machine.
+    Encoding = HostEncoding();
+    InitAccesElement(false);
+    gridStream.seekg(0);
+    const std::string magic = ReadChars(static_cast<int>(NativeGridMagic.size()) + 1);
+    if (magic != NativeGridMagic) {
+        throw PointReadStatus[READ_TAG_NOT_FOUND] + " " + NativeGridMagic + "[" + magic + "]" +
+            "(" + GridFile + ")";
+    }
+    const std::int32_t version = ReadIntNative();
+    if (!gridStream) return;
+    if (version != NativeVersion && version != NativeVersionWithoutValueType) {
+        throw IntToText(version) + " " + MessageFragment[FRAG_BAD_VERSION_NUMBER] +
+            InFile(GridFile);
+    }
+    dataOffset = version == NativeVersion ? ReadIntNative() : (this->*readInt)();
+    WestBound = (this->*readDouble)();
+    EastBound = (this->*readDouble)();
+    SouthBound = (this->*readDouble)();
+    NorthBound = (this->*readDouble)();
+    WE_inc = (this->*readDouble)();
+    SN_inc = (this->*readDouble)();
+    Layout = (this->*readInt)();
+    NODE_COORD_WRITTEN = (this->*readInt)();
+    N_val = (this->*readInt)();
+    ValueType = version == NativeVersion ? (this->*readInt)() : static_cast<int>(VALUE_REAL8);
+    CODE_PREC = (this->*readInt)() != 0 ? YESNO_YES : YESNO_NO;
+    if (!gridStream) return;
+    ValidateValuesPerNode(N_val);
+    TRANSLATION.assign(static_cast<std::size_t>(N_val), 0.0);
+    for (double& offset : TRANSLATION) offset = (this->*readDouble)();
+    const std::int32_t length = (this->*readInt)();
+    if (!gridStream) return;
+    ValidateDescriptionLength(length);
+    DESC = ReadChars(length);
+    if (!gridStream) return;
+    if (static_cast<long long>(dataOffset) < static_cast<long long>(gridStream.tellg())) {
+        throw LoadGridPrefix + GridDataOffset + IntToText(dataOffset) +
+            MessageFragment[FRAG_INVALID] + InFile(GridFile);
+    }
+    N_col = CountByRounding(WestBound, EastBound, WE_inc);
+    N_lines = CountByRounding(SouthBound, NorthBound, SN_inc);
+    const long long nodes = static_cast<long long>(N_col) * N_lines;
+    N_nodes = nodes <= MaxGridNodes ? static_cast<int>(nodes) : 0;
+    VALUES_LOCATION = LOCATION_NODE;
+    NODE_COORD_UNIT = DEGREES;
+    INC_UNIT = DEGREES;
+    EAST_TO_WEST = YESNO_NO;
+    ValueUnit = METERS;
+}
+
+void Transformation::WriteHeaderTBC() {
+    cacheStream.write(NativeGridMagic.c_str(),
+                      static_cast<std::streamsize>(NativeGridMagic.size() + 1));
+    (this->*writeInt)(NativeVersion);
+    dataOffset = 0;
+    (this->*writeInt)(0);
+    (this->*writeDouble)(WestBound);
+    (this->*writeDouble)(EastBound);
+    (this->*writeDouble)(SouthBound);
+    (this->*writeDouble)(NorthBound);
+    (this->*writeDouble)(WE_inc);
+    (this->*writeDouble)(SN_inc);
+    (this->*writeInt)(Layout);
+    (this->*writeInt)(NODE_COORD_WRITTEN);
+    (this->*writeInt)(N_val);
+    (this->*writeInt)(ValueType);
+    (this->*writeInt)(CODE_PREC);
+    for (int i = 0; i < N_val; ++i) {
+        (this->*writeDouble)(static_cast<std::size_t>(i) < TRANSLATION.size() ? TRANSLATION[i]
+                                                                              : 0.0);
+    }
+    // The file keeps at most 255 bytes of the description.
+    const int length = static_cast<int>(std::min<std::size_t>(DESC.size(), MaxDescriptionLength));
+    (this->*writeInt)(length);
+    WritePaddedString(DESC, length);
+    dataOffset = static_cast<int>(cacheStream.tellp());
+    cacheStream.seekp(NativeDataOffsetPosition);
+    (this->*writeInt)(dataOffset);
+    cacheStream.seekp(dataOffset);
+}

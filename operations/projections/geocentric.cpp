@@ -1,0 +1,90 @@
+#include "operations/projections/geocentric.h"
+
+#include <cmath>
+
+#include "operations/projections/latitude.h"
+
+void GeocentricToGeographic(double X, double Y, double Z, double a, double e2, double* lambda,
+                            double* phi, double* h) {
+    const double p = std::hypot(X, Y);
+    const double b = a * std::sqrt(1.0 - e2);  // semi-minor axis
+    if (p == 0.0) {
+        *lambda = 0.0;
+        if (Z == 0.0) {
+            *phi = 0.0;
+            *h = -a;
+        } else {
+            *phi = std::copysign(kHalfPi, Z);
+            *h = std::fabs(Z) - b;
+        }
+        return;
+    }
+    const double root = std::sqrt(1.0 - e2);
+    const double r = std::hypot(p, Z);
+    const double mu = std::atan2(Z * (a * e2 / r + root), p);
+    const double sinMu = std::sin(mu);
+    const double cosMu = std::cos(mu);
+    *phi = std::atan2(Z * root + a * e2 * sinMu * sinMu * sinMu,
+                      root * (p - a * e2 * cosMu * cosMu * cosMu));
+    const double sinPhi = std::sin(*phi);
+    *h = p * std::cos(*phi) + Z * sinPhi - a * std::sqrt(1.0 - e2 * sinPhi * sinPhi);
+    double longitude = std::atan2(Y, X);
+    if (longitude == -kPi) {
+        longitude = kPi;  // Y = -0: the same meridian as +180 degrees
+    }
+    *lambda = longitude;
+}
+
+void GeographicToGeocentric(double a, double e2, double lambda, double phi, double h, double* X,
+                            double* Y, double* Z) {
+    const double N = GrandNormal(phi, a, e2);
+    const double cosPhi = std::cos(phi);
+    *X = (N + h) * cosPhi * std::cos(lambda);
+    *Y = (N + h) * cosPhi * std::sin(lambda);
+    *Z = (N * (1.0 - e2) + h) * std::sin(phi);
+}
+
+void RotateAboutAxis(char axis, double theta, double x, double y, double z, double* xOut,
+                     double* yOut, double* zOut) {
+    const double cosTheta = std::cos(theta);
+    const double sinTheta = std::sin(theta);
+    switch (axis) {
+        case 'x':
+        case 'X':
+            *xOut = x;
+            *yOut = y * cosTheta + z * sinTheta;
+            *zOut = z * cosTheta - y * sinTheta;
+            break;
+        case 'y':
+        case 'Y':
+            *xOut = x * cosTheta - z * sinTheta;
+            *yOut = y;
+            *zOut = x * sinTheta + z * cosTheta;
+            break;
+        case 'z':
+        case 'Z':
+            *xOut = x * cosTheta + y * sinTheta;
+            *yOut = y * cosTheta - x * sinTheta;
+            *zOut = z;
+            break;
+        default:
+            break;
+    }
+}
+
+double VerticalOffsetSlope(double c0, double c1, double c2, double c3, double c4, double a,
+                           double e2, double lambda, double phi) {
+    const double sinPhi = std::sin(phi);
+    const double w = 1.0 - e2 * sinPhi * sinPhi;
+    const double N = a / std::sqrt(w);
+    return c0 + c1 * (N * (1.0 - e2) / w) * (phi - c4) + c2 * N * std::cos(phi) * (lambda - c3);
+}
+
+void MetricToAngularShift(double a, double e2, double phi, double dphi, double dlambda, double east,
+                          double north, double* northAngle, double* eastAngle) {
+    const double sinPhi = std::sin(phi);
+    const double w = 1.0 - e2 * sinPhi * sinPhi;
+    const double N = a / std::sqrt(w);
+    *northAngle = north / ((1.0 - e2) * N / w * dphi);
+    *eastAngle = east / (N * std::cos(phi) * dlambda);
+}

@@ -1,0 +1,521 @@
+// Data-file runs: text files, KML and GPX files, point vectors, and the completion lines.
+#include "processing/data_file.h"
+
+#include <tinyxml2.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "model/json.h"
+#include "model/names.h"
+#include "model/objects.h"
+#include "model/pointformat.h"
+#include "model/text.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/compound.h"
+#include "processing/formats.h"
+#include "processing/pointfiles.h"
+#include "processing/single_point.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bytes of the buffer of each file stream that a run opens itself.
+constexpr std::size_t FileBufferSize = std::size_t{1} << 20;
+
+// Points between two progress counts.
+constexpr unsigned long ProgressInterval = 1000;
+
+// The description part that every data-file run writes at the head of its target.
+const std::string DescriptionPartAll = "all";
+
+std::string KindName(int kind) {
+    return kind >= 0 && kind < DataFileKindCount ? DataFileKind[kind]
+                                                 : DataFileKind[KIND_UNDEFINED];
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code error;
+    const bool same = fs::equivalent(fs::path(a), fs::path(b), error);
+    return !error && same;
+}
+
+// A file stream of the run with a large buffer of its own (set before the file is opened).
+class RunFile {
+  public:
+    RunFile() : buffer_(FileBufferSize) {}
+    std::ofstream& Out() {
+        if (!prepared_) out_.rdbuf()->pubsetbuf(buffer_.data(), std::streamsize(buffer_.size()));
+        prepared_ = true;
+        return out_;
+    }
+    std::ifstream& In() {
+        if (!prepared_) in_.rdbuf()->pubsetbuf(buffer_.data(), std::streamsize(buffer_.size()));
+        prepared_ = true;
+        return in_;
+    }
+
+  private:
+    std::vector<char> buffer_;
+    bool prepared_ = false;
+    std::ofstream out_;
+    std::ifstream in_;
+};
+
+// Removes a target file that the run opened and did not finish, so that no file is left that
+// looks complete. Only regular files are removed (never a device such as /dev/stdout).
+class PartialFile {
+  public:
+    PartialFile() = default;
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    ~PartialFile() {
+        if (path_.empty() || finished_) return;
+        try {
+            if (stream_ != nullptr && stream_->is_open()) stream_->close();
+        } catch (...) {
+            // The file is removed below whatever its stream did.
+        }
+        std::error_code error;
+        if (fs::is_regular_file(path_, error)) fs::remove(path_, error);
+    }
+    // The stream now writes the file at `path` on behalf of the run.
+    void Opened(std::ofstream* stream, const std::string& path) {
+        stream_ = stream;
+        path_ = path;
+    }
+    void Finished() { finished_ = true; }
+
+  private:
+    std::ofstream* stream_ = nullptr;
+    std::string path_;
+    bool finished_ = false;
+};
+
+// Opens the target of the run on `stream` and writes its header; `stream` is the run's own when
+// `ours`, and a file the run opened is then removed by `guard` unless the run finishes.
+void OpenTarget(std::ofstream& stream, bool ours, const OptionsRecord& options,
+                const std::string& description, int flags, PartialFile* guard) {
+    const bool wasOpen = stream.is_open();
+    // Prepared before anything is written: a stream imbued after writing flushes first, and a
+    // flush that fails there would leave it without a code conversion for the writes after.
+    PrepareOutputStream(stream);
+    try {
+        OpenOutputFile(stream, &options, description, flags);
+    } catch (...) {
+        if (ours && !wasOpen && stream.is_open()) guard->Opened(&stream, options.target.pathname);
+        throw;
+    }
+    if (ours && !wasOpen) guard->Opened(&stream, options.target.pathname);
+}
+
+// The progress of a run: every 1000 counted points to the catalogue's message bearer, or to
+// standard output after a carriage return when there is none and the run's output is read by a
+// person (not quiet, not JSON).
+class Progress {
+  public:
+    Progress(const GeodeticSet* set, const OptionsRecord& options)
+        : bearer_(set != nullptr ? set->messageBearer : nullptr),
+          console_(bearer_ == nullptr && options.quiet == 0 &&
+                   !IsJsonOutput(options.outputFormat)) {}
+
+    void Count(unsigned long count) {
+        if (count == 0 || count % ProgressInterval != 0) return;
+        if (bearer_ != nullptr) {
+            bearer_->DisplayMessage(std::to_string(count));
+        } else if (console_) {
+            std::cout << '\r' << std::to_string(count) << std::flush;
+        }
+    }
+
+    // Overwrites the last count on standard output with blanks.
+    void Erase(unsigned long count) {
+        if (!console_) return;
+        std::cout << '\r' << std::string(std::to_string(count).size(), ' ') << '\r' << std::flush;
+    }
+
+  private:
+    MessageBearer* bearer_;
+    bool console_;
+};
+
+// The error lines of a run, in the form of its target kind.
+class ErrorLines {
+  public:
+    explicit ErrorLines(const OptionsRecord& options)
+        : xml_(options.target.dataFileKind == KIND_KML || options.target.dataFileKind == KIND_GPX),
+          hasId_(FormatHasId(options.target.formatId)) {}
+
+    // A point that cannot be read: prefix, count ":" field ":" reading status.
+    std::string ReadError(const PointRecord& point, unsigned long count, int field,
+                          int status) const {
+        return Prefix(point) + std::to_string(count) + ":" + std::to_string(field) + ":" +
+               StatusText(status);
+    }
+
+    // A point that cannot be transformed: prefix, a blank and the status text.
+    std::string OperateError(const PointRecord& point, int status) const {
+        return Prefix(point) + " " + OperateResultText(status);
+    }
+
+    // An element of a KML or GPX source that cannot be read: prefix, its number ":" status.
+    std::string ElementError(const PointRecord& point, unsigned long count, int status) const {
+        return Prefix(point) + std::to_string(count) + ":" + StatusText(status);
+    }
+
+    // `ReadError` and `OperateError` written to `out`; a text target gets them with no text
+    // built on the way.
+    void WriteReadError(std::ostream& out, const PointRecord& point, unsigned long count, int field,
+                        int status) const {
+        if (xml_) return Write(out, ReadError(point, count, field, status));
+        WritePrefix(out, point);
+        out << count << ':' << field << ':' << StatusText(status) << '\n';
+    }
+    void WriteOperateError(std::ostream& out, const PointRecord& point, int status) const {
+        if (xml_ || status < 0 || status >= OperateResultCount) {
+            return Write(out, OperateError(point, status));
+        }
+        WritePrefix(out, point);
+        out << ' ' << OperateResult[status] << '\n';
+    }
+
+    void Write(std::ostream& out, const std::string& text) const {
+        if (!xml_) {
+            out << text << '\n';
+            return;
+        }
+        std::string comment = XmlEscape(text);
+        for (std::size_t at = comment.find("--"); at != std::string::npos;
+             at = comment.find("--", at)) {
+            comment.replace(at, 2, "- -");
+        }
+        out << "<!-- " << comment << " -->\n";
+    }
+
+  private:
+    void WritePrefix(std::ostream& out, const PointRecord& point) const {
+        out << '*';
+        if (hasId_) out << point.id << ' ';
+    }
+    std::string Prefix(const PointRecord& point) const {
+        return hasId_ ? "*" + point.id + " " : std::string("*");
+    }
+    static std::string StatusText(int status) {
+        return status >= 0 && status < PointReadStatusCount ? PointReadStatus[status]
+                                                            : ErrorCode[ERR_UNKNOWN];
+    }
+
+    bool xml_;
+    bool hasId_;
+};
+
+// The options as the operation and the writers of a run see them: a KML or GPX side carries an
+// id, a longitude and a latitude in degrees and a height, whatever its format text says.
+OptionsRecord WithXmlSidesFitted(const OptionsRecord& options) {
+    OptionsRecord fitted = options;
+    for (EndpointOptions* side : {&fitted.source, &fitted.target}) {
+        if (side->dataFileKind == KIND_KML || side->dataFileKind == KIND_GPX) {
+            side->formatId = CoordinateFormat[FMT_ILPH];
+            side->angularUnit = MeasureUnit[DEGREES];
+        }
+    }
+    return fitted;
+}
+
+// "Points processed with success: N/M" in the message form of the JSON wrapper.
+std::string ResultText(const OptionsRecord& options, unsigned long written, unsigned long count) {
+    const std::string text = OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) +
+                             "/" + std::to_string(count);
+    return WrapOutputMessage(&options, text, "{", "}", true);
+}
+
+// Writes one point to the target; a target whose stream failed (a full disk) is "Creation of
+// output file failed" + ": " + its path rather than the writer's text.
+void WriteTargetPoint(std::ostream& out, const OptionsRecord& run, const PointRecord& point) {
+    int position = 0;
+    try {
+        WritePoint(out, &run, &point, &position);
+    } catch (const std::string&) {
+        if (out) throw;
+        throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + run.target.pathname;
+    }
+}
+
+// Transforms every point of the vector with the run's operation; the first status other than 0
+// raises its text.
+void OperateVectorWith(CompoundOperation& compound, TransformationVia* via, PointVector* vector) {
+    for (PointRecord& point : *vector) {
+        const int status = compound.Operate(point);
+        if (status != 0) throw OperateResultText(status);
+        via->Apply(&point);
+    }
+}
+
+// Closes the follow-up file; a stream that failed at any point is "Creation of output file
+// failed" + ": " + its path.
+void CloseFollowUp(std::ofstream& file, const OptionsRecord& options) {
+    file.flush();
+    const bool failed = !file;
+    file.close();
+    if (failed || file.fail()) {
+        throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + FollowUpPathname(&options);
+    }
+}
+
+}  // namespace
+
+void RefuseTargetOverSource(const OptionsRecord& options) {
+    const std::string& source = options.source.pathname;
+    if (SameFile(source, options.target.pathname)) {
+        throw TargetIsSourceMessage + ": " + options.target.pathname;
+    }
+    if (options.followUpTransfos && !options.target.pathname.empty()) {
+        const std::string followUp = FollowUpPathname(&options);
+        if (SameFile(source, followUp)) throw TargetIsSourceMessage + ": " + followUp;
+    }
+}
+
+std::string durationText(const OptionsRecord& options, std::time_t start) {
+    if (!options.verbose) return std::string();
+    const long long seconds = static_cast<long long>(std::time(nullptr) - start);
+    if (seconds == 0) return DurationBelowOneSecond + "\n";
+    return DurationLabel + std::to_string(seconds) + DurationSecondsSuffix + "\n";
+}
+
+void logCompletion(RunLog& log, const OptionsRecord& options, std::time_t start,
+                   unsigned long count) {
+    if (!options.verbose) return;
+    log.WriteLine("\n" + std::to_string(count) + CompletedText + "\n");
+    log.WriteLine(durationText(options, start) + "\n");
+}
+
+void operateVector(OptionsRecord options, PointVector* vector, GeodeticSet* set) {
+    try {
+        const ModeCatalogue catalogue(set, options);
+        CompoundOperation compound(options, catalogue.Get());
+        if (compound.status != 0) throw OperateResultText(compound.status);
+        TransformationVia via(catalogue.Get());
+        OperateVectorWith(compound, &via, vector);
+    } catch (const std::string& text) {
+        CurrentRunLog().WriteError(text);
+        throw;
+    }
+}
+
+void processVector(OptionsRecord options, PointVector* vector) {
+    operateVector(std::move(options), vector, nullptr);
+}
+
+std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet* set,
+                        StreamPair* streams) {
+    RunLogScope scope(options.logPathname);
+    std::optional<Progress> progress;
+    unsigned long count = 0;  // points counted: lines read, comments and the end not counted
+    try {
+        const bool vectorTransform = vector != nullptr && options.processAsVector != 0;
+        const bool vectorLoad = vector != nullptr && !vectorTransform && options.loadAsVector != 0;
+        const bool vectorMode = vectorTransform || vectorLoad;
+
+        // Kinds and paths, before anything is opened.
+        if (options.source.dataFileKind != KIND_BASIC) {
+            throw NoPointReaderMessage + ": " + KindName(options.source.dataFileKind);
+        }
+        if (!vectorLoad) {
+            CheckPointRunKinds(&options);
+            RefuseTargetOverSource(options);
+        }
+
+        const std::time_t start = std::time(nullptr);
+        const OptionsRecord run = WithXmlSidesFitted(options);
+        PointRecord point = run.point;
+        SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
+
+        // Input.
+        RunFile inputFile;
+        std::ifstream* in = streams != nullptr ? streams->in : nullptr;
+        if (in == nullptr) {
+            in = &inputFile.In();
+            std::error_code error;
+            if (!fs::is_directory(options.source.pathname, error)) {
+                in->open(options.source.pathname, std::ios::in | std::ios::binary);
+            }
+        }
+        if (!in->is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
+
+        const ModeCatalogue catalogue(set, options);
+        CompoundOperation compound(run, catalogue.Get());
+        if (compound.status != 0 && !vectorLoad) throw OperateResultText(compound.status);
+
+        // Output.
+        RunFile targetFile;
+        RunFile followUpFile;
+        PartialFile targetGuard;
+        PartialFile followUpGuard;
+        std::ofstream* out = nullptr;
+        if (!vectorMode) {
+            const bool ours = streams == nullptr || streams->out == nullptr;
+            out = ours ? &targetFile.Out() : streams->out;
+            OpenTarget(*out, ours, run, compound.Describe(run, DescriptionPartAll),
+                       compound.operationFlags, &targetGuard);
+            if (options.followUpTransfos) {
+                const std::string path = FollowUpPathname(&options);
+                followUpFile.Out().open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+                if (!followUpFile.Out().is_open()) {
+                    throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
+                }
+                followUpGuard.Opened(&followUpFile.Out(), path);
+            }
+        } else {
+            vector->clear();
+        }
+
+        // The points.
+        const ErrorLines errors(run);
+        TransformationVia via(catalogue.Get());
+        progress.emplace(catalogue.Get(), options);
+        std::vector<std::pair<std::size_t, std::string>> vectorErrors;  // (points before, line)
+        const bool blankSeparator = SeparatorChar(options.separator) == ' ';
+        const std::string& format = options.source.formatId;
+        unsigned long written = 0;
+        while (in->good()) {
+            ++count;
+            int position = 0;
+            const int status = blankSeparator
+                                   ? ReadPointFields(*in, &options, format, &point, &position)
+                                   : ReadPointLine(*in, &options, format, &point, &position);
+            if (status == READ_END_OF_FILE) {
+                --count;
+                break;
+            }
+            if (status == READ_COMMENT) {
+                --count;
+                continue;
+            }
+            if (status != READ_OK) {
+                if (vectorTransform) {
+                    vectorErrors.emplace_back(vector->size(),
+                                              errors.ReadError(point, count, position + 1, status));
+                } else if (!vectorMode) {
+                    errors.WriteReadError(*out, point, count, position + 1, status);
+                }
+            } else if (vectorMode) {
+                vector->push_back(point);
+                if (vectorLoad) ++written;
+            } else {
+                const int result = compound.Operate(point);
+                via.Apply(&point);
+                if (result != 0) {
+                    errors.WriteOperateError(*out, point, result);
+                } else {
+                    WriteTargetPoint(*out, run, point);
+                    ++written;
+                    if (options.followUpTransfos) {
+                        followUpFile.Out() << compound.GetTransformationsUsed() << '\n';
+                    }
+                }
+            }
+            progress->Count(count);
+        }
+        if (in->bad()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
+        in->close();
+
+        if (vectorTransform) {
+            OperateVectorWith(compound, &via, vector);
+            std::ofstream& file = targetFile.Out();
+            OpenTarget(file, true, run, std::string(), 0, &targetGuard);
+            std::size_t nextError = 0;
+            for (std::size_t i = 0; i <= vector->size(); ++i) {
+                while (nextError < vectorErrors.size() && vectorErrors[nextError].first == i) {
+                    errors.Write(file, vectorErrors[nextError++].second);
+                }
+                if (i == vector->size()) break;
+                WriteTargetPoint(file, run, (*vector)[i]);
+                ++written;
+            }
+            CloseOutputFile(file, &run);
+        } else if (!vectorMode) {
+            CloseOutputFile(*out, &run);
+            if (options.followUpTransfos) CloseFollowUp(followUpFile.Out(), options);
+        }
+        targetGuard.Finished();
+        followUpGuard.Finished();
+
+        logCompletion(CurrentRunLog(), options, start, count);
+        progress->Erase(count);
+        return ResultText(options, written, count);
+    } catch (const std::string& text) {
+        if (progress) progress->Erase(count);
+        CurrentRunLog().WriteError(text);
+        throw;
+    }
+}
+
+std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamPair* streams) {
+    (void)streams;
+    RunLogScope scope(options.logPathname);
+    std::optional<Progress> progress;
+    unsigned long count = 0;  // elements read
+    try {
+        CheckPointRunKinds(&options);
+        RefuseTargetOverSource(options);
+        const std::time_t start = std::time(nullptr);
+        const OptionsRecord run = WithXmlSidesFitted(options);
+        PointRecord point = run.point;
+        SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
+
+        tinyxml2::XMLDocument document;
+        const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &options);
+        const std::string& pointName = XmlPointElementName(options.source.dataFileKind);
+
+        const ModeCatalogue catalogue(set, options);
+        CompoundOperation compound(run, catalogue.Get());
+        if (compound.status != 0) throw OperateResultText(compound.status);
+
+        RunFile targetFile;
+        PartialFile targetGuard;
+        std::ofstream& out = targetFile.Out();
+        OpenTarget(out, true, run, std::string(), compound.operationFlags, &targetGuard);
+
+        const ErrorLines errors(run);
+        TransformationVia via(catalogue.Get());
+        progress.emplace(catalogue.Get(), options);
+        unsigned long written = 0;
+        for (const tinyxml2::XMLElement* element = root->FirstChildElement(pointName.c_str());
+             element != nullptr; element = element->NextSiblingElement(pointName.c_str())) {
+            ++count;
+            const int status = ReadXmlPoint(element, &options, &point);
+            if (status != READ_OK) {
+                errors.Write(out, errors.ElementError(point, count, status));
+            } else {
+                const int result = compound.Operate(point);
+                via.Apply(&point);
+                if (result != 0) {
+                    errors.Write(out, errors.OperateError(point, result));
+                } else {
+                    WriteTargetPoint(out, run, point);
+                    ++written;
+                }
+            }
+            progress->Count(count);
+        }
+        CloseOutputFile(out, &run);
+        targetGuard.Finished();
+
+        logCompletion(CurrentRunLog(), options, start, count);
+        progress->Erase(count);
+        return ResultText(options, written, count);
+    } catch (const std::string& text) {
+        if (progress) progress->Erase(count);
+        CurrentRunLog().WriteError(text);
+        throw;
+    }
+}

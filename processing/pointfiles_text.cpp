@@ -1,0 +1,343 @@
+// Text point files: the line readers, the header, the point dispatch by target kind, the whole
+// file from a vector, the trailer and the follow-up file.
+#include <charconv>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+#include "model/angles.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "processing/pointfiles.h"
+
+namespace {
+
+constexpr char kCommentMark = '*';
+
+const std::string kLongitudeDMS = "longitude DMS";
+const std::string kLatitudeDMS = "latitude DMS";
+const std::string kLongitudeDM = "longitude DM";
+const std::string kLatitudeDM = "latitude DM";
+
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One line of the input, held in the thread's line buffer.
+struct Line {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    bool truncated = false;  // the line was longer than MaxPointLineLength
+};
+
+// Reads the rest of the current line: at most MaxPointLineLength characters are kept, the rest
+// and the line end are taken from the input; one CR before the line end is dropped.
+Line ReadLine(std::istream& in) {
+    thread_local std::string buffer(MaxPointLineLength + 1, '\0');
+    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::streamsize stored = in.gcount();
+    Line line;
+    if (in.fail() && !in.eof() && stored > 0) {
+        // The line is longer than the buffer: skip the rest of it.
+        line.truncated = true;
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    } else if (!in.fail() && !in.eof() && stored > 0) {
+        --stored;  // the line feed was taken, not stored
+    }
+    if (stored < 0) stored = 0;
+    line.begin = buffer.data();
+    line.end = line.begin + stored;
+    if (!line.truncated && line.end > line.begin && line.end[-1] == '\r') --line.end;
+    return line;
+}
+
+void SkipLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
+
+// A whole field as a decimal number, white space around it allowed.
+bool ReadNumber(const char* begin, const char* end, double* value) {
+    const char* p = begin;
+    while (p < end && IsWhite(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !(IsDigit(*p) || *p == '.')) return false;
+    double v = 0.0;
+    const auto result = std::from_chars(p, end, v, std::chars_format::general);
+    if (result.ec != std::errc()) return false;
+    p = result.ptr;
+    while (p < end && IsWhite(*p)) ++p;
+    if (p != end) return false;
+    *value = negative ? -v : v;
+    return true;
+}
+
+void ClearPoint(PointRecord* point) {
+    point->X = point->Y = point->Z = 0.0;
+    point->L = point->P = point->H = 0.0;
+    point->E = point->N = point->V = 0.0;
+    point->id.clear();
+    point->verticalInfo.clear();
+}
+
+// Steps common to both readers before the first field: READ_COMMENT, READ_END_OF_FILE, or -1
+// when a line is there to be read.
+int LineStart(std::istream& in) {
+    using Traits = std::istream::traits_type;
+    const Traits::int_type next = in.peek();
+    if (Traits::eq_int_type(next, Traits::eof())) return READ_END_OF_FILE;
+    const char c = Traits::to_char_type(next);
+    if (c == '\n' || c == '\r' || c == kCommentMark) {
+        SkipLine(in);
+        return READ_COMMENT;
+    }
+    return -1;
+}
+
+double* NumberMember(PointRecord* point, char letter) {
+    switch (letter) {
+        case 'X':
+            return &point->X;
+        case 'Y':
+            return &point->Y;
+        case 'Z':
+            return &point->Z;
+        case 'E':
+            return &point->E;
+        case 'N':
+            return &point->N;
+        case 'H':
+            return &point->H;
+        case 'V':
+            return &point->V;
+        case 'L':
+            return &point->L;
+        case 'P':
+            return &point->P;
+        default:
+            return nullptr;
+    }
+}
+
+// The kind of sexagesimal text of an L or P field, or null when the field is a number.
+const std::string* AngleKind(const OptionsRecord* record, char letter) {
+    if (letter != 'L' && letter != 'P') return nullptr;
+    const std::string& unit = record->source.angularUnit;
+    if (unit == MeasureUnit[DMS]) return letter == 'L' ? &kLongitudeDMS : &kLatitudeDMS;
+    if (unit == MeasureUnit[DM]) return letter == 'L' ? &kLongitudeDM : &kLatitudeDM;
+    return nullptr;
+}
+
+// Stores one field of `letter` into the point: READ_OK, READ_BAD_FORMAT for a field that is not
+// a number, READ_BAD_COORDINATES for a refused sexagesimal text.
+int StoreField(const OptionsRecord* record, char letter, const char* begin, const char* end,
+               PointRecord* point) {
+    if (letter == 'I') {
+        point->id.assign(begin, end);
+        return READ_OK;
+    }
+    double* member = NumberMember(point, letter);
+    if (member == nullptr) return READ_OK;  // a letter whose field is discarded
+    if (const std::string* kind = AngleKind(record, letter)) {
+        try {
+            *member = ParseAngleText(std::string_view(begin, static_cast<std::size_t>(end - begin)),
+                                     *kind, true);
+        } catch (const std::string&) {
+            return READ_BAD_COORDINATES;
+        }
+        return READ_OK;
+    }
+    return ReadNumber(begin, end, member) ? READ_OK : READ_BAD_FORMAT;
+}
+
+void ThrowIfFailed(const std::ostream& out) {
+    if (out.fail()) throw PointReadStatus[READ_BAD_FORMAT];
+}
+
+// `text` right-justified in a field of `width`.
+void WriteInField(std::ostream& out, const std::string& text, std::size_t width) {
+    for (std::size_t i = text.size(); i < width; ++i) out.put(' ');
+    out << text;
+}
+
+void WriteTrailer(std::ostream& out, int kind) {
+    if (kind == KIND_KML) out << "</Document> \n</kml> \n";
+    if (kind == KIND_GPX) out << "</gpx> \n";
+}
+
+}  // namespace
+
+int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::string& format,
+                  PointRecord* point, int* position) {
+    ClearPoint(point);
+    *position = 0;
+    const int start = LineStart(in);
+    if (start >= 0) return start;
+
+    const Line line = ReadLine(in);
+    const char separator = SeparatorChar(record->separator);
+    const char* cursor = line.begin;
+    bool fieldsLeft = true;
+    const int count = static_cast<int>(format.size());
+    for (*position = 0; *position < count; ++*position) {
+        const char letter = format[static_cast<std::size_t>(*position)];
+        if (!fieldsLeft) {
+            if (letter == 'I') continue;  // a missing id is empty
+            return READ_BAD_FORMAT;
+        }
+        const char* fieldEnd = cursor;
+        while (fieldEnd < line.end && *fieldEnd != separator) ++fieldEnd;
+        const bool last = fieldEnd == line.end;
+        // A field cut at the end of a truncated line cannot be trusted.
+        if (last && line.truncated) return READ_BAD_FORMAT;
+        if (StoreField(record, letter, cursor, fieldEnd, point) != READ_OK) {
+            return READ_BAD_FORMAT;
+        }
+        fieldsLeft = !last;
+        cursor = last ? line.end : fieldEnd + 1;
+    }
+    return READ_OK;
+}
+
+int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::string& format,
+                    PointRecord* point, int* position) {
+    ClearPoint(point);
+    *position = 0;
+    const int start = LineStart(in);
+    if (start >= 0) return start;
+
+    const Line line = ReadLine(in);
+    const char* cursor = line.begin;
+    const int count = static_cast<int>(format.size());
+    for (*position = 0; *position < count; ++*position) {
+        while (cursor < line.end && IsWhite(*cursor)) ++cursor;
+        if (cursor == line.end) return READ_BAD_FORMAT;  // fewer fields than letters
+        const char* wordEnd = cursor;
+        while (wordEnd < line.end && !IsWhite(*wordEnd)) ++wordEnd;
+        if (wordEnd == line.end && line.truncated) return READ_BAD_FORMAT;
+        const int status =
+            StoreField(record, format[static_cast<std::size_t>(*position)], cursor, wordEnd, point);
+        if (status != READ_OK) return status;
+        cursor = wordEnd;
+    }
+    return READ_OK;
+}
+
+void WriteTextHeader(std::ostream& out, const OptionsRecord* record, const std::string& description,
+                     int operationFlags) {
+    out << description << PointHeaderMark << '\n' << PointHeaderMark;
+    for (const char letter : record->target.formatId) {
+        const std::size_t column = PointColumnLetters.find(letter);
+        if (column != std::string::npos) {
+            out << PointColumnLabel[column];
+            continue;
+        }
+        switch (letter) {
+            case 'C':
+                out << ' ' << GuiLabel[LABEL_MERIDIAN_CONVERGENCE] << ';';
+                break;
+            case 'S':
+                out << ' ' << GuiLabel[record->noPrintSppm ? LABEL_SCALE_FACTOR : LABEL_SCALE_ERROR]
+                    << ';';
+                break;
+            case 'D':
+                if (operationFlags & 2) {
+                    out << ' ' << GuiLabel[LABEL_VERT_DEFLECTION] << DeflectionEtaLabel
+                        << GuiLabel[LABEL_VERT_DEFLECTION] << DeflectionXiLabel;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (record->target.verticalCRSid == AuthoritativeVerticalCRSId) out << VerticalInfoLabel;
+    if (operationFlags & 1) WriteInField(out, GeodeticPrecisionLabel, 12);
+    if (operationFlags & 2) WriteInField(out, VerticalPrecisionLabel, 12);
+    out << '\n';
+    ThrowIfFailed(out);
+}
+
+void OpenOutputFile(std::ofstream& out, const OptionsRecord* record, const std::string& description,
+                    int operationFlags) {
+    const std::string& path = record->target.pathname;
+    if (!out.is_open()) {
+        out.open(path, std::ios::out | std::ios::trunc);
+        if (!out.is_open()) throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
+    }
+    switch (record->target.dataFileKind) {
+        case KIND_BASIC:
+            PrepareOutputStream(out);
+            WriteTextHeader(out, record, description, operationFlags);
+            break;
+        case KIND_KML:
+            WriteKmlHeader(out, record);
+            break;
+        case KIND_GPX:
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n<gpx> \n";
+            break;
+        default:
+            break;
+    }
+}
+
+void WritePoint(std::ostream& out, const OptionsRecord* record, const PointRecord* point,
+                int* position) {
+    switch (record->target.dataFileKind) {
+        case KIND_BASIC:
+            WritePointRecord(out, record, point, position, record->target.formatId);
+            out.put('\n');
+            break;
+        case KIND_KML:
+            WriteKmlPlacemark(out, point);
+            break;
+        case KIND_GPX:
+            WriteGpxWaypoint(out, point);
+            break;
+        default:
+            return;
+    }
+    ThrowIfFailed(out);
+}
+
+void WritePointVector(std::ostream& out, const PointVector& points, const OptionsRecord* record) {
+    int position = 0;
+    for (const PointRecord& point : points) WritePoint(out, record, &point, &position);
+}
+
+void WritePointsFile(const OptionsRecord* record, const PointVector& points) {
+    std::ostringstream text;
+    PrepareOutputStream(text);
+    WritePointVector(text, points, record);
+    std::ofstream file;
+    OpenOutputFile(file, record, std::string(), 0);
+    file << text.str();
+    CloseOutputFile(file, record);
+}
+
+void CloseOutputFile(std::ofstream& out, const OptionsRecord* record) {
+    WriteTrailer(out, record->target.dataFileKind);
+    const bool failed = out.fail();
+    out.close();
+    if (failed || out.fail()) {
+        throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + record->target.pathname;
+    }
+}
+
+std::string FollowUpPathname(const OptionsRecord* record) {
+    return record->target.pathname + FollowUpSuffix;
+}
+
+void WriteFollowUpFile(const OptionsRecord* record, const std::string& text) {
+    const std::string path = FollowUpPathname(record);
+    std::ofstream file(path, std::ios::out | std::ios::trunc);
+    if (!file.is_open()) throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
+    file << text;
+    file.close();
+    if (file.fail()) throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + path;
+}

@@ -1,0 +1,345 @@
+// KML and GPX point files: loading a source document, the placemark and waypoint readers, the
+// KML header and the placemark and waypoint writers, XML escaping.
+#include <tinyxml2.h>
+
+#include <charconv>
+#include <ostream>
+#include <string_view>
+
+#include "model/names.h"
+#include "model/xmlread.h"
+#include "processing/pointfiles.h"
+
+namespace {
+
+const std::string kKmlRoot = "kml";
+const std::string kGpxRoot = "gpx";
+const std::string kKmlPoint = "Placemark";
+const std::string kGpxPoint = "wpt";
+const std::string kNoElement;
+const char* const kDocument = "Document";
+const char* const kFolder = "Folder";
+const char* const kPoint = "Point";
+const char* const kCoordinates = "coordinates";
+const std::string kName = "name";
+const std::string kLatitude = "lat";
+const std::string kLongitude = "lon";
+const std::string kElevation = "ele";
+
+constexpr int kGeographicDecimals = 13;
+constexpr int kElevationDecimals = 4;
+
+const char* const kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number at the start of the text after white space; `whole` asks for nothing but
+// white space after it.
+bool ScanNumber(std::string_view text, bool whole, double* value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && IsWhite(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !(IsDigit(*p) || *p == '.')) return false;
+    double v = 0.0;
+    const auto result = std::from_chars(p, end, v, std::chars_format::general);
+    if (result.ec != std::errc()) return false;
+    if (whole) {
+        p = result.ptr;
+        while (p < end && IsWhite(*p)) ++p;
+        if (p != end) return false;
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+// Writes a number with `decimals` decimals, trailing zeros removed (the '.' stays).
+void WriteNumber(std::ostream& out, double value, int decimals) {
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) {
+        out.setstate(std::ios::failbit);
+        return;
+    }
+    const char* end = result.ptr;
+    if (std::string_view(buffer, static_cast<std::size_t>(end - buffer)).find('.') !=
+        std::string_view::npos) {
+        while (end - buffer > 1 && end[-1] == '0') --end;
+    }
+    out.write(buffer, end - buffer);
+}
+
+// The length of the well-formed UTF-8 sequence that starts `text` at `i` and is a character XML
+// allows, or 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    const std::size_t left = text.size() - i;
+    const auto continuation = [&](std::size_t k) { return (byte(k) & 0xC0) == 0x80; };
+    if (c < 0x80) return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && continuation(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !continuation(i + 1) || !continuation(i + 2)) return 0;
+        const unsigned char c1 = byte(i + 1);
+        if (c == 0xE0 && c1 < 0xA0) return 0;                          // overlong
+        if (c == 0xED && c1 >= 0xA0) return 0;                         // surrogates
+        if (c == 0xEF && c1 == 0xBF && byte(i + 2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) {
+            return 0;
+        }
+        const unsigned char c1 = byte(i + 1);
+        if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
+        if (c == 0xF4 && c1 >= 0x90) return 0;  // beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// Calls `sink` with the pieces of the escaped text.
+template <typename Sink>
+void EscapeXml(std::string_view text, Sink&& sink) {
+    std::size_t plain = 0;  // start of the run of characters written as they are
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const char* entity = nullptr;
+        switch (c) {
+            case '&':
+                entity = "&amp;";
+                break;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            case '\'':
+                entity = "&apos;";
+                break;
+            default:
+                break;
+        }
+        std::size_t length = 1;
+        if (entity == nullptr) {
+            length = Utf8Length(text, i);
+            if (length > 0) {
+                i += length;
+                continue;
+            }
+            length = 1;
+            entity = kReplacement;
+        }
+        sink(text.substr(plain, i - plain));
+        sink(std::string_view(entity));
+        i += length;
+        plain = i;
+    }
+    sink(text.substr(plain));
+}
+
+void WriteEscaped(std::ostream& out, std::string_view text) {
+    EscapeXml(text, [&](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+}
+
+bool HasValue(const tinyxml2::XMLElement* element, const std::string& name) {
+    return element->Attribute(name.c_str()) != nullptr ||
+           element->FirstChildElement(name.c_str()) != nullptr;
+}
+
+// The lines of one KML icon style.
+void WriteKmlStyle(std::ostream& out, const char* id, const char* iconScale,
+                   const char* labelScale) {
+    out << "<Style id=\"" << id << "\"> \n"
+        << "<IconStyle> \n"
+        << "    <color>ff00ffff</color> \n"
+        << "    <scale>" << iconScale << "</scale> \n"
+        << "    <Icon> \n"
+        << "        <href>";
+    WriteEscaped(out, KmlMarkerIconUrl);
+    out << "</href> \n"
+        << "    </Icon> \n"
+        << "</IconStyle> \n"
+        << "<LabelStyle> \n"
+        << "    <color>ffffffff</color> \n"
+        << "    <scale>" << labelScale << "</scale> \n"
+        << "</LabelStyle> \n"
+        << "</Style> \n";
+}
+
+[[noreturn]] void ThrowXmlFileError(const std::string& name, const std::string& path) {
+    throw XmlPointFileMark + name + XmlPointFileMark + "\n" + path;
+}
+
+}  // namespace
+
+int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
+    point->verticalInfo.clear();
+    if (wpt == nullptr) {
+        point->id.clear();
+        point->L = point->P = point->H = 0.0;
+        return READ_TAG_NOT_FOUND;
+    }
+    point->id = ReadXmlString(wpt, kName);
+    double lon = 0.0;
+    double lat = 0.0;
+    double ele = 0.0;
+    const bool read =
+        HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
+        ScanNumber(ReadXmlString(wpt, kLongitude), true, &lon) &&
+        ScanNumber(ReadXmlString(wpt, kLatitude), true, &lat) &&
+        (!HasValue(wpt, kElevation) || ScanNumber(ReadXmlString(wpt, kElevation), true, &ele));
+    if (!read) {
+        point->L = point->P = point->H = 0.0;
+        return READ_BAD_FORMAT;
+    }
+    point->L = lon;
+    point->P = lat;
+    point->H = ele;
+    return READ_OK;
+}
+
+int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point) {
+    point->verticalInfo.clear();
+    point->id = ReadXmlString(placemark, kName);
+    const tinyxml2::XMLElement* where =
+        placemark == nullptr ? nullptr : placemark->FirstChildElement(kPoint);
+    const tinyxml2::XMLElement* coordinates =
+        where == nullptr ? nullptr : where->FirstChildElement(kCoordinates);
+    double values[3] = {0.0, 0.0, 0.0};
+    int status = READ_TAG_NOT_FOUND;
+    if (coordinates != nullptr) {
+        const std::string text = ReadXmlText(coordinates);
+        const std::string_view all = text;
+        int parts = 0;
+        std::size_t start = 0;
+        bool numbers = true;
+        while (parts < 3 && start <= all.size()) {
+            std::size_t comma = all.find(',', start);
+            if (comma == std::string_view::npos) comma = all.size();
+            const std::string_view part = all.substr(start, comma - start);
+            start = comma + 1;
+            if (part.empty()) continue;
+            if (!ScanNumber(part, false, &values[parts])) numbers = false;
+            ++parts;
+        }
+        status = parts == 3 && numbers ? READ_OK : READ_BAD_FORMAT;
+    }
+    if (status != READ_OK) values[0] = values[1] = values[2] = 0.0;
+    point->L = values[0];
+    point->P = values[1];
+    point->H = values[2];
+    return status;
+}
+
+const std::string& XmlPointElementName(int kind) {
+    if (kind == KIND_KML) return kKmlPoint;
+    if (kind == KIND_GPX) return kGpxPoint;
+    return kNoElement;
+}
+
+const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
+                                             const OptionsRecord* record) {
+    const int kind = record->source.dataFileKind;
+    if (kind != KIND_KML && kind != KIND_GPX) throw NotXmlPointFileMessage + "\n";
+    const std::string& path = record->source.pathname;
+    if (document->LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        ThrowXmlFileError(document->ErrorName(), path);
+    }
+    const std::string& rootName = kind == KIND_KML ? kKmlRoot : kGpxRoot;
+    const tinyxml2::XMLElement* root = document->FirstChildElement(rootName.c_str());
+    if (root == nullptr) ThrowXmlFileError(PointReadStatus[READ_TAG_NOT_FOUND], path);
+    if (kind == KIND_KML) {
+        if (const tinyxml2::XMLElement* inner = root->FirstChildElement(kDocument)) root = inner;
+        if (const tinyxml2::XMLElement* inner = root->FirstChildElement(kFolder)) root = inner;
+    }
+    return root;
+}
+
+int ReadXmlPoint(const tinyxml2::XMLElement* element, const OptionsRecord* record,
+                 PointRecord* point) {
+    switch (record->source.dataFileKind) {
+        case KIND_KML:
+            return ReadKmlPlacemark(element, point);
+        case KIND_GPX:
+            return ReadGpxWaypoint(element, point);
+        default:
+            return READ_BAD_FORMAT;
+    }
+}
+
+void WriteKmlHeader(std::ostream& out, const OptionsRecord* record) {
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n"
+        << "<kml> \n"
+        << "<Document> \n"
+        << "<name> from orvex ";
+    WriteEscaped(out, record->source.pathname);
+    out << "</name>  \n"
+        << "<StyleMap id=\"orvex_point\"> \n"
+        << "<Pair> \n"
+        << "    <key>normal</key> \n"
+        << "    <styleUrl>#orvex_point_normal</styleUrl> \n"
+        << "</Pair> \n"
+        << "<Pair> \n"
+        << "    <key>highlight</key> \n"
+        << "    <styleUrl>#orvex_point_highlight</styleUrl> \n"
+        << "</Pair> \n"
+        << "</StyleMap> \n";
+    WriteKmlStyle(out, "orvex_point_highlight", "1.1", "0.8");
+    WriteKmlStyle(out, "orvex_point_normal", "0.8", "0.9");
+}
+
+void WriteGpxWaypoint(std::ostream& out, const PointRecord* point) {
+    out << "<wpt lat=\"";
+    WriteNumber(out, point->P, kGeographicDecimals);
+    out << "\" lon=\"";
+    WriteNumber(out, point->L, kGeographicDecimals);
+    out << "\"><ele>";
+    WriteNumber(out, point->H, kElevationDecimals);
+    out << "</ele><name>";
+    WriteEscaped(out, point->id);
+    out << "</name></wpt>\n";
+}
+
+void WriteKmlPlacemark(std::ostream& out, const PointRecord* point) {
+    out << "\t<Placemark>\n        <name>";
+    WriteEscaped(out, point->id);
+    out << "</name> \n"
+        << "        <styleUrl>#orvex_point</styleUrl> \n"
+        << "            <description>";
+    WriteNumber(out, point->H, kGeographicDecimals);
+    out << "</description> \n"
+        << "        <Point> \n"
+        << "            <coordinates>";
+    WriteNumber(out, point->L, kGeographicDecimals);
+    out.put(',');
+    WriteNumber(out, point->P, kGeographicDecimals);
+    out.put(',');
+    WriteNumber(out, point->H, kGeographicDecimals);
+    out << "</coordinates> \n"
+        << "        </Point> \n"
+        << "\t</Placemark> \n";
+}
+
+std::string XmlEscape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    EscapeXml(text, [&](std::string_view piece) { escaped.append(piece); });
+    return escaped;
+}

@@ -1,0 +1,164 @@
+// Single-point runs and the helpers of the point road.
+#include "processing/single_point.h"
+
+#include <iostream>
+#include <locale>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "model/json.h"
+#include "model/log.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "model/text.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/catalogue/load.h"
+#include "operations/compound.h"
+#include "processing/cmdline.h"
+#include "processing/dispatch.h"
+#include "processing/formats.h"
+#include "processing/pointfiles.h"
+
+std::string OperateResultText(int code) {
+    if (code >= 0 && code < OperateResultCount) return OperateResult[code];
+    return ErrorCode[ERR_UNKNOWN] + ": " + IntToText(code);
+}
+
+ModeCatalogue::ModeCatalogue(GeodeticSet* callerSet, const OptionsRecord& options)
+    : set_(callerSet) {
+    if (set_ != nullptr) return;
+    own_ = std::make_unique<GeodeticSet>();
+    loadMetadata(options.metadataFile, own_.get(), options.verbose);
+    set_ = own_.get();
+}
+
+ModeCatalogue::~ModeCatalogue() = default;
+
+namespace {
+
+// The vertical information that `setTransformationVia` writes for the two texts of a point;
+// false when the point keeps its own.
+bool ViaText(const GeodeticSet* set, const std::string& verticalInfo, const std::string& gridInfo,
+             std::string* result) {
+    const std::string frameName =
+        set != nullptr ? set->GetVerticalFrameName(verticalInfo) : std::string();
+    const std::string gridName = gridInfo.empty() ? std::string() : BaseNameOfPath(gridInfo);
+    if (frameName.empty() && gridName.empty()) return false;
+    *result = frameName + TransformationViaText + gridName;
+    return true;
+}
+
+// Operates the options' embedded point with a compound built over `set`; raises the status text
+// of a set-up or point status other than 0.
+void OperateEmbeddedPoint(CompoundOperation& compound, GeodeticSet* set, PointRecord* point) {
+    const int status = compound.Operate(*point);
+    if (status != 0) throw OperateResultText(status);
+    setTransformationVia(set, point);
+}
+
+}  // namespace
+
+void setTransformationVia(const GeodeticSet* set, PointRecord* point) {
+    std::string text;
+    if (ViaText(set, point->verticalInfo, point->gridInfo, &text)) {
+        point->verticalInfo = std::move(text);
+    }
+}
+
+void TransformationVia::Apply(PointRecord* point) {
+    if (!known_ || point->verticalInfo != verticalInfo_ || point->gridInfo != gridInfo_) {
+        verticalInfo_ = point->verticalInfo;
+        gridInfo_ = point->gridInfo;
+        changes_ = ViaText(set_, verticalInfo_, gridInfo_, &result_);
+        known_ = true;
+    }
+    if (changes_) point->verticalInfo = result_;
+}
+
+void processSinglePoint(OptionsRecord options, GeodeticSet* set) {
+    try {
+        const bool json = IsJsonOutput(options.outputFormat);
+        std::ostringstream buffer;
+        const ModeCatalogue catalogue(set, options);
+        CompoundOperation compound(options, catalogue.Get());
+        options.operation =
+            compound.operationFlags != 0 ? OperationTransformation : OperationConversion;
+        if (json) buffer << "{\n" << OptionsToJson(&options);
+        OperateEmbeddedPoint(compound, catalogue.Get(), &options.point);
+        PrepareOutputStream(buffer);
+        if (json) buffer << JsonQuoted(JsonOutputMember) << ":{";
+        int position = 0;
+        WritePoint(buffer, &options, &options.point, &position);
+        if (options.followUpTransfos) {
+            const std::string used = compound.GetTransformationsUsed();
+            if (json) {
+                buffer << ",\n" << JsonQuoted(FollowUpJsonMember) << ':' << JsonQuoted(used);
+            } else {
+                buffer << used;
+            }
+        }
+        if (json) buffer << "}\n}";
+        std::cout << buffer.str();
+        std::cout.flush();
+    } catch (const std::string& text) {
+        CurrentRunLog().WriteError(text);
+        throw;
+    }
+}
+
+PointRecord processPoint(OptionsRecord options, GeodeticSet* set) {
+    try {
+        const ModeCatalogue catalogue(set, options);
+        CompoundOperation compound(options, catalogue.Get());
+        OperateEmbeddedPoint(compound, catalogue.Get(), &options.point);
+        options.point.gridInfo = compound.GetDescription();
+        return options.point;
+    } catch (const std::string& text) {
+        CurrentRunLog().WriteError(text);
+        throw;
+    }
+}
+
+PointRecord processPointCommandLine(const std::string& commandLine, GeodeticSet* set) {
+    PointRecord result;
+    ResetPoint(&result);
+    std::locale::global(std::locale::classic());
+    OptionsRecord options;
+    std::optional<RunLogScope> scope;
+    try {
+        ResetOptions(&options);
+        ParseCommandString(commandLine, &options);
+        scope.emplace(options.logPathname);
+        CheckFormats(&options);
+        result = processPoint(options, set);
+        scope.reset();
+        return result;
+    } catch (const std::string& text) {
+        if (scope) CurrentRunLog().WriteError(text);
+        scope.reset();
+        throw ErrorDisplayText(&options, text);
+    }
+}
+
+bool adjustNmeaKmlFormat(EndpointOptions* side, const GeodeticSet* set) {
+    const int kind = side->dataFileKind;
+    std::string unit;
+    if ((kind == KIND_BASIC || kind == KIND_NMEA) && side->formatId == CoordinateFormat[FMT_NMEA]) {
+        unit = MeasureUnit[DM];
+    } else if ((kind == KIND_BASIC || kind == KIND_KML) &&
+               side->formatId == CoordinateFormat[FMT_KML]) {
+        unit = MeasureUnit[DEGREES];
+    } else {
+        return false;
+    }
+    side->angularUnit = unit;
+    side->geodeticCRStype = GEOGRAPHIC;
+    const CRS* crs = set != nullptr ? set->FindCRS(side->geodeticCRSid) : nullptr;
+    const auto* frame =
+        crs != nullptr ? dynamic_cast<const GeodeticReferenceFrame*>(crs->frame) : nullptr;
+    if (frame != nullptr && !frame->GetGeographicCRSId().empty()) {
+        side->geodeticCRSid = frame->GetGeographicCRSId();
+    }
+    return true;
+}

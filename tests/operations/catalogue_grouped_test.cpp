@@ -1,0 +1,268 @@
+// The grouped XML catalogue form: a fixture against its own-form twin, the parameter values and
+// the Helmert value counts, and bad documents.
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/angles.h"
+#include "model/names.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/catalogue/grouped_reader.h"
+#include "operations/catalogue/load.h"
+#include "operations/compound.h"
+#include "operations/projections/conversion.h"
+#include "tests/operations/catalogue_compare.h"
+#include "tests/operations/catalogue_support.h"
+#include "tests/operations/operate_support.h"
+
+using catalogue_test::ById;
+using catalogue_test::ExpectSameCatalogue;
+using catalogue_test::kDegree;
+using catalogue_test::ScratchDirectory;
+using catalogue_test::ThrownText;
+
+namespace {
+
+std::string GroupedFixture(const std::string& name) {
+    return std::string(ORVEX_TEST_DATA_DIR) + "/grouped/" + name;
+}
+
+std::string Load(const std::string& path, GeodeticSet& set) {
+    return ThrownText([&] { loadMetadata(path, &set, 0); });
+}
+
+// A grouped document of the given wrappers.
+std::string Grouped(const std::string& wrappers) {
+    return "<?xml version=\"1.0\"?>\n<CT_CrsCatalogue>\n" + wrappers + "\n</CT_CrsCatalogue>\n";
+}
+
+std::string Parameter(const std::string& id, const std::string& name) {
+    return "<parameters><gml:OperationParameter gml:id=\"" + id + "\" gml:name=\"" + name +
+           "\"/></parameters>";
+}
+
+std::string Value(const std::string& id, const std::string& value) {
+    return "<gml:usesValue><gml:ParameterValue><gml:valueOfParameter xlink:href=\"#" + id + "\"/>" +
+           value + "</gml:ParameterValue></gml:usesValue>";
+}
+
+std::string GroupedTransformation(const std::string& id, const std::string& values,
+                                  const std::string& method = "Helmert") {
+    return "<operation><gml:Transformation gml:id=\"" + id +
+           "\"><gml:sourceCRS xlink:href=\"#A\"/><gml:targetCRS xlink:href=\"#B\"/>"
+           "<gml:usesMethod xlink:href=\"#" +
+           method + "\"/>" + values + "</gml:Transformation></operation>";
+}
+
+const std::string kHelmertParameters = Parameter("TX", "TX") + Parameter("TY", "TY") +
+                                       Parameter("TZ", "TZ") + Parameter("D", "ECH_D6") +
+                                       Parameter("RX", "EXS") + Parameter("RY", "EYS") +
+                                       Parameter("RZ", "EZS") + Parameter("G", "GRILLE");
+
+TEST(GroupedCatalogue, LoadsTheObjectsOfItsOwnFormTwin) {
+    GeodeticSet grouped;
+    ASSERT_EQ(Load(GroupedFixture("ZAVF_grouped.xml"), grouped), "");
+    GeodeticSet own;
+    ASSERT_EQ(Load(GroupedFixture("own_twin.xml"), own), "");
+    ExpectSameCatalogue(own, grouped);
+
+    // A datum is a system and a frame of the same id, the frame referring to the system.
+    const GeodeticReferenceFrame* frame = grouped.FindGeodeticFrame("OSGB36");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->system, nullptr);
+    EXPECT_EQ(frame->system->id, "OSGB36");
+    EXPECT_EQ(frame->semiMajorAxis, 6377563.396);
+    EXPECT_EQ(grouped.GetKeyGeodeticFrameId(), "WGS84");
+
+    // The Helmert set keeps its seven values, in metres, unit scale and radians.
+    const Transformation* helmert = ById(grouped.geodeticTransformations, "OSGB36_WGS84");
+    ASSERT_NE(helmert, nullptr);
+    ASSERT_EQ(helmert->initValues.size(), 7u);
+    EXPECT_EQ(helmert->initValues[0], 446.448);
+    EXPECT_EQ(helmert->initValues[3], -20.489e-6);
+    EXPECT_EQ(helmert->initValues[6], UnitConvert(0.842, SECONDS, RADIANS));
+    EXPECT_EQ(helmert->GetSourceFrameId(), "OSGB36");  // the CRS id, replaced when linked
+
+    // The grid in the catalogue's directory; its sidecar name is not prefixed.
+    const Transformation* grid = ById(grouped.geodeticTransformations, "WGS84_OSGB36_GRID");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GridFile, GroupedFixture("os_shifts.tac"));
+    EXPECT_EQ(grid->METADATANAME, "os_shifts.xml");
+    const Transformation* heights = ById(grouped.verticalTransformations, "ODN_HEIGHTS");
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(heights->GridFile, GroupedFixture("odn.tac"));
+    EXPECT_EQ(heights->initValues, std::vector<double>{0.0});
+
+    // The British National Grid projects as PROJ does: cs2cs -f %.4f EPSG:4277 EPSG:27700 on
+    // "52 -1" gives 468643.1081 234025.7899.
+    CRS* bng = grouped.FindCRS("BNG");
+    ASSERT_NE(bng, nullptr);
+    std::unique_ptr<Conversion> conversion = InitConversion(bng);
+    double easting = 0.0;
+    double northing = 0.0;
+    double convergence = 0.0;
+    double scale = 0.0;
+    ASSERT_EQ(conversion->Forward(-1.0 * kDegree, 52.0 * kDegree, &easting, &northing, &convergence,
+                                  &scale),
+              0);
+    EXPECT_NEAR(easting, 468643.1081, 0.001);
+    EXPECT_NEAR(northing, 234025.7899, 0.001);
+}
+
+// A point through the grouped catalogue's Helmert set agrees with PROJ: cs2cs -f %.9f
+// +proj=longlat +ellps=airy +towgs84=446.448,-125.157,542.06,0.15,0.247,0.842,-20.489 +to
+// +proj=geocent +datum=WGS84 on "-1 52 0" gives 3934350.199958106 -68779.172073124
+// 5002871.111561503.
+TEST(GroupedCatalogue, HelmertSetTransformsLikeTheReference) {
+    GeodeticSet set;
+    ASSERT_EQ(Load(GroupedFixture("ZAVF_grouped.xml"), set), "");
+    CompoundOperation operation(operate_test::RunOptions("OSGB36G", "LPH", "WGS84GEO", "XYZ"),
+                                &set);
+    ASSERT_EQ(operation.status, 0) << OperateResult[operation.status];
+    PointRecord point = operate_test::InputPoint(POINT_KIND_LPH, -1.0, 52.0, 0.0);
+    ASSERT_EQ(operation.Operate(point), 0);
+    EXPECT_NEAR(point.X, 3934350.199958106, 0.001);
+    EXPECT_NEAR(point.Y, -68779.172073124, 0.001);
+    EXPECT_NEAR(point.Z, 5002871.111561503, 0.001);
+}
+
+TEST(GroupedCatalogue, HelmertValueCounts) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        HelmertValues values;
+        int count;
+    };
+    const Case cases[] = {
+        {"all zero", {}, 3},
+        {"translations", {1, 2, 3}, 3},
+        {"scale only", {0, 0, 0, 1.5}, 7},
+        {"rotations only", {0, 0, 0, 0, 0.1, 0, 0}, 7},
+        {"translations and rotations", {1, 2, 3, 0, 0, 0, 0.3}, 7},
+        {"seven", {1, 2, 3, 4, 5, 6, 7}, 7},
+        {"a rate", {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1e-9}, 14},
+        {"a NaN scale", {0, 0, 0, nan}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HelmertValuesNumber(c.values), c.count);
+    }
+    // Every value reads back to the same double.
+    const HelmertValues values{
+        123.456789, -0.1, 1e-20, 6378137.0, 0.1234567890123456789, 0, 0, 0, 0, 0, 0, 0, 0, -2.5};
+    const std::string text = HelmertInitValuesText(values);
+    EXPECT_EQ(text.substr(0, 25), "123.456789,-0.1,1e-20,637");
+    std::vector<double> parsed;
+    const char* position = text.c_str();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        double value = 0.0;
+        const auto result = std::from_chars(position, text.c_str() + text.size(), value);
+        ASSERT_EQ(result.ec, std::errc());
+        EXPECT_EQ(value, values[i]) << i;
+        position = result.ptr + 1;
+    }
+    EXPECT_EQ(ExactDoubleText(0.1), "0.1");
+    EXPECT_EQ(ExactDoubleText(6378137.0), "6378137");
+}
+
+TEST(GroupedCatalogue, ParameterValues) {
+    ScratchDirectory scratch;
+    const std::string document = Grouped(
+        kHelmertParameters +
+        GroupedTransformation("T3", Value("TX", "<gml:value uom=\"m\">1</gml:value>") +
+                                        Value("TZ", "<gml:value uom=\"m\">-3</gml:value>")) +
+        GroupedTransformation("ALL_ZERO",
+                              "<gml:usesValue><gml:ParameterValue>"
+                              "<gml:valueOfParameter xlink:href=\"http://x/y#TX\"/>"
+                              "<gml:value>0</gml:value></gml:ParameterValue>"
+                              "</gml:usesValue>") +
+        GroupedTransformation("EMPTY_GRID", Value("RX", "<gml:value>2</gml:value>") +
+                                                Value("G", "<gml:valueFile></gml:valueFile>")) +
+        GroupedTransformation("VERTICAL", Value("TX", "<gml:value>5</gml:value>"),
+                              "Geographic3DtoGravityRelatedHeight_ZAV"));
+    GeodeticSet set;
+    ASSERT_EQ(Load(scratch.Write("ZAVF.xml", document), set), "");
+    ASSERT_EQ(set.geodeticTransformations.size(), 3u);
+    const Transformation* t3 = ById(set.geodeticTransformations, "T3");
+    ASSERT_NE(t3, nullptr);
+    EXPECT_EQ(t3->initValues, (std::vector<double>{1, 0, -3}));
+    EXPECT_EQ(t3->Layout, LAYOUT_CONSTANT);
+    EXPECT_EQ(t3->status, STATUS_AUTHORITATIVE);
+    EXPECT_EQ(t3->reversibility, REV_REVERSE_SAME_PARAMETERS);
+    const Transformation* zero = ById(set.geodeticTransformations, "ALL_ZERO");
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->initValues, (std::vector<double>{0, 0, 0}));
+    const Transformation* emptyGrid = ById(set.geodeticTransformations, "EMPTY_GRID");
+    ASSERT_NE(emptyGrid, nullptr);  // an empty value file: a Helmert set
+    EXPECT_EQ(emptyGrid->GridFile, "UNDEFINED");
+    ASSERT_EQ(emptyGrid->initValues.size(), 7u);
+    EXPECT_EQ(emptyGrid->initValues[4], UnitConvert(2.0, SECONDS, RADIANS));
+    ASSERT_EQ(set.verticalTransformations.size(), 1u);
+    EXPECT_EQ(set.verticalTransformations[0].initValues, std::vector<double>{0.0});
+    EXPECT_EQ(set.verticalTransformations[0].crs_type, VERTICAL);
+
+    // The parameter functions on their own.
+    tinyxml2::XMLDocument parsed;
+    ASSERT_EQ(parsed.Parse(document.c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* catalogue = parsed.FirstChildElement("CT_CrsCatalogue");
+    OperationParameterList list;
+    ReadOperationParameters(list, catalogue);
+    ASSERT_EQ(list.size(), 8u);
+    ReadParameterValues(
+        list, catalogue->FirstChildElement("operation")->FirstChildElement("gml:Transformation"));
+    int count = 0;
+    EXPECT_EQ(GetParameterValue(list, "TZ", &count), -3.0);
+    EXPECT_EQ(GetParameterValue(list, "TY", &count), 0.0);
+    EXPECT_EQ(GetParameterValue(list, "nothing", &count), 0.0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(list[0].unitKey, "METERS");
+}
+
+TEST(GroupedCatalogue, BadDocuments) {
+    ScratchDirectory scratch;
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string message;  // after the path and ": "
+    };
+    const Case cases[] = {
+        {"not well-formed", "<CT_CrsCatalogue><ellipsoid></CT_CrsCatalogue>",
+         ":\nXML_ERROR_MISMATCHED_ELEMENT"},
+        {"catalogue under a root", "<ORVEX><CT_CrsCatalogue/></ORVEX>",
+         ": CT_CrsCatalogue not found"},
+        {"a value of no definition",
+         Grouped(GroupedTransformation("T", Value("TX", "<gml:value>1</gml:value>"))),
+         ": valueOfParameter doesn't match (should not occur):TX:\n"},
+        {"definitions after another wrapper are not read",
+         Grouped(Parameter("TX", "TX") + "<parameters><gml:name>x</gml:name></parameters>" +
+                 Parameter("TY", "TY") +
+                 GroupedTransformation("T", Value("TY", "<gml:value>1</gml:value>"))),
+         ": valueOfParameter doesn't match (should not occur):TY:\n"},
+        {"a value without ParameterValue",
+         Grouped(Parameter("TX", "TX") + GroupedTransformation("T", "<gml:usesValue/>")),
+         ": T: gml:usesValue without gml:ParameterValue"},
+        {"a conversion parameter of no unit",
+         Grouped(Parameter("L", "LAMBDA0") + "<operation><gml:Conversion gml:id=\"C\">" +
+                 Value("L", "<gml:value uom=\"furlong\">3</gml:value>") +
+                 "</gml:Conversion></operation>"),
+         ": UnitConvert: unimplemented unit 0 (value=3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch.Write("ZAVF_bad.xml", c.document);
+        GeodeticSet set;
+        EXPECT_EQ(Load(path, set), path + c.message);
+    }
+    GeodeticSet set;
+    EXPECT_EQ(ThrownText([&] { LoadRegistryXmlMetadata(scratch.Directory() + "none.xml", &set); }),
+              "Cannot open " + scratch.Directory() + "none.xml");
+}
+
+}  // namespace

@@ -1,0 +1,848 @@
+// Grid loading: the native ascii and binary formats, the loading modes, the native binary copy
+// of an ascii grid, the header limits and the failures of hostile or damaged files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/names.h"
+#include "model/objects.h"
+#include "operations/transformation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double DegToRad = 0.017453292519943295;
+
+class ScratchDir {
+  public:
+    explicit ScratchDir(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("orvex_grids_" + name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name), std::ios::binary) << text;
+        return File(name);
+    }
+    // Copies a fixture of tests/data/grids, with its sidecar when it has one.
+    std::string Fixture(const std::string& name, const std::string& as = "") const {
+        const fs::path source = fs::path(ORVEX_TEST_DATA_DIR) / "grids" / name;
+        const std::string target = File(as.empty() ? name : as);
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        fs::path sidecar = source;
+        sidecar.replace_extension(".xml");
+        if (fs::exists(sidecar)) {
+            fs::path targetSidecar = target;
+            targetSidecar.replace_extension(".xml");
+            fs::copy_file(sidecar, targetSidecar, fs::copy_options::overwrite_existing);
+        }
+        return target;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    fs::path path_;
+};
+
+class RecordingBearer : public MessageBearer {
+  public:
+    void DisplayMessage(std::string text) override {
+        message = text;
+        messages.push_back(text);
+    }
+    std::vector<std::string> messages;
+};
+
+std::string ThrownText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::string& text) {
+        return text;
+    }
+    return "";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A transformation of the grid file as the catalogue gives it: reset, its file, and the CRS type
+// and node frame that the catalogue names.
+Transformation GridOf(const std::string& path) {
+    Transformation t;
+    t.Reset();
+    t.SetDataFileName(path);
+    t.SetCrsType("GEOGRAPHIC");
+    t.SetNodeFrameInfo("SOURCE");
+    return t;
+}
+
+// The closed forms of tests/data/grids/shifts.tac (see tests/make_grid_fixtures.py).
+constexpr int ShiftsColumns = 5;
+constexpr int ShiftsLines = 4;
+double ShiftsV0(int col, int row) { return 0.1 * col + 0.01 * (40 + row); }
+double ShiftsV1(int col, int row) { return col * (40.0 + row) / 1000; }
+int ShiftsCode(int col, int row) { return (col + row) % 8 + 1; }
+// File-order index of node (col, row) in shifts.tac, whose nodes run east along each line,
+// lines from north to south.
+int ShiftsFileIndex(int col, int row) { return col + (ShiftsLines - 1 - row) * ShiftsColumns; }
+
+double HeightsValue(int col, int row) { return 40 + 0.5 * (10 + col) - 0.25 * (45 + 0.5 * row); }
+
+// A native binary grid file written field by field from the format's table.
+struct NativeFile {
+    static constexpr std::int32_t NoLength = std::numeric_limits<std::int32_t>::min();
+    std::int32_t version = 3;
+    std::int32_t dataOffset = -1;  // -1: where the header ends
+    double west = 0, east = 2, south = 0, north = 1, weInc = 1, snInc = 1;
+    std::int32_t layout = LAYOUT_SW2E2N, coordWritten = 0, nVal = 1, valueType = VALUE_REAL8,
+                 codePrec = 0;
+    std::vector<double> translation = {0.0};
+    std::string desc = "native";
+    std::int32_t descLength = NoLength;               // the length of desc unless given
+    std::vector<double> values = {1, 2, 3, 4, 5, 6};  // written as REAL8
+
+    std::string Bytes() const {
+        std::string out("GRID", 5);
+        auto put = [&out](const auto& v) {
+            out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        };
+        put(version);
+        const std::size_t offsetAt = out.size();
+        put(std::int32_t{0});
+        for (double d : {west, east, south, north, weInc, snInc}) put(d);
+        put(layout);
+        put(coordWritten);
+        put(nVal);
+        if (version == 3) put(valueType);
+        put(codePrec);
+        for (double d : translation) put(d);
+        put(descLength == NoLength ? static_cast<std::int32_t>(desc.size()) : descLength);
+        out += desc;
+        const std::int32_t offset =
+            dataOffset < 0 ? static_cast<std::int32_t>(out.size()) : dataOffset;
+        std::memcpy(&out[offsetAt], &offset, sizeof offset);
+        for (double v : values) put(v);
+        return out;
+    }
+};
+
+long long SizeOf(const std::string& path) { return static_cast<long long>(fs::file_size(path)); }
+
+// A native ascii text of `columns` by `lines` nodes, one REAL8 value per node, 1 degree apart.
+std::string AsciiGrid(int columns, int lines) {
+    std::ostringstream text;
+    text << "0 " << columns - 1 << " 0 " << lines - 1 << " 1 1 4 0 1 0 0 generated\n";
+    for (int i = 0; i < columns * lines; ++i) text << i * 0.5 << (i % 10 == 9 ? "\n" : " ");
+    text << "\n";
+    return text.str();
+}
+
+}  // namespace
+
+// ---- native ascii -------------------------------------------------------------------------------
+
+TEST(NativeAsciiGrid, HeaderGivesCountsLayoutAndDescription) {
+    ScratchDir dir("tac_header");
+    std::string text = "0 10 40 50 0.5 0.25 2 0 1 0 0.0  a few words\n";
+    for (int i = 0; i < 21 * 41; ++i) text += "0\n";
+    Transformation t = GridOf(dir.Write("g.tac", text));
+    EXPECT_EQ(t.LoadGrid(LOAD_HEADER), 0);
+    EXPECT_EQ(t.GridType, GRID_ORVEX_ASCII);
+    EXPECT_EQ(t.N_col, 21);
+    EXPECT_EQ(t.N_lines, 41);
+    EXPECT_EQ(t.N_nodes, 21 * 41);
+    EXPECT_EQ(t.Layout, LAYOUT_NW2E2S);
+    EXPECT_EQ(t.N_val, 1);
+    EXPECT_EQ(t.TRANSLATION, std::vector<double>{0.0});
+    EXPECT_EQ(t.DESC, "  a few words");
+    EXPECT_EQ(t.Encoding, ENC_ASCII);
+    EXPECT_DOUBLE_EQ(t.EastBound, 10 * DegToRad);
+    EXPECT_DOUBLE_EQ(t.NorthBound, 50 * DegToRad);
+    EXPECT_DOUBLE_EQ(t.area, 10 * 10 * DegToRad * DegToRad);
+    EXPECT_FALSE(t.gridStream.is_open());
+    EXPECT_TRUE(t.doubleValues.empty());
+}
+
+TEST(NativeAsciiGrid, ArrayHoldsEveryValueAndCode) {
+    ScratchDir dir("tac_array");
+    Transformation t = GridOf(dir.Fixture("shifts.tac"));
+    ASSERT_EQ(t.LoadGrid(LOAD_ARRAY), 0);
+    EXPECT_EQ(t.Encoding, ENC_ASCII);
+    EXPECT_EQ(t.DESC, " test shifts grid");
+    EXPECT_EQ(t.TRANSLATION, (std::vector<double>{0.5, -0.25}));
+    ASSERT_EQ(t.doubleValues.size(), 40u);
+    ASSERT_EQ(t.precisionCodes.size(), 20u);
+    EXPECT_FALSE(t.gridStream.is_open());
+    for (int col = 0; col < ShiftsColumns; ++col) {
+        for (int row = 0; row < ShiftsLines; ++row) {
+            const std::size_t k = static_cast<std::size_t>(ShiftsFileIndex(col, row));
+            EXPECT_DOUBLE_EQ((t.*t.arrayGet)(2 * k), ShiftsV0(col, row));
+            EXPECT_DOUBLE_EQ((t.*t.arrayGet)(2 * k + 1), ShiftsV1(col, row));
+            EXPECT_EQ(t.precisionCodes[k], ShiftsCode(col, row));
+            double values[2];
+            int code = -1;
+            ASSERT_TRUE(t.Element(col, row, values, &code));
+            EXPECT_DOUBLE_EQ(values[0], ShiftsV0(col, row)) << col << "," << row;
+            EXPECT_EQ(code, ShiftsCode(col, row));
+        }
+    }
+}
+
+TEST(NativeAsciiGrid, FixedWidthFieldsInArrayAndBinary) {
+    ScratchDir dir("tac_fixed");
+    const std::vector<double> expected = {1, -2, 30, 400, 5, 6};
+    for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+        Transformation t = GridOf(dir.Fixture("fixed.tac"));
+        ASSERT_EQ(t.LoadGrid(mode), 0) << mode;
+        for (int k = 0; k < 6; ++k) {
+            double value = 0;
+            int code = 0;
+            if (mode == LOAD_ARRAY) {
+                value = (t.*t.arrayGet)(static_cast<std::size_t>(k));
+            } else {
+                ASSERT_TRUE(t.ReadNodeRecord(k, &value, &code));
+            }
+            EXPECT_EQ(value, expected[static_cast<std::size_t>(k)]) << "mode " << mode;
+        }
+    }
+}
+
+// ---- native binary copy
+// ---------------------------------------------------------------------------
+
+TEST(NativeBinaryCopy, RoundTripGivesTheSameHeaderAndValues) {
+    ScratchDir dir("tbc_roundtrip");
+    const std::string ascii = dir.Fixture("shifts.tac");
+    Transformation inMemory = GridOf(ascii);
+    ASSERT_EQ(inMemory.LoadGrid(LOAD_ARRAY), 0);
+
+    RecordingBearer bearer;
+    bearer.message = "before";
+    Transformation onDemand = GridOf(ascii);
+    onDemand.messageBearer = &bearer;
+    ASSERT_EQ(onDemand.LoadGrid(LOAD_BINARY), 0);
+    const std::string native = dir.File("shifts.tbc");
+    EXPECT_EQ(onDemand.GridFile, native);
+    EXPECT_EQ(onDemand.GridType, GRID_ORVEX_BIN);
+    EXPECT_EQ(onDemand.Encoding, HostEncoding());
+    EXPECT_TRUE(onDemand.gridStream.is_open());
+    ASSERT_FALSE(bearer.messages.empty());
+    EXPECT_EQ(bearer.messages.front(), ascii + " => " + native + " ...");
+    EXPECT_EQ(bearer.message, "before");  // the bearer's text is given back
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"shifts.tac", "shifts.tbc"}));
+
+    // The file: header as the ascii header gave it, data offset 85 + 8 N_val + L, then records.
+    const std::string desc = " test shifts grid";
+    const long long offset = 85 + 8 * 2 + static_cast<long long>(desc.size());
+    EXPECT_EQ(onDemand.dataOffset, offset);
+    EXPECT_EQ(SizeOf(native), offset + 20 * (2 * 8 + 4));
+    Transformation header = GridOf(native);
+    ASSERT_EQ(header.LoadGrid(LOAD_HEADER), 0);
+    EXPECT_EQ(header.DESC, desc);
+    EXPECT_EQ(header.TRANSLATION, inMemory.TRANSLATION);
+    EXPECT_EQ(header.Layout, LAYOUT_NW2E2S);
+    EXPECT_EQ(header.NODE_COORD_WRITTEN, YESNO_YES);
+    EXPECT_EQ(header.CODE_PREC, YESNO_YES);
+    EXPECT_EQ(header.ValueType, VALUE_REAL8);
+    EXPECT_EQ(header.WestBound, inMemory.WestBound);
+    EXPECT_EQ(header.EastBound, inMemory.EastBound);
+    EXPECT_EQ(header.SouthBound, inMemory.SouthBound);
+    EXPECT_EQ(header.NorthBound, inMemory.NorthBound);
+    EXPECT_EQ(header.WE_inc, inMemory.WE_inc);
+    EXPECT_EQ(header.SN_inc, inMemory.SN_inc);
+
+    // Every node: the same values and codes from the file as from memory.
+    for (int k = 0; k < 20; ++k) {
+        double values[2];
+        int code = 0;
+        ASSERT_TRUE(onDemand.ReadNodeRecord(k, values, &code));
+        EXPECT_EQ(values[0], inMemory.doubleValues[2 * k]);
+        EXPECT_EQ(values[1], inMemory.doubleValues[2 * k + 1]);
+        EXPECT_EQ(code, inMemory.precisionCodes[static_cast<std::size_t>(k)]);
+    }
+}
+
+TEST(NativeBinaryCopy, SecondLoadReusesTheCopy) {
+    ScratchDir dir("tbc_reuse");
+    const std::string ascii = dir.Fixture("shifts.tac");
+    Transformation first = GridOf(ascii);
+    ASSERT_EQ(first.LoadGrid(LOAD_BINARY), 0);
+    const std::string native = dir.File("shifts.tbc");
+    const auto written = fs::last_write_time(native);
+
+    RecordingBearer bearer;
+    Transformation second = GridOf(ascii);
+    second.messageBearer = &bearer;
+    ASSERT_EQ(second.LoadGrid(LOAD_BINARY), 0);
+    EXPECT_EQ(second.GridFile, native);
+    EXPECT_EQ(fs::last_write_time(native), written);
+    for (const std::string& m : bearer.messages) EXPECT_FALSE(Contains(m, " => ")) << m;
+    double values[2];
+    int code = 0;
+    ASSERT_TRUE(second.Element(4, 0, values, &code));
+    EXPECT_DOUBLE_EQ(values[0], ShiftsV0(4, 0));
+    EXPECT_DOUBLE_EQ(values[1], ShiftsV1(4, 0));
+    EXPECT_EQ(code, ShiftsCode(4, 0));
+}
+
+TEST(NativeBinaryCopy, DamagedCopiesAreRebuilt) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"truncated", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 3); }},
+        {"too long", [](const std::string& p) { std::ofstream(p, std::ios::app) << "extra"; }},
+        {"empty", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }},
+        {"magic",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.write("GRIT", 4);
+         }},
+        {"version",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(5);
+             const std::int32_t version = 9;
+             f.write(reinterpret_cast<const char*>(&version), 4);
+         }},
+        // a sound native file of another grid
+        {"other grid",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary) << NativeFile().Bytes(); }},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir(std::string("tbc_damaged"));
+        const std::string ascii = dir.Fixture("shifts.tac");
+        const std::string native = dir.File("shifts.tbc");
+        {
+            Transformation t = GridOf(ascii);
+            ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0);
+        }
+        const long long soundSize = SizeOf(native);
+        c.damage(native);
+        RecordingBearer bearer;
+        Transformation t = GridOf(ascii);
+        t.messageBearer = &bearer;
+        ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0) << c.what;
+        ASSERT_FALSE(bearer.messages.empty()) << c.what;
+        EXPECT_EQ(bearer.messages.front(), ascii + " => " + native + " ...") << c.what;
+        EXPECT_EQ(SizeOf(native), soundSize) << c.what;
+        double values[2];
+        int code = 0;
+        ASSERT_TRUE(t.Element(2, 3, values, &code)) << c.what;
+        EXPECT_DOUBLE_EQ(values[1], ShiftsV1(2, 3)) << c.what;
+    }
+}
+
+TEST(NativeBinaryCopy, AnAsciiGridNamedLikeItsCopyIsNotOverwritten) {
+    ScratchDir dir("tbc_same_name");
+    const std::string path = dir.Fixture("shifts.tac", "shifts.tbc");
+    const long long size = SizeOf(path);
+    Transformation t = GridOf(path);
+    t.SetFileType("Orvex ascii");
+    const std::string text = ThrownText([&] { t.LoadGrid(LOAD_BINARY); });
+    EXPECT_TRUE(Contains(text, "native binary copy would replace the grid")) << text;
+    EXPECT_TRUE(Contains(text, path));
+    EXPECT_EQ(SizeOf(path), size);
+}
+
+// ---- native binary files
+// --------------------------------------------------------------------------
+
+TEST(NativeBinaryGrid, WrittenFieldByFieldReadsBack) {
+    ScratchDir dir("tbc_read");
+    NativeFile file;
+    file.nVal = 2;
+    file.translation = {0.5, 1.5};
+    file.values = {1, 10, 2, 20, 3, 30, 4, 40, 5, 50, 6, 60};
+    file.codePrec = 0;
+    const std::string path = dir.Write("n.tbc", file.Bytes());
+    for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+        Transformation t = GridOf(path);
+        ASSERT_EQ(t.LoadGrid(mode), 0);
+        EXPECT_EQ(t.N_col, 3);
+        EXPECT_EQ(t.N_lines, 2);
+        EXPECT_EQ(t.DESC, "native");
+        EXPECT_EQ(t.TRANSLATION, (std::vector<double>{0.5, 1.5}));
+        EXPECT_EQ(t.Encoding, mode == LOAD_ARRAY ? ENC_UNDEFINED : HostEncoding());
+        for (int col = 0; col < 3; ++col) {
+            for (int row = 0; row < 2; ++row) {
+                double values[2];
+                int code = -1;
+                ASSERT_TRUE(t.Element(col, row, values, &code));
+                const double expected = 1 + col + 3 * row;  // SW2E2N
+                EXPECT_EQ(values[0], expected);
+                EXPECT_EQ(values[1], 10 * expected);
+                EXPECT_EQ(code, 0);
+            }
+        }
+    }
+}
+
+TEST(NativeBinaryGrid, VersionTwoHoldsReal8Values) {
+    ScratchDir dir("tbc_v2");
+    NativeFile file;
+    file.version = 2;
+    file.valueType = 0;  // not written in a version 2 file
+    Transformation t = GridOf(dir.Write("v2.tbc", file.Bytes()));
+    ASSERT_EQ(t.LoadGrid(LOAD_ARRAY), 0);
+    EXPECT_EQ(t.ValueType, VALUE_REAL8);
+    EXPECT_EQ(t.doubleValues, file.values);
+}
+
+TEST(NativeBinaryGrid, DamagedFilesAreRefusedNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(NativeFile&)> spoil;
+        std::string expected;  // a part of the error text
+        std::function<std::string(std::string)> cut = nullptr;
+    };
+    const Case cases[] = {
+        {"magic", [](NativeFile&) {}, "tag not found GRID[GRIX](",
+         [](std::string b) {
+             b[3] = 'X';
+             return b;
+         }},
+        {"version", [](NativeFile& f) { f.version = 4; }, "4 bad version number\n("},
+        {"values per node", [](NativeFile& f) { f.nVal = 20; }, "values per node 20 invalid"},
+        {"negative values per node", [](NativeFile& f) { f.nVal = -3; },
+         "values per node -3 invalid"},
+        {"description", [](NativeFile& f) { f.descLength = 300; },
+         "description length 300 invalid"},
+        {"negative description", [](NativeFile& f) { f.descLength = -1000; },
+         "description length -1000 invalid"},
+        {"offset inside header", [](NativeFile& f) { f.dataOffset = 20; },
+         "data offset 20 invalid"},
+        {"offset beyond file", [](NativeFile& f) { f.dataOffset = 100000; },
+         "data beyond the end of the file"},
+        {"fewer nodes than header", [](NativeFile& f) { f.values.pop_back(); },
+         "data beyond the end of the file"},
+        {"huge grid",
+         [](NativeFile& f) {
+             f.east = 1e6;
+             f.north = 1e6;
+             f.weInc = 1e-3;
+             f.snInc = 1e-3;
+         },
+         " :\n"},
+        {"nan increment", [](NativeFile& f) { f.weInc = std::nan(""); }, "+ WE_inc"},
+        {"zero increment", [](NativeFile& f) { f.snInc = 0; }, "+ SN_inc 0 invalid"},
+        {"value type", [](NativeFile& f) { f.valueType = 7; }, "+ ValueType 7 invalid"},
+        {"header cut", [](NativeFile&) {}, "Transformation::LoadGrid: error reading header",
+         [](std::string b) { return b.substr(0, 40); }},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir("tbc_bad");
+        NativeFile file;
+        c.spoil(file);
+        std::string bytes = file.Bytes();
+        if (c.cut) bytes = c.cut(bytes);
+        const std::string path = dir.Write("bad.tbc", bytes);
+        for (int mode : {LOAD_HEADER, LOAD_ARRAY, LOAD_BINARY}) {
+            Transformation t = GridOf(path);
+            const std::string text = ThrownText([&] { t.LoadGrid(mode); });
+            EXPECT_TRUE(Contains(text, c.expected)) << c.what << ": " << text;
+            EXPECT_TRUE(Contains(text, path)) << c.what << ": " << text;
+        }
+    }
+}
+
+// ---- loading modes
+// --------------------------------------------------------------------------------
+
+TEST(GridLoading, SameNodeValuesInArrayAndBinary) {
+    ScratchDir dir("modes");
+    const std::string ascii = dir.Fixture("heights.tac");
+    Transformation inMemory = GridOf(ascii);
+    ASSERT_EQ(inMemory.LoadGrid(LOAD_ARRAY), 0);  // a first load, no header load before it
+    EXPECT_EQ(inMemory.ValueType, VALUE_REAL4);
+    EXPECT_EQ(inMemory.floatValues.size(), 9u);
+    EXPECT_EQ(inMemory.crs_type, VERTICAL);  // from the sidecar
+    Transformation onDemand = GridOf(ascii);
+    ASSERT_EQ(onDemand.LoadGrid(LOAD_BINARY), 0);
+    Transformation nativeInMemory = GridOf(dir.File("heights.tbc"));
+    ASSERT_EQ(nativeInMemory.LoadGrid(LOAD_ARRAY), 0);
+    EXPECT_EQ(nativeInMemory.Encoding, ENC_UNDEFINED);
+    EXPECT_EQ(nativeInMemory.floatValues, inMemory.floatValues);
+    for (int col = 0; col < 3; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            double a = 0, b = 0;
+            int codeA = 0, codeB = 0;
+            ASSERT_TRUE(inMemory.Element(col, row, &a, &codeA));
+            ASSERT_TRUE(onDemand.Element(col, row, &b, &codeB));
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(a, static_cast<float>(HeightsValue(col, row)));
+        }
+    }
+}
+
+TEST(GridLoading, RepeatedLoadsOfOneObject) {
+    ScratchDir dir("repeat");
+    Transformation t = GridOf(dir.Fixture("shifts.tac"));
+    const int modes[] = {LOAD_HEADER, LOAD_ARRAY, LOAD_ARRAY,  LOAD_BINARY,
+                         LOAD_BINARY, LOAD_ARRAY, LOAD_HEADER, LOAD_BINARY};
+    for (int mode : modes) {
+        ASSERT_EQ(t.LoadGrid(mode), 0) << mode;
+        EXPECT_EQ(t.N_col, ShiftsColumns);
+        EXPECT_DOUBLE_EQ(t.EastBound, 4 * DegToRad) << mode;
+        EXPECT_DOUBLE_EQ(t.WE_inc, DegToRad) << mode;
+        if (mode == LOAD_HEADER) continue;
+        double values[2];
+        int code = 0;
+        ASSERT_TRUE(t.Element(3, 1, values, &code)) << mode;
+        EXPECT_DOUBLE_EQ(values[0], ShiftsV0(3, 1)) << mode;
+        EXPECT_EQ(code, ShiftsCode(3, 1)) << mode;
+    }
+}
+
+TEST(GridLoading, CopiesOpenTheirOwnFile) {
+    ScratchDir dir("copies");
+    Transformation original = GridOf(dir.Fixture("shifts.tac"));
+    ASSERT_EQ(original.LoadGrid(LOAD_BINARY), 0);
+    ASSERT_TRUE(original.gridStream.is_open());
+    Transformation copy(original);
+    EXPECT_FALSE(copy.gridStream.is_open());
+    double values[2];
+    int code = 0;
+    ASSERT_TRUE(copy.Element(0, 0, values, &code));
+    EXPECT_TRUE(copy.gridStream.is_open());
+    EXPECT_DOUBLE_EQ(values[0], ShiftsV0(0, 0));
+    // Reading from the copy leaves the original's stream where it was usable.
+    ASSERT_TRUE(original.Element(1, 1, values, &code));
+    EXPECT_DOUBLE_EQ(values[0], ShiftsV0(1, 1));
+
+    Transformation assigned = GridOf(dir.File("shifts.tbc"));
+    ASSERT_EQ(assigned.LoadGrid(LOAD_BINARY), 0);
+    ASSERT_TRUE(assigned.gridStream.is_open());
+    assigned = original;
+    EXPECT_FALSE(assigned.gridStream.is_open());
+    ASSERT_TRUE(assigned.Element(2, 2, values, &code));
+    EXPECT_DOUBLE_EQ(values[1], ShiftsV1(2, 2));
+
+    // Copies of a grid held in memory carry its values.
+    Transformation inMemory = GridOf(dir.File("shifts.tac"));
+    ASSERT_EQ(inMemory.LoadGrid(LOAD_ARRAY), 0);
+    std::vector<Transformation> held{inMemory, inMemory};
+    held.push_back(inMemory);  // the vector grows
+    ASSERT_TRUE(held[1].Element(4, 3, values, &code));
+    EXPECT_DOUBLE_EQ(values[0], ShiftsV0(4, 3));
+}
+
+TEST(GridLoading, FileTypeNamedByTheCatalogue) {
+    ScratchDir dir("named_type");
+    Transformation ascii = GridOf(dir.Fixture("shifts.tac", "shifts.dat"));
+    ascii.SetFileType("Orvex ascii");
+    ASSERT_EQ(ascii.LoadGrid(LOAD_ARRAY), 0);
+    EXPECT_EQ(ascii.Encoding, ENC_ASCII);
+    EXPECT_EQ(ascii.doubleValues.size(), 40u);
+
+    Transformation binary = GridOf(dir.Write("native.bin", NativeFile().Bytes()));
+    binary.SetFileType("Orvex bin");
+    ASSERT_EQ(binary.LoadGrid(LOAD_BINARY), 0);
+    double value = 0;
+    int code = 0;
+    ASSERT_TRUE(binary.Element(2, 1, &value, &code));
+    EXPECT_EQ(value, 6);
+
+    Transformation copied = GridOf(dir.File("shifts.dat"));
+    copied.SetFileType("Orvex ascii");
+    ASSERT_EQ(copied.LoadGrid(LOAD_BINARY), 0);
+    EXPECT_EQ(copied.GridFile, dir.File("shifts.tbc"));
+}
+
+TEST(GridLoading, DamagedAsciiGridsAreErrorsNamingTheFile) {
+    std::string shifts;
+    {
+        std::ifstream in(fs::path(ORVEX_TEST_DATA_DIR) / "grids" / "shifts.tac");
+        shifts.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string truncated = shifts.substr(0, shifts.rfind("\n", shifts.size() - 2) + 1);
+    std::string unreadable = shifts;
+    const std::size_t third = unreadable.find("0.63");
+    unreadable.replace(third, 4, "abcd");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"truncated", truncated, "grid ends before node 20 of 20"},
+        {"unreadable", unreadable, "value that cannot be read at node 3 of 20"},
+        {"header only", "0 40 40 83 1 1 2 0 1 0 0 x\n",
+         "data beyond the end of the file"},  // refused before anything is sized
+        {"values per node", "0 4 40 43 1 1 2 0 99 0\n", "values per node 99 invalid"},
+        {"header cut", "0 4 40 43 1 1", "Transformation::LoadGrid: error reading header"},
+        {"nan", "0 4 40 nan 1 1 2 0 1 0 0\n", "Transformation::LoadGrid: error reading header"},
+        {"huge grid", "0 100000 0 100000 1e-4 1e-4 2 0 1 0 0\n1 2 3\n", "grid.tac"},
+        {"zero increment", "0 4 40 43 0 1 2 0 1 0 0\n1 2 3\n", " invalid"},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+            ScratchDir dir("ascii_damaged");
+            const std::string path = dir.Write("grid.tac", c.text);
+            Transformation t = GridOf(path);
+            const std::string text = ThrownText([&] { t.LoadGrid(mode); });
+            EXPECT_TRUE(Contains(text, c.expected)) << c.what << " " << mode << ": " << text;
+            EXPECT_TRUE(Contains(text, path)) << c.what << " " << mode << ": " << text;
+            // Nothing is left beside the grid, and the object names its grid again.
+            EXPECT_EQ(dir.Names(), std::vector<std::string>{"grid.tac"}) << c.what;
+            EXPECT_EQ(t.GridFile, path) << c.what;
+        }
+    }
+}
+
+TEST(GridLoading, ReadPastTheEndFailsAndLeavesTheStreamUsable) {
+    ScratchDir dir("past_end");
+    const std::string path = dir.Write("n.tbc", NativeFile().Bytes());
+    Transformation t = GridOf(path);
+    ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0);
+    fs::resize_file(path, fs::file_size(path) - 8);  // the last node is gone
+    double value = 0;
+    int code = 0;
+    EXPECT_FALSE(t.ReadNodeRecord(5, &value, &code));
+    EXPECT_FALSE(t.Element(2, 1, &value, &code));
+    ASSERT_TRUE(t.ReadNodeRecord(4, &value, &code));
+    EXPECT_EQ(value, 5);
+    EXPECT_FALSE(t.ReadNodeRecord(6, &value, &code));  // beyond the grid
+    EXPECT_FALSE(t.ReadNodeRecord(-1, &value, &code));
+    ASSERT_TRUE(t.Element(0, 0, &value, &code));
+    EXPECT_EQ(value, 1);
+}
+
+TEST(GridLoading, ProgressIsReportedPerHundredthOfTheNodes) {
+    ScratchDir dir("progress");
+    RecordingBearer bearer;
+    bearer.message = "kept";
+    Transformation t = GridOf(dir.Write("p.tac", AsciiGrid(25, 10)));
+    t.messageBearer = &bearer;
+    ASSERT_EQ(t.LoadGrid(LOAD_ARRAY), 0);
+    ASSERT_EQ(bearer.messages.size(), 126u);  // 125 progress messages, then the kept text
+    for (int k = 0; k < 125; ++k) {
+        EXPECT_EQ(bearer.messages[static_cast<std::size_t>(k)],
+                  " => " + dir.File("p.tac") + " ... " + std::to_string(k) + "%");
+    }
+    EXPECT_EQ(bearer.messages.back(), "kept");
+    EXPECT_DOUBLE_EQ(t.doubleValues[249], 124.5);
+
+    RecordingBearer small;
+    Transformation few = GridOf(dir.Write("q.tac", AsciiGrid(11, 9)));
+    few.messageBearer = &small;
+    ASSERT_EQ(few.LoadGrid(LOAD_ARRAY), 0);
+    EXPECT_EQ(small.messages, std::vector<std::string>{""});
+
+    RecordingBearer binary;
+    Transformation copy = GridOf(dir.File("p.tac"));
+    copy.messageBearer = &binary;
+    ASSERT_EQ(copy.LoadGrid(LOAD_BINARY), 0);
+    ASSERT_EQ(binary.messages.size(), 127u);
+    EXPECT_EQ(binary.messages[1], dir.File("p.tac") + " => " + dir.File("p.tbc") + " ... 0%");
+}
+
+TEST(GridLoading, LoadErrors) {
+    ScratchDir dir("errors");
+    const std::string grid = dir.Fixture("shifts.tac");
+    struct Case {
+        const char* what;
+        std::function<void(Transformation&)> prepare;
+        int mode;
+        std::string expected;  // "" : success
+    };
+    const Case cases[] = {
+        {"constant",
+         [&](Transformation& t) {
+             t.SetLayout("CONSTANT");
+             t.SetDataFileName(dir.File("missing.tac"));
+         },
+         LOAD_ARRAY, ""},
+        {"empty name", [](Transformation& t) { t.GridFile = ""; }, LOAD_ARRAY,
+         "GridFile uninitialized"},
+        {"missing", [&](Transformation& t) { t.GridFile = dir.File("missing.tac"); }, LOAD_ARRAY,
+         "Transformation::LoadGrid: " + dir.File("missing.tac") + " not found\n"},
+        {"extension", [&](Transformation& t) { t.GridFile = dir.Write("g.xyz", "1"); }, LOAD_HEADER,
+         "Transformation::InitGridType: GridType 0 invalid\n(" + dir.File("g.xyz") + ")"},
+        {"xml without sidecar", [](Transformation&) {}, LOAD_XML, "XML  not found"},
+        {"unreadable header", [&](Transformation& t) { t.GridFile = dir.Write("g.gra", "1"); },
+         LOAD_HEADER,
+         "Transformation::LoadGrid: error reading header\n(" + dir.File("g.gra") + ")"},
+        {"mode", [](Transformation&) {}, 7, grid + " :\n+ LoadingType 7 invalid\n"},
+        {"header check", [](Transformation& t) { t.crs_type = 0; }, LOAD_HEADER,
+         grid + " :\n+ crs_type 0 invalid\n"},
+    };
+    for (const Case& c : cases) {
+        Transformation t = GridOf(grid);
+        c.prepare(t);
+        const std::string text = ThrownText([&] { t.LoadGrid(c.mode); });
+        if (c.expected.empty()) {
+            EXPECT_EQ(text, "") << c.what;
+        } else {
+            EXPECT_EQ(text.rfind(c.expected, 0), 0u) << c.what << ": " << text;
+        }
+    }
+}
+
+TEST(GridLoading, XmlModeReadsTheSidecarOnly) {
+    ScratchDir dir("xml_mode");
+    const std::string grid = dir.Fixture("heights.tac");
+    Transformation t = GridOf(grid);
+    ASSERT_EQ(t.LoadGrid(LOAD_XML), 0);
+    EXPECT_EQ(t.crs_type, VERTICAL);
+    EXPECT_EQ(t.sourceFrameId, "RGF93");
+    EXPECT_EQ(t.N_col, 0);  // no header read
+    EXPECT_FALSE(t.gridStream.is_open());
+
+    // A failing check names the sidecar as a possible source.
+    dir.Write("heights.xml", "<GRID_HEADER CRS_TYPE=\"PROJECTED\" node_frame_info=\"NONE\"/>");
+    Transformation checked = GridOf(grid);
+    const std::string text = ThrownText([&] { checked.LoadGrid(LOAD_HEADER); });
+    EXPECT_EQ(text, grid + " :\n+ NodeFrameInfo 0 invalid\n\n(from header or XML)");
+}
+
+// ---- formats and accessors
+// ------------------------------------------------------------------------
+
+TEST(GridFormat, ExtensionGivesTypeEncodingAndDefaults) {
+    const int host = HostEncoding();
+    const int hostNtv2 =
+        host == ENC_LITTLE_ENDIAN ? GRID_NTV2_BIN_LITTLE_ENDIAN : GRID_NTV2_BIN_BIG_ENDIAN;
+    struct Case {
+        std::string file;
+        int type;
+        int encoding;
+        int coordUnit;
+        int valueUnit;
+    };
+    const Case cases[] = {
+        {"a/grid.tac", GRID_ORVEX_ASCII, ENC_ASCII, DEGREES, METERS},
+        {"grid.TBC", GRID_ORVEX_BIN, host, DEGREES, METERS},
+        {"grid.gra", GRID_GRAVSOFT_ASCII, ENC_ASCII, DEGREES, METERS},
+        {"grid.Grd", GRID_SURFER_ASCII, ENC_ASCII, DEGREES, METERS},
+        {"grid.gsb", hostNtv2, host, SECONDS, SECONDS},
+        {"grid.gsa", GRID_NTV2_ASCII, ENC_ASCII, SECONDS, SECONDS},
+        {"grid.asc", GRID_ESRI, ENC_ASCII, DEGREES, METERS},
+        {"grid.egm", GRID_EGM, ENC_ASCII, DEGREES, METERS},
+        {"grid.dis", GRID_DIS, ENC_ASCII, DEGREES, METERS},
+        {"grid.gta", GRID_GTX_ASCII, ENC_ASCII, DEGREES, METERS},
+        {"grid.gtx", GRID_GTX_BIN, ENC_BIG_ENDIAN, DEGREES, METERS},
+    };
+    for (const Case& c : cases) {
+        Transformation t;
+        t.Reset();
+        t.GridFile = c.file;
+        t.InitGridType(0);
+        EXPECT_EQ(t.GridType, c.type) << c.file;
+        EXPECT_EQ(t.Encoding, c.encoding) << c.file;
+        EXPECT_EQ(t.NODE_COORD_UNIT, c.coordUnit) << c.file;
+        EXPECT_EQ(t.INC_UNIT, c.coordUnit) << c.file;
+        EXPECT_EQ(t.ValueUnit, c.valueUnit) << c.file;
+    }
+    // A type the catalogue names gives its encoding whatever the extension.
+    Transformation named;
+    named.Reset();
+    named.GridFile = "grid.bin";
+    named.InitGridType(GRID_NTV2_BIN_BIG_ENDIAN);
+    EXPECT_EQ(named.Encoding, ENC_BIG_ENDIAN);
+    EXPECT_EQ(named.Layout, LAYOUT_SE2W2N);
+    EXPECT_EQ(named.N_val, 4);
+    EXPECT_EQ(named.ValueType, VALUE_REAL4);
+    EXPECT_EQ(named.EAST_TO_WEST, YESNO_YES);
+    // Native grids with two values per node hold shifts in seconds.
+    named.N_val = 2;
+    named.InitGridType(GRID_ORVEX_ASCII);
+    EXPECT_EQ(named.ValueUnit, SECONDS);
+
+    Transformation unknown;
+    unknown.Reset();
+    unknown.GridFile = "grid.txt";
+    EXPECT_EQ(ThrownText([&] { unknown.InitGridType(0); }),
+              "Transformation::InitGridType: GridType 0 invalid\n(grid.txt)");
+    EXPECT_EQ(unknown.GridType, GRID_UNDEFINED);
+}
+
+TEST(GridFormat, AccessorsReadBothByteOrders) {
+    ScratchDir dir("accessors");
+    // An int32, a float64 and two REAL4 node records of two values, in big-endian order.
+    auto big = [](auto value) {
+        std::string bytes(reinterpret_cast<const char*>(&value), sizeof value);
+        if (HostEncoding() == ENC_LITTLE_ENDIAN) std::reverse(bytes.begin(), bytes.end());
+        return bytes;
+    };
+    const std::string bytes =
+        big(std::int32_t{-123456}) + big(2.75) + big(1.5f) + big(-2.5f) + big(3.25f) + big(4.0f);
+    const std::string path = dir.Write("big.bin", bytes);
+    for (int encoding : {ENC_BIG_ENDIAN, ENC_LITTLE_ENDIAN}) {
+        Transformation t;
+        t.Reset();
+        t.GridFile = path;
+        t.Encoding = encoding;
+        t.ValueType = VALUE_REAL4;
+        t.InitAccesElement(false);
+        EXPECT_EQ(t.valueSize, 4);
+        t.gridStream.open(path, std::ios::binary);
+        const std::int32_t i = (t.*t.readInt)();
+        const double d = (t.*t.readDouble)();
+        const double v = (t.*t.readValue)();
+        if (encoding == ENC_BIG_ENDIAN) {
+            EXPECT_EQ(i, -123456);
+            EXPECT_EQ(d, 2.75);
+            EXPECT_EQ(v, 1.5);
+        } else {
+            EXPECT_NE(i, -123456);  // read in the other order
+        }
+    }
+    // Node records of a binary grid read into memory from the file's byte order.
+    Transformation t;
+    t.Reset();
+    t.GridFile = path;
+    t.Encoding = ENC_BIG_ENDIAN;
+    t.LoadingType = LOAD_ARRAY;
+    t.ValueType = VALUE_REAL4;
+    t.N_val = 2;
+    t.N_col = 2;
+    t.N_lines = 1;
+    t.N_nodes = 2;
+    t.dataOffset = 12;
+    t.InitAccesElement(false);
+    t.LoadBinaryFile();
+    EXPECT_EQ(t.floatValues, (std::vector<float>{1.5f, -2.5f, 3.25f, 4.0f}));
+    EXPECT_EQ(t.Encoding, ENC_UNDEFINED);
+    EXPECT_FALSE(t.gridStream.is_open());
+
+    Transformation invalid;
+    invalid.Reset();
+    invalid.GridFile = "g.tbc";
+    invalid.Encoding = 7;
+    EXPECT_EQ(ThrownText([&] { invalid.InitAccesElement(false); }),
+              "Transformation::InitAccesElement: Encoding 7 invalid\n(g.tbc)");
+    invalid.ValueType = 9;
+    invalid.Encoding = ENC_ASCII;
+    invalid.InitAccesElement(false);
+    EXPECT_EQ(invalid.ValueType, VALUE_REAL8);
+    EXPECT_EQ(invalid.valueSize, 8);
+}

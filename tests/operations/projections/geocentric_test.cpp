@@ -1,0 +1,121 @@
+#include "operations/projections/geocentric.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "operations/projections/latitude.h"
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+constexpr double kA = 6378137.0;
+constexpr double kE2 = 0.006694380022900787;  // GRS80
+const double kB = kA * std::sqrt(1.0 - kE2);
+
+TEST(GeocentricToGeographic, RoundTripsGeographicPoints) {
+    for (double h : {-10000.0, -50.0, 0.0, 1000.0, 10000.0}) {
+        for (double lat = -90.0; lat <= 90.0; lat += 7.5) {
+            for (double lon = -180.0; lon <= 180.0; lon += 22.5) {
+                double X, Y, Z, lonBack, latBack, hBack;
+                GeographicToGeocentric(kA, kE2, lon * kDegree, lat * kDegree, h, &X, &Y, &Z);
+                GeocentricToGeographic(X, Y, Z, kA, kE2, &lonBack, &latBack, &hBack);
+                SCOPED_TRACE(std::to_string(lon) + " " + std::to_string(lat) + " " +
+                             std::to_string(h));
+                // The one pass of Bowring's formula leaves up to 1.6 micrometres in latitude.
+                EXPECT_NEAR((latBack - lat * kDegree) * kA, 0.0, 2e-6);
+                EXPECT_NEAR(hBack, h, 5e-9);
+                EXPECT_GT(lonBack, -kPi);
+                EXPECT_LE(lonBack, kPi);
+                if (std::fabs(lat) < 90.0) {
+                    EXPECT_NEAR(std::remainder(lonBack - lon * kDegree, kTwoPi) * kA *
+                                    std::cos(lat * kDegree),
+                                0.0, 5e-9);
+                }
+            }
+        }
+    }
+}
+
+TEST(GeocentricToGeographic, PolarAxisAntimeridianAndGeocentreGiveNumbers) {
+    double lon, lat, h;
+    for (double Z : {kB + 100.0, -(kB + 100.0), kB - 50.0}) {
+        GeocentricToGeographic(0.0, 0.0, Z, kA, kE2, &lon, &lat, &h);
+        EXPECT_EQ(lon, 0.0);
+        EXPECT_EQ(lat, std::copysign(kHalfPi, Z));
+        EXPECT_NEAR(h, std::fabs(Z) - kB, 1e-9);
+    }
+    // 180 degrees: X < 0 and Y = +0 or -0, where p + X is 0.
+    for (double Y : {0.0, -0.0}) {
+        GeocentricToGeographic(-kA - 10.0, Y, 0.0, kA, kE2, &lon, &lat, &h);
+        EXPECT_EQ(lon, kPi);
+        EXPECT_EQ(lat, 0.0);
+        EXPECT_NEAR(h, 10.0, 1e-9);
+    }
+    GeocentricToGeographic(0.0, 0.0, 0.0, kA, kE2, &lon, &lat, &h);
+    EXPECT_FALSE(std::isnan(lon) || std::isnan(lat) || std::isnan(h));
+}
+
+TEST(GeographicToGeocentric, EquatorAndPole) {
+    double X, Y, Z;
+    GeographicToGeocentric(kA, kE2, 0.0, 0.0, 10.0, &X, &Y, &Z);
+    EXPECT_EQ(X, kA + 10.0);
+    EXPECT_EQ(Y, 0.0);
+    EXPECT_EQ(Z, 0.0);
+    GeographicToGeocentric(kA, kE2, 1.0, kHalfPi, 10.0, &X, &Y, &Z);
+    EXPECT_NEAR(std::hypot(X, Y), 0.0, 1e-9);
+    EXPECT_NEAR(Z, kB + 10.0, 1e-9);
+}
+
+TEST(RotateAboutAxis, TurnsAboutEachAxisAndIgnoresOtherLetters) {
+    const double t = 0.3, c = std::cos(t), s = std::sin(t);
+    const struct {
+        char axis;
+        double x, y, z;
+    } cases[] = {{'x', 1.0, 2.0 * c + 3.0 * s, 3.0 * c - 2.0 * s},
+                 {'X', 1.0, 2.0 * c + 3.0 * s, 3.0 * c - 2.0 * s},
+                 {'y', 1.0 * c - 3.0 * s, 2.0, 1.0 * s + 3.0 * c},
+                 {'Y', 1.0 * c - 3.0 * s, 2.0, 1.0 * s + 3.0 * c},
+                 {'z', 1.0 * c + 2.0 * s, 2.0 * c - 1.0 * s, 3.0},
+                 {'Z', 1.0 * c + 2.0 * s, 2.0 * c - 1.0 * s, 3.0},
+                 {'w', -7.0, -7.0, -7.0},
+                 {'\0', -7.0, -7.0, -7.0}};
+    for (const auto& expected : cases) {
+        double x = -7.0, y = -7.0, z = -7.0;
+        RotateAboutAxis(expected.axis, t, 1.0, 2.0, 3.0, &x, &y, &z);
+        EXPECT_DOUBLE_EQ(x, expected.x) << expected.axis;
+        EXPECT_DOUBLE_EQ(y, expected.y) << expected.axis;
+        EXPECT_DOUBLE_EQ(z, expected.z) << expected.axis;
+    }
+    // A quarter turn about z takes the x axis to minus y (the frame turns, not the vector).
+    double x, y, z;
+    RotateAboutAxis('z', kHalfPi, 1.0, 0.0, 0.0, &x, &y, &z);
+    EXPECT_NEAR(x, 0.0, 1e-16);
+    EXPECT_EQ(y, -1.0);
+}
+
+TEST(VerticalOffsetSlope, ConstantAtItsOriginAndSlopesPerMetre) {
+    const double c3 = 0.05, c4 = 0.8;
+    EXPECT_EQ(VerticalOffsetSlope(1.25, 2e-6, -3e-6, c3, c4, kA, kE2, c3, c4), 1.25);
+    // On the equator of the sphere an arc of 1e-4 rad is a * 1e-4 metres, east and north alike.
+    EXPECT_NEAR(VerticalOffsetSlope(1.0, 0.0, 2e-6, 0.0, 0.0, kA, 0.0, 1e-4, 0.0),
+                1.0 + 2e-6 * kA * 1e-4, 1e-12);
+    EXPECT_NEAR(VerticalOffsetSlope(1.0, 2e-6, 0.0, 0.0, 0.0, kA, 0.0, 0.0, 1e-4),
+                1.0 + 2e-6 * kA * 1e-4, 1e-12);
+}
+
+TEST(MetricToAngularShift, DividesByTheArcsOfTheSpacings) {
+    double north, east;
+    // Sphere, equator: arcs a dphi and a dlambda.
+    MetricToAngularShift(kA, 0.0, 0.0, 1e-3, 2e-3, 0.5, 0.25, &north, &east);
+    EXPECT_DOUBLE_EQ(north, 0.25 / (kA * 1e-3));
+    EXPECT_DOUBLE_EQ(east, 0.5 / (kA * 2e-3));
+    // Ellipsoid at 45 degrees: meridian radius a (1 - e2) / (1 - e2 sin^2)^(3/2), parallel radius
+    // N cos phi.
+    const double phi = 45.0 * kDegree, w = 1.0 - kE2 * 0.5;
+    MetricToAngularShift(kA, kE2, phi, 1e-3, 1e-3, 1.0, 1.0, &north, &east);
+    EXPECT_NEAR(north, 1.0 / (kA * (1.0 - kE2) / std::pow(w, 1.5) * 1e-3), 1e-15);
+    EXPECT_NEAR(east, 1.0 / (kA / std::sqrt(w) * std::cos(phi) * 1e-3), 1e-15);
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+// Data-file runs of the built orvexCmd: the sample data file (NTF (Paris) / Lambert II etendu) in
+// the main text layouts, KML and GPX in and out, the follow-up file, error lines, the status line
+// and exit status, and hostile input. File runs are checked against single-point runs of the same
+// points and against each other, never against earlier output.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/names.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Catalogue =
+    "--metadataFile=" + std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
+const fs::path SampleFile = fs::path(ORVEX_SOURCE_DIR) / "data" / "sample_ntf_lambert2e.txt";
+const fs::path RunsData = fs::path(ORVEX_TEST_DATA_DIR) / "runs";
+const std::vector<std::string> Lambert2eToLambert93 = {Catalogue, "--sourceCRS=LAMB2E",
+                                                       "--sourceFormat=IENH", "--targetCRS=LAMB93",
+                                                       "--targetFormat=IENH"};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The lines of a text target after its "*!" header.
+std::vector<std::string> BodyLines(const fs::path& path) {
+    std::vector<std::string> body;
+    for (const std::string& line : Lines(ReadFile(path))) {
+        if (line.rfind("*!", 0) != 0) body.push_back(line);
+    }
+    return body;
+}
+
+// The point lines of a sample-like file: id -> its other words.
+std::map<std::string, std::vector<std::string>> PointsById(const std::vector<std::string>& lines) {
+    std::map<std::string, std::vector<std::string>> points;
+    for (const std::string& line : lines) {
+        if (line.empty() || line[0] == '*') continue;
+        std::vector<std::string> w = Words(line);
+        const std::string id = w[0];
+        w.erase(w.begin());
+        points[id] = w;
+    }
+    return points;
+}
+
+std::string StatusLine(unsigned written, unsigned count) {
+    return OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/" +
+           std::to_string(count);
+}
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    // Standard output without the progress erasure: what a reader of the status line sees.
+    std::string Status() const {
+        const std::size_t at = out.find_last_of('\r');
+        std::string text = at == std::string::npos ? out : out.substr(at + 1);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+};
+
+class DataFileRun : public testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef ORVEX_CMD_PATH
+        GTEST_SKIP() << "orvexCmd is not built";
+#else
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(testing::TempDir()) / "orvex_data_file_e2e" / info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+#endif
+    }
+
+    CommandRun Run(std::vector<std::string> arguments) {
+        CommandRun run;
+#ifdef ORVEX_CMD_PATH
+        const std::string outPath = (dir_ / "stdout.txt").string();
+        const std::string errPath = (dir_ / "stderr.txt").string();
+        arguments.insert(arguments.begin(), ORVEX_CMD_PATH);
+        std::vector<char*> argv;
+        for (std::string& w : arguments) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return run;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+#else
+        (void)arguments;
+#endif
+        return run;
+    }
+
+    CommandRun RunFile(std::vector<std::string> arguments, const fs::path& source,
+                       const fs::path& target) {
+        arguments.push_back("--sourcePathname=" + source.string());
+        arguments.push_back("--targetPathname=" + target.string());
+        return Run(arguments);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DataFileRun, SampleFileAgreesWithSinglePointRuns) {
+    const fs::path target = dir_ / "lamb93.txt";
+    const CommandRun run = RunFile(Lambert2eToLambert93, SampleFile, target);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> body = BodyLines(target);
+    ASSERT_EQ(body.size(), 400u);
+    unsigned written = 0;
+    for (const std::string& line : body) written += line[0] != '*';
+    EXPECT_EQ(run.Status(), StatusLine(written, 400));
+
+    // Every 25th point, and every point that became an error line, as a single point.
+    const std::vector<std::string> source = Lines(ReadFile(SampleFile));
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (i % 25 != 0 && body[i][0] != '*') continue;
+        const std::vector<std::string> w = Words(source[i + 2]);  // two comment lines
+        ASSERT_EQ(w.size(), 4u);
+        std::vector<std::string> arguments = Lambert2eToLambert93;
+        arguments.insert(arguments.end(), w.begin(), w.end());
+        const CommandRun single = Run(arguments);
+        SCOPED_TRACE(w[0]);
+        if (body[i][0] == '*') {
+            EXPECT_EQ(single.status, 1);
+            EXPECT_EQ(body[i], "*" + w[0] + "  " + Lines(single.out).at(0));
+        } else {
+            EXPECT_EQ(single.status, 0);
+            EXPECT_EQ(single.out, body[i] + "\n\n");
+        }
+    }
+}
+
+TEST_F(DataFileRun, EverySamplePointLiesInItsCrs) {
+    // The sample points lie in mainland France, inside the domain of Lambert II etendu.
+    const CommandRun run = RunFile(Lambert2eToLambert93, SampleFile, dir_ / "lamb93.txt");
+    EXPECT_EQ(run.Status(), StatusLine(400, 400));
+}
+
+TEST_F(DataFileRun, TextLayoutsGiveTheSamePoints) {
+    const std::vector<std::string> sample = Lines(ReadFile(SampleFile));
+    std::string noId;
+    std::string semicolon;
+    for (const std::string& line : sample) {
+        if (line[0] == '*') continue;
+        const std::vector<std::string> w = Words(line);
+        noId += w[1] + " " + w[2] + " " + w[3] + "\n";
+        semicolon += w[0] + ";" + w[1] + ";" + w[2] + ";" + w[3] + "\n";
+    }
+    WriteFile(dir_ / "noid.txt", noId);
+    WriteFile(dir_ / "semicolon.txt", semicolon);
+
+    ASSERT_EQ(RunFile(Lambert2eToLambert93, SampleFile, dir_ / "direct.txt").status, 0);
+    const auto direct = PointsById(BodyLines(dir_ / "direct.txt"));
+    ASSERT_FALSE(direct.empty());
+
+    // A separator.
+    std::vector<std::string> arguments = Lambert2eToLambert93;
+    arguments.push_back("--separator=;");
+    ASSERT_EQ(RunFile(arguments, dir_ / "semicolon.txt", dir_ / "semicolon_out.txt").status, 0);
+    EXPECT_EQ(PointsById(BodyLines(dir_ / "semicolon_out.txt")), direct);
+
+    // No id: the same numbers in the same order.
+    arguments = {Catalogue, "--sourceCRS=LAMB2E", "--sourceFormat=ENH", "--targetCRS=LAMB93",
+                 "--targetFormat=ENH"};
+    ASSERT_EQ(RunFile(arguments, dir_ / "noid.txt", dir_ / "noid_out.txt").status, 0);
+    std::vector<std::string> withId;
+    for (const std::string& line : BodyLines(dir_ / "direct.txt")) {
+        if (line[0] == '*') continue;
+        const std::vector<std::string> w = Words(line);
+        withId.push_back(w[1] + " " + w[2] + " " + w[3]);
+    }
+    std::vector<std::string> withoutId;
+    for (const std::string& line : BodyLines(dir_ / "noid_out.txt")) {
+        if (line[0] == '*') continue;
+        const std::vector<std::string> w = Words(line);
+        withoutId.push_back(w[0] + " " + w[1] + " " + w[2]);
+    }
+    EXPECT_EQ(withoutId, withId);
+
+    // DMS angles: the sample to RGF93 v1 geographic in DMS, read back and projected to
+    // Lambert-93, agrees with the direct run to the millimetre.
+    arguments = {Catalogue, "--sourceCRS=LAMB2E", "--sourceFormat=IENH", "--targetCRS=RGF93G",
+                 "--targetFormat=ILPH.METERS.DMS"};
+    ASSERT_EQ(RunFile(arguments, SampleFile, dir_ / "dms.txt").status, 0);
+    arguments = {Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILPH.METERS.DMS",
+                 "--targetCRS=LAMB93", "--targetFormat=IENH"};
+    ASSERT_EQ(RunFile(arguments, dir_ / "dms.txt", dir_ / "dms_out.txt").status, 0);
+    const auto viaDms = PointsById(BodyLines(dir_ / "dms_out.txt"));
+    ASSERT_EQ(viaDms.size(), direct.size());
+    for (const auto& [id, words] : direct) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(viaDms.count(id), 1u);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(std::stod(viaDms.at(id)[k]), std::stod(words[k]), 0.0015);
+        }
+    }
+}
+
+TEST_F(DataFileRun, ErrorLinesCarryLineAndFieldNumbers) {
+    const std::vector<std::string> arguments = {Catalogue, "--sourceCRS=RGF93G",
+                                                "--sourceFormat=ILPH.METERS.DEGREES",
+                                                "--targetCRS=LAMB93", "--targetFormat=IENH"};
+    const fs::path target = dir_ / "out.txt";
+    const CommandRun run = RunFile(arguments, RunsData / "mixed.txt", target);
+    EXPECT_EQ(run.status, 0);  // some points became error lines: the run worked
+    EXPECT_EQ(run.Status(), StatusLine(2, 4));
+    const std::vector<std::string> body = BodyLines(target);
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_EQ(body[1], "*P7 2:3:" + PointReadStatus[READ_BAD_FORMAT]);
+    EXPECT_EQ(body[2], "*P8  " + OperateResult[OP_OUTSIDE_SOURCE_CRS]);
+    std::vector<std::string> single = arguments;
+    single.insert(single.end(), {"P9", "6.5", "44.1", "1000"});
+    EXPECT_EQ(Run(single).out, body[3] + "\n\n");
+}
+
+TEST_F(DataFileRun, FollowUpFileAndMachineReadOutput) {
+    std::vector<std::string> arguments = Lambert2eToLambert93;
+    arguments.insert(arguments.end(), {"--followUpTransfos", "--outputFormat=JSON"});
+    const fs::path target = dir_ / "out.txt";
+    const CommandRun run = RunFile(arguments, SampleFile, target);
+    EXPECT_EQ(run.status, 0);
+    nlohmann::json parsed;
+    ASSERT_NO_THROW(parsed = nlohmann::json::parse(run.out)) << run.out;
+    const std::string status = parsed["output"].value("message", "");
+    unsigned written = 0;
+    for (const std::string& line : BodyLines(target)) written += line[0] != '*';
+    EXPECT_EQ(status, StatusLine(written, 400));
+    const std::vector<std::string> followUp = Lines(ReadFile(target.string() + "_transfos"));
+    EXPECT_EQ(followUp.size(), written);
+    for (const std::string& line : followUp) EXPECT_EQ(line.rfind(TransfosUsedPrefix, 0), 0u);
+
+    // quiet: the status line alone.
+    arguments = Lambert2eToLambert93;
+    arguments.push_back("--quiet");
+    EXPECT_EQ(RunFile(arguments, SampleFile, target).out, StatusLine(written, 400) + "\n");
+}
+
+TEST_F(DataFileRun, KmlAndGpxInAndOut) {
+    struct XmlCase {
+        std::string source;
+        std::string sourceFormat;
+        std::string targetFormat;
+        std::string targetCRS;
+        std::string element;  // of the target; empty for a text target
+        unsigned written;
+        unsigned count;
+    };
+    const std::vector<XmlCase> cases = {
+        {"points.kml", "KML", "KML", "WGS84G", "Placemark", 2, 4},
+        {"points.gpx", "GPX", "GPX", "WGS84G", "wpt", 3, 4},
+        {"points.kml", "KML", "GPX", "WGS84G", "wpt", 2, 4},
+        {"points.gpx", "GPX", "IENH", "LAMB93", "", 3, 4},
+    };
+    for (const XmlCase& c : cases) {
+        SCOPED_TRACE(c.source + " -> " + c.targetFormat);
+        const fs::path target = dir_ / ("out_" + c.targetFormat + "_" + c.source);
+        const CommandRun run =
+            RunFile({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=" + c.sourceFormat,
+                     "--targetCRS=" + c.targetCRS, "--targetFormat=" + c.targetFormat},
+                    RunsData / c.source, target);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.Status(), StatusLine(c.written, c.count));
+        if (c.element.empty()) {
+            // The waypoint Paris as a single point.
+            const std::vector<std::string> body = BodyLines(target);
+            ASSERT_EQ(body.size(), 4u);
+            const CommandRun single =
+                Run({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILP.METERS.DEGREES",
+                     "--targetCRS=LAMB93", "--targetFormat=IENH", "Paris", "2.35", "48.85"});
+            EXPECT_EQ(Words(single.out), Words(body[0]));
+            continue;
+        }
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.LoadFile(target.c_str()), tinyxml2::XML_SUCCESS) << ReadFile(target);
+        unsigned elements = 0;
+        const std::string text = ReadFile(target);
+        for (std::size_t at = text.find("<" + c.element + ">"); at != std::string::npos;
+             at = text.find("<" + c.element + ">", at + 1)) {
+            ++elements;
+        }
+        for (std::size_t at = text.find("<" + c.element + " "); at != std::string::npos;
+             at = text.find("<" + c.element + " ", at + 1)) {
+            ++elements;
+        }
+        EXPECT_EQ(elements, c.written) << text;
+    }
+}
+
+TEST_F(DataFileRun, HostileInputEndsCleanly) {
+    const std::vector<std::string> geographic = {Catalogue, "--sourceCRS=RGF93G",
+                                                 "--sourceFormat=ILPH.METERS.DEGREES",
+                                                 "--targetCRS=LAMB93", "--targetFormat=IENH"};
+    const fs::path target = dir_ / "out.txt";
+    struct ErrorCase {
+        std::vector<std::string> arguments;
+        fs::path source;
+        fs::path target;
+        std::string printed;
+    };
+    const fs::path missing = dir_ / "missing.txt";
+    const fs::path unwritable = dir_ / "no_dir" / "out.txt";
+    std::vector<std::string> kml = geographic;
+    kml[2] = "--sourceFormat=KML";
+    const std::vector<ErrorCase> cases = {
+        {geographic, missing, target, MessageFragment[FRAG_CANNOT_OPEN] + missing.string()},
+        {geographic, RunsData / "mixed.txt", unwritable,
+         PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + unwritable.string()},
+        {kml, RunsData / "malformed.kml", target, XmlPointFileMark},
+        {geographic, RunsData / "mixed.txt", RunsData / "mixed.txt",
+         TargetIsSourceMessage + ": " + (RunsData / "mixed.txt").string()},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.printed);
+        const CommandRun run = RunFile(c.arguments, c.source, c.target);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.Status().rfind(c.printed, 0), 0u) << run.out;
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(ReadFile(RunsData / "mixed.txt").rfind("* Points in RGF93", 0), 0u);
+
+    // A line of a million characters and binary garbage are error lines; the run works.
+    std::string text = "P0 " + std::string(1000000, '9') + " 48.85 100\nP1 2.35 48.85 100\n";
+    for (int i = 0; i < 65536; ++i) text += static_cast<char>((i * 104729LL) % 251);
+    text += "\nP2 6.5 44.1 1000\n";
+    WriteFile(dir_ / "hostile.txt", text);
+    const CommandRun run = RunFile(geographic, dir_ / "hostile.txt", target);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::vector<std::string> body = BodyLines(target);
+    ASSERT_GE(body.size(), 3u);
+    EXPECT_EQ(body[0].rfind("*P0 1:", 0), 0u) << body[0].substr(0, 80);
+    EXPECT_EQ(Words(body[1])[0], "P1");
+    EXPECT_EQ(Words(body.back())[0], "P2");
+    unsigned written = 0;
+    for (const std::string& line : body) written += line[0] != '*';
+    EXPECT_EQ(run.Status().rfind(
+                  OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/", 0),
+              0u);
+}
+
+}  // namespace

@@ -1,0 +1,499 @@
+// Data-file runs in the library: text files with error lines, counts and progress, the
+// follow-up file, the vector modes, the caller's streams, KML and GPX files, the completion lines
+// of the log, and hostile input. Points are checked against single-point runs of the same
+// points (processPoint), never against earlier output.
+#include "processing/data_file.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/log.h"
+#include "model/names.h"
+#include "model/objects.h"
+#include "model/pointformat.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/catalogue/load.h"
+#include "processing/formats.h"
+#include "processing/single_point.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SampleCatalogue = std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
+const fs::path RunsData = fs::path(ORVEX_TEST_DATA_DIR) / "runs";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The lines of a written text target after its "*!" header.
+std::vector<std::string> BodyLines(const fs::path& path) {
+    std::vector<std::string> body;
+    for (const std::string& line : Lines(ReadFile(path))) {
+        if (line.rfind("*!", 0) != 0) body.push_back(line);
+    }
+    return body;
+}
+
+std::string Result(unsigned written, unsigned count) {
+    return OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/" +
+           std::to_string(count);
+}
+
+class CollectingBearer : public MessageBearer {
+  public:
+    void DisplayMessage(std::string text) override {
+        message = text;
+        received.push_back(text);
+    }
+    std::vector<std::string> received;
+};
+
+class DataFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(testing::TempDir()) / "orvex_data_file" / info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    // RGF93 v1 geographic degrees (ILPH) to Lambert-93 (IENH), the formats checked.
+    OptionsRecord Options(const fs::path& source, const std::string& sourceFormat = "ILPH",
+                          const std::string& targetFormat = "IENH") const {
+        OptionsRecord options;
+        ResetOptions(&options);
+        options.metadataFile = SampleCatalogue;
+        options.source.geodeticCRSid = "RGF93G";
+        options.source.formatId = sourceFormat;
+        options.source.angularUnit = "DEGREES";
+        options.source.pathname = source.string();
+        options.target.geodeticCRSid = "LAMB93";
+        options.target.formatId = targetFormat;
+        options.target.angularUnit = "DEGREES";
+        options.target.pathname = (dir_ / "out.txt").string();
+        options.quiet = 1;
+        CheckFormats(&options);
+        return options;
+    }
+
+    // The text line of one point as a single-point run writes it.
+    std::string SinglePointLine(OptionsRecord options, double lon, double lat, double h,
+                                const std::string& id) const {
+        options.source.pathname.clear();
+        options.point.id = id;
+        options.point.L = lon;
+        options.point.P = lat;
+        options.point.H = h;
+        SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
+                         &options.point.display);
+        const PointRecord point = processPoint(options, nullptr);
+        std::ostringstream line;
+        PrepareOutputStream(line);
+        int position = 0;
+        WritePointRecord(line, &options, &point, &position, options.target.formatId);
+        return line.str();
+    }
+
+    std::string ErrorOf(const OptionsRecord& options, PointVector* vector = nullptr) const {
+        try {
+            processFile(options, vector, nullptr, nullptr);
+        } catch (const std::string& text) {
+            return text;
+        }
+        return "no error";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DataFile, WritesPointsAndErrorLinesInFileOrder) {
+    struct LayoutCase {
+        std::string targetFormat;
+        std::string badLine;
+        std::string outsideLine;
+    };
+    const std::vector<LayoutCase> cases = {
+        {"IENH", "*P7 2:3:bad format", "*P8  " + OperateResult[OP_OUTSIDE_SOURCE_CRS]},
+        {"ENH", "*2:3:bad format", "* " + OperateResult[OP_OUTSIDE_SOURCE_CRS]},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.targetFormat);
+        const OptionsRecord options = Options(RunsData / "mixed.txt", "ILPH", c.targetFormat);
+        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), Result(2, 4));
+        const std::vector<std::string> body = BodyLines(options.target.pathname);
+        ASSERT_EQ(body.size(), 4u);
+        EXPECT_EQ(body[0], SinglePointLine(options, 2.35, 48.85, 100, "P1"));
+        EXPECT_EQ(body[1], c.badLine);
+        EXPECT_EQ(body[2], c.outsideLine);
+        EXPECT_EQ(body[3], SinglePointLine(options, 6.5, 44.1, 1000, "P9"));
+    }
+}
+
+TEST_F(DataFile, EmptyAndCommentOnlySourcesCountNothing) {
+    for (const std::string text : {"", "* only a comment\n\n\r\n*! and a header line\n"}) {
+        WriteFile(dir_ / "in.txt", text);
+        const OptionsRecord options = Options(dir_ / "in.txt");
+        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), Result(0, 0));
+        EXPECT_TRUE(BodyLines(options.target.pathname).empty());
+        EXPECT_EQ(ReadFile(options.target.pathname).rfind("*!", 0), 0u);
+    }
+}
+
+TEST_F(DataFile, SeparatorAndLayoutsGiveTheSamePoints) {
+    // The same two points with the blank separator and with ";", with and without the id.
+    WriteFile(dir_ / "blank.txt", "A 2.35   48.85\t100\nB 6.5 44.1 1000\n");
+    WriteFile(dir_ / "semicolon.txt", "A;2.35;48.85;100\nB;6.5;44.1;1000\n");
+    WriteFile(dir_ / "noid.txt", "2.35 48.85 100\n6.5 44.1 1000\n");
+    OptionsRecord blank = Options(dir_ / "blank.txt", "ILPH", "ENH");
+    OptionsRecord semicolon = Options(dir_ / "semicolon.txt", "ILPH", "ENH");
+    semicolon.separator = ";";
+    semicolon.target.pathname = (dir_ / "out_semicolon.txt").string();
+    OptionsRecord noId = Options(dir_ / "noid.txt", "LPH", "ENH");
+    noId.target.pathname = (dir_ / "out_noid.txt").string();
+    for (const OptionsRecord* options : {&blank, &semicolon, &noId}) {
+        EXPECT_EQ(processFile(*options, nullptr, nullptr, nullptr), Result(2, 2));
+    }
+    const std::vector<std::string> expected = BodyLines(blank.target.pathname);
+    EXPECT_EQ(expected.size(), 2u);
+    EXPECT_EQ(BodyLines(semicolon.target.pathname), expected);
+    EXPECT_EQ(BodyLines(noId.target.pathname), expected);
+}
+
+TEST_F(DataFile, ProgressNeverMixesIntoMachineReadOutput) {
+    std::string text;
+    for (int i = 0; i < 2500; ++i) text += "3 46.5 0\n";
+    WriteFile(dir_ / "in.txt", text);
+    OptionsRecord options = Options(dir_ / "in.txt", "LPH", "ENH");
+
+    options.quiet = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), Result(2500, 2500));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\r1000\r2000\r    \r");
+
+    options.quiet = 1;
+    testing::internal::CaptureStdout();
+    processFile(options, nullptr, nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    options.quiet = 0;
+    options.outputFormat = "JSON";
+    testing::internal::CaptureStdout();
+    const std::string json = processFile(options, nullptr, nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(nlohmann::json::parse(json)["output"].value("message", ""), Result(2500, 2500));
+
+    // With a message bearer the counts go there only.
+    options.outputFormat.clear();
+    GeodeticSet set;
+    loadMetadata(SampleCatalogue, &set, 0);
+    CollectingBearer bearer;
+    set.messageBearer = &bearer;
+    testing::internal::CaptureStdout();
+    processFile(options, nullptr, &set, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(bearer.received, (std::vector<std::string>{"1000", "2000"}));
+}
+
+TEST_F(DataFile, FollowUpFileHasOneLinePerTransformedPoint) {
+    // NTF (Paris) / Lambert II etendu to Lambert-93 uses two transformations.
+    WriteFile(dir_ / "in.txt",
+              "A 600000 2430000 100\nB 600000 x 100\nC 700000 2300000 50\nD 1e9 1e9 0\n");
+    OptionsRecord options = Options(dir_ / "in.txt", "IENH", "IENH");
+    options.source.geodeticCRSid = "LAMB2E";
+    options.followUpTransfos = 1;
+    const std::string result = processFile(options, nullptr, nullptr, nullptr);
+    const std::vector<std::string> body = BodyLines(options.target.pathname);
+    ASSERT_EQ(body.size(), 4u);
+    unsigned written = 0;
+    for (const std::string& line : body) written += line[0] != '*';
+    EXPECT_EQ(result, Result(written, 4));
+    EXPECT_EQ(written, 2u);
+    const std::vector<std::string> followUp =
+        Lines(ReadFile(options.target.pathname + "_transfos"));
+    ASSERT_EQ(followUp.size(), written);
+    for (const std::string& line : followUp) {
+        EXPECT_EQ(line.rfind(TransfosUsedPrefix, 0), 0u) << line;
+    }
+}
+
+TEST_F(DataFile, TargetThatIsTheSourceIsRefusedAndTheSourceKept) {
+    const std::string text = "P1 2.35 48.85 100\n";
+    WriteFile(dir_ / "in.txt", text);
+    fs::create_hard_link(dir_ / "in.txt", dir_ / "hardlink.txt");
+    fs::create_symlink(dir_ / "in.txt", dir_ / "symlink.txt");
+    WriteFile(dir_ / "x.txt_transfos", text);
+    struct SameCase {
+        fs::path source;
+        fs::path target;
+        bool followUp;
+        fs::path refused;
+    };
+    const std::vector<SameCase> cases = {
+        {dir_ / "in.txt", dir_ / "in.txt", false, dir_ / "in.txt"},
+        {dir_ / "in.txt", dir_ / "." / ".." / dir_.filename() / "in.txt", false, {}},
+        {dir_ / "in.txt", dir_ / "hardlink.txt", false, dir_ / "hardlink.txt"},
+        {dir_ / "symlink.txt", dir_ / "in.txt", false, dir_ / "in.txt"},
+        {dir_ / "x.txt_transfos", dir_ / "x.txt", true, dir_ / "x.txt_transfos"},
+    };
+    for (const SameCase& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        OptionsRecord options = Options(c.source);
+        options.target.pathname = c.target.string();
+        options.followUpTransfos = c.followUp ? 1 : 0;
+        const fs::path refused = c.refused.empty() ? c.target : c.refused;
+        EXPECT_EQ(ErrorOf(options), TargetIsSourceMessage + ": " + refused.string());
+        options.processAsVector = 1;
+        PointVector vector;
+        EXPECT_EQ(ErrorOf(options, &vector), TargetIsSourceMessage + ": " + refused.string());
+        EXPECT_EQ(ReadFile(c.source), text);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "x.txt"));
+}
+
+TEST_F(DataFile, VectorModesCountWrittenPointsAndKeepErrorLines) {
+    WriteFile(dir_ / "in.txt", "* header\nP1 2.35 48.85 100\nP2 2.5 abc 0\nP3 6.5 44.1 1000\n");
+    const OptionsRecord normal = Options(dir_ / "in.txt");
+    EXPECT_EQ(processFile(normal, nullptr, nullptr, nullptr), Result(2, 3));
+
+    OptionsRecord transform = normal;
+    transform.processAsVector = 1;
+    transform.target.pathname = (dir_ / "vector.txt").string();
+    PointVector vector;
+    EXPECT_EQ(processFile(transform, &vector, nullptr, nullptr), Result(2, 3));
+    EXPECT_EQ(vector.size(), 2u);
+    EXPECT_EQ(BodyLines(transform.target.pathname), BodyLines(normal.target.pathname));
+
+    OptionsRecord load = normal;
+    load.loadAsVector = 1;
+    load.target.pathname = (dir_ / "not_written.txt").string();
+    PointVector loaded;
+    EXPECT_EQ(processFile(load, &loaded, nullptr, nullptr), Result(2, 3));
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1].id, "P3");
+    EXPECT_DOUBLE_EQ(loaded[1].L, 6.5);  // as read, not transformed
+    EXPECT_FALSE(fs::exists(load.target.pathname));
+
+    // A point that cannot be transformed ends a vector-transform run; no target is left.
+    WriteFile(dir_ / "outside.txt", "P1 2.35 48.85 100\nP8 -20 48 0\n");
+    OptionsRecord outside = Options(dir_ / "outside.txt");
+    outside.processAsVector = 1;
+    outside.target.pathname = (dir_ / "outside_out.txt").string();
+    EXPECT_EQ(ErrorOf(outside, &vector), OperateResult[OP_OUTSIDE_SOURCE_CRS]);
+    EXPECT_FALSE(fs::exists(outside.target.pathname));
+}
+
+TEST_F(DataFile, UsesAndClosesTheCallersStreams) {
+    const OptionsRecord options = Options(RunsData / "mixed.txt");
+    std::ifstream in(options.source.pathname);
+    std::ofstream out;  // not open: the run opens it on the target path
+    StreamPair streams{&in, &out};
+    EXPECT_EQ(processFile(options, nullptr, nullptr, &streams), Result(2, 4));
+    EXPECT_FALSE(in.is_open());
+    EXPECT_FALSE(out.is_open());
+    EXPECT_EQ(BodyLines(options.target.pathname).size(), 4u);
+
+    std::ifstream closed;
+    StreamPair notOpen{&closed, nullptr};
+    try {
+        processFile(options, nullptr, nullptr, &notOpen);
+        ADD_FAILURE() << "no error";
+    } catch (const std::string& text) {
+        EXPECT_EQ(text, MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname);
+    }
+}
+
+TEST_F(DataFile, VerboseRunLogsItsCompletion) {
+    OptionsRecord options = Options(RunsData / "mixed.txt");
+    options.verbose = 1;
+    options.logPathname = (dir_ / "run.log").string();
+    testing::internal::CaptureStdout();
+    processFile(options, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+    const std::string log = ReadFile(options.logPathname);
+    const bool quick = log == "\n4 completed\n\n" + DurationBelowOneSecond + "\n\n\n";
+    const bool slow = log == "\n4 completed\n\nDuration: 1 s\n\n\n";
+    EXPECT_TRUE(quick || slow) << log;
+
+    EXPECT_EQ(durationText(options, std::time(nullptr) - 10), "Duration: 10 s\n");
+    options.verbose = 0;
+    EXPECT_EQ(durationText(options, std::time(nullptr) - 10), "");
+}
+
+TEST_F(DataFile, KmlAndGpxSources) {
+    // KML placemarks to a text target: the points as single points, an error line for the
+    // placemark without a point and for the one outside the CRS.
+    OptionsRecord kml = Options(RunsData / "points.kml", "KML", "IENH");
+    EXPECT_EQ(processXmlPointFile(kml, nullptr, nullptr), Result(2, 4));
+    const std::vector<std::string> body = BodyLines(kml.target.pathname);
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_EQ(body[0], SinglePointLine(kml, 2.35, 48.85, 100, "Paris"));
+    EXPECT_EQ(body[1], "*no point 2:" + PointReadStatus[READ_TAG_NOT_FOUND]);
+    EXPECT_EQ(body[2], "*Atlantic  " + OperateResult[OP_OUTSIDE_SOURCE_CRS]);
+    EXPECT_EQ(body[3], SinglePointLine(kml, 7.27, 43.7, 12.5, "Nice -- coast"));
+
+    // GPX to GPX and KML to KML, RGF93 v1 to WGS 84 (a null Helmert set): the coordinates come
+    // back, the documents stay well-formed with their error comments.
+    struct XmlCase {
+        std::string source;
+        std::string format;
+        std::string element;
+        int points;
+        int elements;
+    };
+    const std::vector<XmlCase> cases = {{"points.gpx", "GPX", "wpt", 3, 4},
+                                        {"points.kml", "KML", "Placemark", 2, 4}};
+    for (const XmlCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        OptionsRecord options = Options(RunsData / c.source, c.format, c.format);
+        options.target.geodeticCRSid = "WGS84G";
+        options.target.pathname = (dir_ / ("out." + c.source)).string();
+        EXPECT_EQ(processXmlPointFile(options, nullptr, nullptr), Result(c.points, c.elements));
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.LoadFile(options.target.pathname.c_str()), tinyxml2::XML_SUCCESS)
+            << ReadFile(options.target.pathname);
+        const std::string written = ReadFile(options.target.pathname);
+        EXPECT_NE(written.find("<!-- *"), std::string::npos) << written;
+        // Sub-millimetre agreement with the source coordinates (the operation treats KML and GPX
+        // points as two-dimensional).
+        EXPECT_NE(written.find("2.35"), std::string::npos) << written;
+        EXPECT_NE(written.find("48.849999"), std::string::npos) << written;
+    }
+}
+
+TEST_F(DataFile, XmlSourceErrorsComeBeforeTheTargetIsOpened) {
+    struct XmlErrorCase {
+        std::string source;
+        std::string targetCRS;
+        std::string error;
+    };
+    const std::string missing = (RunsData / "missing.kml").string();
+    const std::vector<XmlErrorCase> cases = {
+        {"malformed.kml", "LAMB93", XmlPointFileMark},
+        {"no_root.kml", "LAMB93",
+         XmlPointFileMark + PointReadStatus[READ_TAG_NOT_FOUND] + XmlPointFileMark},
+        {"missing.kml", "LAMB93", XmlPointFileMark},
+        {"points.kml", "NO_SUCH_CRS", OperateResult[OP_TARGET_GEODETIC_CRS_NOT_FOUND]},
+    };
+    for (const XmlErrorCase& c : cases) {
+        SCOPED_TRACE(c.source + " " + c.targetCRS);
+        OptionsRecord options = Options(RunsData / c.source, "KML", "IENH");
+        options.target.geodeticCRSid = c.targetCRS;
+        std::string error = "no error";
+        try {
+            processXmlPointFile(options, nullptr, nullptr);
+        } catch (const std::string& text) {
+            error = text;
+        }
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_FALSE(fs::exists(options.target.pathname));
+    }
+}
+
+TEST_F(DataFile, XmlRunLogsTheNumberOfElements) {
+    OptionsRecord options = Options(RunsData / "points.gpx", "GPX", "GPX");
+    options.target.geodeticCRSid = "WGS84G";
+    options.verbose = 1;
+    options.logPathname = (dir_ / "run.log").string();
+    testing::internal::CaptureStdout();
+    processXmlPointFile(options, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadFile(options.logPathname).rfind("\n4 completed\n", 0), 0u);
+}
+
+TEST_F(DataFile, HostileInputGivesErrorsOrErrorLines) {
+    // A source that is missing or a directory, a target that cannot be written.
+    OptionsRecord missing = Options(dir_ / "missing.txt");
+    EXPECT_EQ(ErrorOf(missing), MessageFragment[FRAG_CANNOT_OPEN] + missing.source.pathname);
+    OptionsRecord directory = Options(dir_);
+    EXPECT_EQ(ErrorOf(directory), MessageFragment[FRAG_CANNOT_OPEN] + directory.source.pathname);
+    OptionsRecord unwritable = Options(RunsData / "mixed.txt");
+    unwritable.target.pathname = (dir_ / "no_dir" / "out.txt").string();
+    EXPECT_EQ(ErrorOf(unwritable),
+              PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + unwritable.target.pathname);
+
+    // A follow-up file that cannot be opened fails the run after the target was opened: the
+    // target is removed.
+    OptionsRecord followUp = Options(RunsData / "mixed.txt");
+    fs::create_directories(followUp.target.pathname + "_transfos");
+    followUp.followUpTransfos = 1;
+    EXPECT_EQ(ErrorOf(followUp), PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " +
+                                     followUp.target.pathname + "_transfos");
+    EXPECT_FALSE(fs::exists(followUp.target.pathname));
+
+    // A full disk: the run fails with the target's path, in every target kind.
+    if (fs::exists("/dev/full")) {
+        std::string many;
+        for (int i = 0; i < 20000; ++i) many += "P 2.35 48.85 100\n";
+        WriteFile(dir_ / "many.txt", many);
+        for (const std::string format : {"IENH", "KML", "GPX"}) {
+            SCOPED_TRACE(format);
+            OptionsRecord full = Options(dir_ / "many.txt", "ILPH", format);
+            full.target.geodeticCRSid = format == "IENH" ? "LAMB93" : "RGF93G";
+            full.target.pathname = "/dev/full";
+            EXPECT_EQ(ErrorOf(full), MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": /dev/full");
+            full.processAsVector = 1;
+            PointVector vector;
+            EXPECT_EQ(ErrorOf(full, &vector),
+                      MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": /dev/full");
+        }
+    }
+
+    // A line of a million characters and binary garbage: error lines, the run goes on.
+    std::string text = std::string(1000000, '7') + " 48.85 100\nP1 2.35 48.85 100\n";
+    for (int i = 0; i < 4096; ++i) text += static_cast<char>((i * 7919) % 256);
+    text += "\nP2 6.5 44.1 1000\n";
+    WriteFile(dir_ / "hostile.txt", text);
+    for (const std::string separator : {"_", ";"}) {
+        SCOPED_TRACE(separator);
+        OptionsRecord hostile = Options(dir_ / "hostile.txt");
+        hostile.separator = separator;
+        const std::string result = processFile(hostile, nullptr, nullptr, nullptr);
+        const std::vector<std::string> body = BodyLines(hostile.target.pathname);
+        ASSERT_FALSE(body.empty());
+        EXPECT_EQ(body[0].rfind("*", 0), 0u);
+        unsigned written = 0;
+        for (const std::string& line : body) written += line[0] != '*';
+        EXPECT_EQ(result.rfind(
+                      OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/", 0),
+                  0u)
+            << result;
+        if (separator == "_") {
+            EXPECT_EQ(written, 2u);
+            EXPECT_EQ(body.back(), SinglePointLine(hostile, 6.5, 44.1, 1000, "P2"));
+        }
+    }
+}
+
+TEST(RefuseTargetOverSource, IgnoresFilesThatDoNotExist) {
+    OptionsRecord options;
+    ResetOptions(&options);
+    options.source.pathname = "/nonexistent/a.txt";
+    options.target.pathname = "/nonexistent/a.txt";
+    EXPECT_NO_THROW(RefuseTargetOverSource(options));
+}
+
+}  // namespace

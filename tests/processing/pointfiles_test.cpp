@@ -1,0 +1,752 @@
+// Point data files: text line readers in every layout, the text header and points, KML and GPX
+// in and out, whole files from vectors, the follow-up file, XML escaping.
+#include "processing/pointfiles.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/names.h"
+#include "model/pointformat.h"
+
+namespace {
+
+const std::string kData = std::string(ORVEX_TEST_DATA_DIR) + "/points/";
+
+std::string ScratchPath(const std::string& name) {
+    return std::string(ORVEX_BINARY_DIR) + "/pointfiles_test_" + name;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+OptionsRecord Options(const std::string& separator = "_", const std::string& unit = "") {
+    OptionsRecord record;
+    ResetOptions(&record);
+    record.separator = separator;
+    record.source.angularUnit = unit;
+    return record;
+}
+
+double Member(const PointRecord& point, char letter) {
+    switch (letter) {
+        case 'X':
+            return point.X;
+        case 'Y':
+            return point.Y;
+        case 'Z':
+            return point.Z;
+        case 'L':
+            return point.L;
+        case 'P':
+            return point.P;
+        case 'H':
+            return point.H;
+        case 'E':
+            return point.E;
+        case 'N':
+            return point.N;
+        case 'V':
+            return point.V;
+        default:
+            return NAN;
+    }
+}
+
+enum Reader { FIELDS, LINE };
+
+int Read(Reader reader, std::istream& in, const OptionsRecord& record, const std::string& format,
+         PointRecord* point, int* position) {
+    return reader == FIELDS ? ReadPointFields(in, &record, format, point, position)
+                            : ReadPointLine(in, &record, format, point, position);
+}
+
+struct LineCase {
+    Reader reader;
+    std::string separator;
+    std::string unit;  // source angular unit
+    std::string format;
+    std::string input;
+    int status;
+    int position;
+    std::string id;
+    std::map<char, double> values;  // checked only when the status is 0
+};
+
+TEST(ReadPointLines, EveryLayout) {
+    const std::vector<LineCase> cases = {
+        // Blank separator: runs of blanks and TABs, CR line ends, with and without id.
+        {FIELDS,
+         "_",
+         "",
+         "IENH",
+         "p1  651000.125\t6862000.25   35.5\n",
+         0,
+         4,
+         "p1",
+         {{'E', 651000.125}, {'N', 6862000.25}, {'H', 35.5}}},
+        {FIELDS, "_", "", "IENH", "p1 1 2 3\r\n", 0, 4, "p1", {{'H', 3.0}}},
+        {FIELDS, "Space", "", "ENH", "  100 200 3", 0, 3, "", {{'E', 100}, {'N', 200}, {'H', 3}}},
+        {FIELDS,
+         "_",
+         "",
+         "XYZ",
+         "4.2e6 +1.5E5 -4.7e6\n",
+         0,
+         3,
+         "",
+         {{'X', 4.2e6}, {'Y', 1.5e5}, {'Z', -4.7e6}}},
+        {FIELDS,
+         "_",
+         "",
+         "IPLV",
+         "b7 48.5 -2.25 .5 trailing words\n",
+         0,
+         4,
+         "b7",
+         {{'P', 48.5}, {'L', -2.25}, {'V', 0.5}}},
+        // An unknown letter takes one field and discards it.
+        {FIELDS, "_", "", "IQEN", "p1 junk 100 200\n", 0, 4, "p1", {{'E', 100}, {'N', 200}}},
+        // Sexagesimal longitude and latitude.
+        {FIELDS,
+         "_",
+         "DMS",
+         "ILPH",
+         "p1 2\xC2\xB0"
+         "20'14.025\"E 48\xC2\xB0"
+         "50'11.2\"N 35\n",
+         0,
+         4,
+         "p1",
+         {{'L', 2.2014025}, {'P', 48.50112}, {'H', 35}}},
+        {FIELDS,
+         "_",
+         "DM",
+         "ILP",
+         "p1 2\xC2\xB0"
+         "20.5'W 48\xC2\xB0"
+         "50.25'N\n",
+         0,
+         3,
+         "p1",
+         {{'L', -2.205}, {'P', 48.5025}}},
+        {FIELDS,
+         "_",
+         "DMS",
+         "ILP",
+         "p1 2.2014 -48.5011\n",
+         0,
+         3,
+         "p1",
+         {{'L', 2.2014}, {'P', -48.5011}}},
+        // Refused values: not numbers, decimal comma, non-finite, out of range, bad DMS.
+        {FIELDS, "_", "", "IENH", "p1 100 abc 3\n", 1, 2, "p1", {}},
+        {FIELDS, "_", "", "IENH", "p1 100 1,5 3\n", 1, 2, "p1", {}},
+        {FIELDS, "_", "", "IENH", "p1 100 12m 3\n", 1, 2, "p1", {}},
+        {FIELDS, "_", "", "ENH", "nan 1 2\n", 1, 0, "", {}},
+        {FIELDS, "_", "", "ENH", "1 inf 2\n", 1, 1, "", {}},
+        {FIELDS, "_", "", "ENH", "1 2 1e999\n", 1, 2, "", {}},
+        {FIELDS,
+         "_",
+         "DMS",
+         "ILP",
+         "p1 2\xC2\xB0"
+         "75'00\"E 48\xC2\xB0"
+         "50'11\"N\n",
+         2,
+         1,
+         "p1",
+         {}},
+        {FIELDS, "_", "DM", "ILP", "p1 2.1 north\n", 2, 2, "p1", {}},
+        // Too few fields, a line of blanks.
+        {FIELDS, "_", "", "IENH", "p2 651001.0\n", 1, 2, "p2", {}},
+        {FIELDS, "_", "", "IENH", "   \t \n", 1, 0, "", {}},
+        // Separator characters: ';', ',', TAB, named separators.
+        {LINE,
+         ";",
+         "",
+         "IENH",
+         "p1;651000.125;6862000.25;35.5\n",
+         0,
+         4,
+         "p1",
+         {{'E', 651000.125}, {'N', 6862000.25}, {'H', 35.5}}},
+        {LINE,
+         "Semicolon",
+         "",
+         "IENH",
+         "p1; 100.5 ;200.25; 30\r\n",
+         0,
+         4,
+         "p1",
+         {{'E', 100.5}, {'N', 200.25}, {'H', 30}}},
+        {LINE, ";", "", "IENH", "p1;1;2;3;extra;fields\n", 0, 4, "p1", {{'H', 3}}},
+        {LINE, ";", "", "IENH", ";100;200;3\n", 0, 4, "", {{'E', 100}}},
+        {LINE,
+         "\\t",
+         "",
+         "IXYZ",
+         "p 9\t4201000.5\t168000\t4780000\n",
+         0,
+         4,
+         "p 9",
+         {{'X', 4201000.5}, {'Y', 168000}, {'Z', 4780000}}},
+        {LINE,
+         "Comma",
+         "DMS",
+         "ILP",
+         "p1,2\xC2\xB0"
+         "20'14\"E,48\xC2\xB0"
+         "50'11\"N\n",
+         0,
+         3,
+         "p1",
+         {{'L', 2.2014}, {'P', 48.5011}}},
+        {LINE, ";", "", "IENH", "p1;100.5;abc;30\n", 1, 2, "p1", {}},
+        {LINE, ";", "", "IENH", "p1;100.5;;30\n", 1, 2, "p1", {}},
+        {LINE, ";", "", "IENH", "p1;100.5\n", 1, 2, "p1", {}},
+        {LINE, ";", "", "IENH", "p1;100,5;200;3\n", 1, 1, "p1", {}},
+        {LINE,
+         ",",
+         "DMS",
+         "ILP",
+         "p1,2\xC2\xB0"
+         "75'00\"E,48\xC2\xB0"
+         "50'11\"N\n",
+         1,
+         1,
+         "p1",
+         {}},
+        {LINE, ";", "", "I", "\r", 5, 0, "", {}},
+        // Comments and the end of the input, for both readers.
+        {FIELDS, "_", "", "IENH", "*! description\n", 5, 0, "", {}},
+        {FIELDS, "_", "", "IENH", "* p1 1 2 3\n", 5, 0, "", {}},
+        {FIELDS, "_", "", "IENH", "\n", 5, 0, "", {}},
+        {FIELDS, "_", "", "IENH", "\r\n", 5, 0, "", {}},
+        {FIELDS, "_", "", "IENH", "", 4, 0, "", {}},
+        {LINE, ";", "", "IENH", "*!;1;2;3\n", 5, 0, "", {}},
+        {LINE, ";", "", "IENH", "\n", 5, 0, "", {}},
+        {LINE, ";", "", "IENH", "\r\n", 5, 0, "", {}},
+        {LINE, ";", "", "IENH", "", 4, 0, "", {}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE((c.reader == FIELDS ? "fields " : "line ") + c.format + " [" + c.input + "]");
+        const OptionsRecord record = Options(c.separator, c.unit);
+        PointRecord point;
+        point.E = point.N = point.H = 99.0;  // left from an earlier line
+        point.verticalInfo = "earlier";
+        std::istringstream in(c.input);
+        int position = -1;
+        EXPECT_EQ(Read(c.reader, in, record, c.format, &point, &position), c.status);
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(point.id, c.id);
+        EXPECT_TRUE(point.verticalInfo.empty());
+        if (c.status != 0) continue;
+        for (const auto& [letter, value] : c.values) {
+            EXPECT_NEAR(Member(point, letter), value, 1e-9 * (1 + std::fabs(value))) << letter;
+        }
+        for (const char letter : std::string("XYZLPHENV")) {
+            if (c.format.find(letter) == std::string::npos) {
+                EXPECT_EQ(Member(point, letter), 0.0) << letter << " not cleared";
+            }
+        }
+    }
+}
+
+// A line with too few fields is an error line of its own: the next line is its own point, and
+// comment lines are not points.
+TEST(ReadPointLines, LineByLineWithCrLfAndComments) {
+    struct Expected {
+        int status;
+        int position;
+        std::string id;
+        double e;
+    };
+    const std::vector<Expected> expected = {{5, 0, "", 0},          {0, 4, "p1", 651000.125},
+                                            {5, 0, "", 0},          {1, 2, "p2", 651001.0},
+                                            {0, 4, "p3", 651002.5}, {5, 0, "", 0},
+                                            {5, 0, "", 0},          {0, 4, "p4", 651003},
+                                            {4, 0, "", 0},          {4, 0, "", 0}};
+    const OptionsRecord record = Options();
+    std::ifstream in(kData + "crlf_points.txt", std::ios::binary);
+    ASSERT_TRUE(in.is_open());
+    PointRecord point;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("read " + std::to_string(i));
+        int position = -1;
+        EXPECT_EQ(ReadPointFields(in, &record, "IENH", &point, &position), expected[i].status);
+        EXPECT_EQ(position, expected[i].position);
+        EXPECT_EQ(point.id, expected[i].id);
+        if (expected[i].status == 0) {
+            EXPECT_DOUBLE_EQ(point.E, expected[i].e);
+        }
+    }
+    EXPECT_DOUBLE_EQ(point.N, 0.0);
+
+    // The same file read with the TAB separator: only the last line has TABs.
+    const OptionsRecord tabs = Options("Tabulation");
+    std::ifstream again(kData + "crlf_points.txt", std::ios::binary);
+    std::vector<int> statuses;
+    int position = 0;
+    for (int status = 0; status != READ_END_OF_FILE;) {
+        status = ReadPointLine(again, &tabs, "IENH", &point, &position);
+        statuses.push_back(status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{5, 1, 5, 1, 1, 5, 5, 0, 4}));
+    EXPECT_EQ(point.id, "");
+}
+
+TEST(ReadPointLines, HostileLines) {
+    const OptionsRecord record = Options();
+    const OptionsRecord semicolons = Options(";");
+    const std::string good = "p9 1 2 3\n";
+    struct HostileCase {
+        std::string line;
+        int status;  // -1: any error status
+        int position;
+    };
+    const std::vector<HostileCase> cases = {
+        // Coordinates after a million characters of id are beyond the kept part of the line.
+        {std::string(1000000, 'x') + " 1 2 3\n", 1, 0},
+        // A number cut at the end of the kept part is refused, not read short.
+        {"p1 100 200 " + std::string(1000000, '9') + "\n", 1, 3},
+        // Fields beyond the letters may be as long as they like.
+        {"p1 100 200 300 " + std::string(1000000, 'z') + "\n", 0, 4},
+        // NUL bytes after a number make it no number.
+        {std::string("p1 100 200 300\0\0\0 zz\n", 21), 1, 3},
+        {std::string("p1 1\0"
+                     "00 2 3\n",
+                     12),
+         1, 1},
+    };
+    for (const Reader reader : {FIELDS, LINE}) {
+        for (const HostileCase& c : cases) {
+            SCOPED_TRACE(c.line.size());
+            std::string text = c.line;
+            if (reader == LINE) {
+                for (char& ch : text) {
+                    if (ch == ' ') ch = ';';
+                }
+            }
+            std::istringstream in(text + good);
+            PointRecord point;
+            int position = -1;
+            EXPECT_EQ(
+                Read(reader, in, reader == LINE ? semicolons : record, "IENH", &point, &position),
+                c.status);
+            EXPECT_EQ(position, c.position);
+            EXPECT_LE(point.id.size(), MaxPointLineLength);
+            EXPECT_EQ(
+                Read(reader, in, reader == LINE ? semicolons : record, "IENH", &point, &position),
+                reader == LINE ? READ_BAD_FORMAT : READ_OK);
+            if (reader == FIELDS) {
+                EXPECT_EQ(point.id, "p9");
+            }
+        }
+    }
+
+    // Binary garbage: every byte value, lines cut at the line feeds in it; the reader ends.
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 7919 + 13) % 256));
+    std::istringstream in(garbage + "\n" + good);
+    PointRecord point;
+    int position = 0;
+    int lines = 0;
+    int last = 0;
+    for (int status = 0; status != READ_END_OF_FILE && lines < 10000; ++lines) {
+        status = ReadPointFields(in, &record, "IENH", &point, &position);
+        EXPECT_TRUE(status == 0 || status == 1 || status == 5 || status == 4) << status;
+        if (status != READ_END_OF_FILE) last = status;
+    }
+    EXPECT_LT(lines, 10000);
+    EXPECT_EQ(last, READ_OK);
+    EXPECT_EQ(point.id, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text output
+// ---------------------------------------------------------------------------------------------
+
+TEST(WriteTextHeader, LabelsOfTheTargetLetters) {
+    struct HeaderCase {
+        std::string format;
+        std::string verticalCRSid;
+        bool noPrintSppm;
+        int flags;
+        std::string description;
+        std::string expected;
+    };
+    const std::vector<HeaderCase> cases = {
+        {"IENH", "", false, 0, "", "*!\n*!id; E; N; he; \n"},
+        {"IXYZ", "", false, 1, "*!CODE: A\n", "*!CODE: A\n*!\n*!id; X; Y; Z; geod.prec.; \n"},
+        {"ILPVCS", "AUTHORITATIVE", false, 3, "*!SOURCE: S\n*!TARGET: T\n",
+         "*!SOURCE: S\n*!TARGET: T\n*!\n*!id; Longitude; Latitude; H;  Meridian Convergence; "
+         "Scale error (ppm);[ vert.info. ]; geod.prec.; vert.prec.; \n"},
+        {"PLHCSD", "", true, 2, "",
+         "*!\n*!Latitude; Longitude; he;  Meridian Convergence; Scale Factor; Vert. Deflection "
+         "eta (\"); Vert. Deflection xi (\"); vert.prec.; \n"},
+        {"NED", "", false, 1, "", "*!\n*!N; E; geod.prec.; \n"},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        OptionsRecord record = Options();
+        record.target.formatId = c.format;
+        record.target.verticalCRSid = c.verticalCRSid;
+        record.noPrintSppm = c.noPrintSppm;
+        std::ostringstream out;
+        WriteTextHeader(out, &record, c.description, c.flags);
+        EXPECT_EQ(out.str(), c.expected);
+    }
+}
+
+PointRecord ProjectedPoint(const std::string& id, double e, double n, double h) {
+    PointRecord point;
+    ResetPoint(&point);
+    point.id = id;
+    point.E = e;
+    point.N = n;
+    point.H = h;
+    return point;
+}
+
+// Written text points read back as they were, to the display precision.
+TEST(TextOutputFile, HeaderPointsAndReadBack) {
+    OptionsRecord record = Options();
+    record.target.formatId = "IENH";
+    record.target.dataFileKind = KIND_BASIC;
+    record.target.pathname = ScratchPath("text_out.txt");
+    const std::vector<PointRecord> points = {
+        ProjectedPoint("p1", 651000.1234, 6862000.9876, 35.5),
+        ProjectedPoint("a-very-long-point-id", -12.0006, 0.0004, -1e-4),
+        ProjectedPoint("p3", 1.5e6, 7.25e6, 1234.5678)};
+    std::ofstream out;
+    OpenOutputFile(out, &record, "*!CODE: demo\n", 0);
+    for (PointRecord point : points) {
+        SetDisplayDigits(0.001, "", &point.display);
+        int position = 0;
+        WritePoint(out, &record, &point, &position);
+        EXPECT_EQ(position, 4);
+    }
+    CloseOutputFile(out, &record);
+    EXPECT_FALSE(out.is_open());
+
+    const std::string text = FileText(record.target.pathname);
+    EXPECT_EQ(text.rfind("*!CODE: demo\n*!\n*!id; E; N; he; \n", 0), 0u) << text;
+
+    std::ifstream in(record.target.pathname);
+    PointRecord point;
+    int position = 0;
+    for (int comment = 0; comment < 3; ++comment) {
+        EXPECT_EQ(ReadPointFields(in, &record, "IENH", &point, &position), READ_COMMENT);
+    }
+    for (const PointRecord& expected : points) {
+        ASSERT_EQ(ReadPointFields(in, &record, "IENH", &point, &position), READ_OK);
+        EXPECT_EQ(point.id, expected.id);
+        EXPECT_NEAR(point.E, expected.E, 0.0005);
+        EXPECT_NEAR(point.N, expected.N, 0.0005);
+        EXPECT_NEAR(point.H, expected.H, 0.0005);
+    }
+    EXPECT_EQ(ReadPointFields(in, &record, "IENH", &point, &position), READ_END_OF_FILE);
+    std::remove(record.target.pathname.c_str());
+}
+
+TEST(TextOutputFile, KindsWithoutWriterGiveAnEmptyFile) {
+    for (const int kind : {KIND_UNDEFINED, KIND_GDAL_OGR, KIND_NMEA}) {
+        OptionsRecord record = Options();
+        record.target.dataFileKind = kind;
+        record.target.formatId = "IENH";
+        record.target.pathname = ScratchPath("empty_" + std::to_string(kind));
+        const PointVector points = {ProjectedPoint("p1", 1, 2, 3)};
+        WritePointsFile(&record, points);
+        std::ifstream in(record.target.pathname);
+        EXPECT_TRUE(in.is_open());
+        EXPECT_EQ(FileText(record.target.pathname), "");
+        std::remove(record.target.pathname.c_str());
+    }
+}
+
+TEST(TextOutputFile, UnwritablePathFails) {
+    OptionsRecord record = Options();
+    record.target.dataFileKind = KIND_BASIC;
+    record.target.pathname = ScratchPath("no_such_dir/out.txt");
+    std::ofstream out;
+    try {
+        OpenOutputFile(out, &record, "", 0);
+        FAIL() << "no error";
+    } catch (const std::string& error) {
+        EXPECT_EQ(error, "Cannot open output.: " + record.target.pathname);
+    }
+    try {
+        WriteFollowUpFile(&record, "x\n");
+        FAIL() << "no error";
+    } catch (const std::string& error) {
+        EXPECT_EQ(error, "Cannot open output.: " + record.target.pathname + "_transfos");
+    }
+}
+
+TEST(TextOutputFile, WritePointsFileFromVector) {
+    OptionsRecord record = Options();
+    record.target.formatId = "IEN";
+    record.target.dataFileKind = KIND_BASIC;
+    record.target.pathname = ScratchPath("vector.txt");
+    PointVector points = {ProjectedPoint("p1", 1.5, 2.25, 0), ProjectedPoint("p2", -3, 4, 0)};
+    for (PointRecord& point : points) SetDisplayDigits(0.01, "", &point.display);
+    WritePointsFile(&record, points);
+    std::ostringstream lines;
+    PrepareOutputStream(lines);
+    for (const PointRecord& point : points) {
+        int position = 0;
+        WritePointRecord(lines, &record, &point, &position, "IEN");
+        lines << '\n';
+    }
+    EXPECT_EQ(FileText(record.target.pathname), "*!\n*!id; E; N; \n" + lines.str());
+    EXPECT_NE(lines.str().find("1.50"), std::string::npos);
+    std::remove(record.target.pathname.c_str());
+}
+
+TEST(FollowUpFile, NamedAfterTheTargetAndReplaced) {
+    OptionsRecord record = Options();
+    record.target.pathname = ScratchPath("out.txt");
+    EXPECT_EQ(FollowUpPathname(&record), record.target.pathname + "_transfos");
+    WriteFollowUpFile(&record, "a longer earlier text\nsecond line\n");
+    WriteFollowUpFile(&record, "T1 ( 1 2 3 )\nT1 ( 1 2 3 )\n");
+    EXPECT_EQ(FileText(record.target.pathname + "_transfos"), "T1 ( 1 2 3 )\nT1 ( 1 2 3 )\n");
+    std::remove(FollowUpPathname(&record).c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// KML and GPX
+// ---------------------------------------------------------------------------------------------
+
+OptionsRecord XmlSource(int kind, const std::string& path) {
+    OptionsRecord record = Options();
+    record.source.dataFileKind = kind;
+    record.source.pathname = path;
+    return record;
+}
+
+TEST(KmlInput, PlacemarksOfAFolder) {
+    struct Expected {
+        std::string id;
+        int status;
+        double l, p, h;
+    };
+    const std::vector<Expected> expected = {{"Tour & Eiffel", 0, 2.2945, 48.8584, 35.5},
+                                            {"no point", 7, 0, 0, 0},
+                                            {"two numbers", 1, 0, 0, 0},
+                                            {"not a number", 1, 0, 0, 0},
+                                            {"two tuples", 0, 2.5, 48.5, 100},
+                                            {"empty", 1, 0, 0, 0},
+                                            {"no coordinates", 7, 0, 0, 0}};
+    const OptionsRecord record = XmlSource(KIND_KML, kData + "placemarks.kml");
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* points = LoadXmlPointFile(&document, &record);
+    ASSERT_NE(points, nullptr);
+    EXPECT_STREQ(points->Name(), "Folder");
+    PointRecord point;
+    std::size_t i = 0;
+    for (const tinyxml2::XMLElement* element =
+             points->FirstChildElement(XmlPointElementName(KIND_KML).c_str());
+         element != nullptr;
+         element = element->NextSiblingElement(XmlPointElementName(KIND_KML).c_str()), ++i) {
+        ASSERT_LT(i, expected.size());
+        SCOPED_TRACE(expected[i].id);
+        point.L = point.P = point.H = 77.0;  // from the point before
+        point.verticalInfo = "earlier";
+        EXPECT_EQ(ReadXmlPoint(element, &record, &point), expected[i].status);
+        EXPECT_EQ(point.id, expected[i].id);
+        EXPECT_EQ(point.verticalInfo, "");
+        EXPECT_DOUBLE_EQ(point.L, expected[i].l);
+        EXPECT_DOUBLE_EQ(point.P, expected[i].p);
+        EXPECT_DOUBLE_EQ(point.H, expected[i].h);
+    }
+    EXPECT_EQ(i, expected.size());
+    EXPECT_EQ(ReadKmlPlacemark(nullptr, &point), READ_TAG_NOT_FOUND);
+}
+
+TEST(GpxInput, Waypoints) {
+    struct Expected {
+        std::string id;
+        int status;
+        double l, p, h;
+    };
+    const std::vector<Expected> expected = {{"Tour <E>", 0, 2.2945, 48.8584, 35.5},
+                                            {"no ele", 0, 151.2, -33.85, 0},
+                                            {"no lat", 1, 0, 0, 0},
+                                            {"decimal comma", 1, 0, 0, 0},
+                                            {"children", 0, -1.25, 44.5, 12.25}};
+    const OptionsRecord record = XmlSource(KIND_GPX, kData + "waypoints.gpx");
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* points = LoadXmlPointFile(&document, &record);
+    ASSERT_NE(points, nullptr);
+    PointRecord point;
+    std::size_t i = 0;
+    for (const tinyxml2::XMLElement* element = points->FirstChildElement("wpt"); element != nullptr;
+         element = element->NextSiblingElement("wpt"), ++i) {
+        ASSERT_LT(i, expected.size());
+        SCOPED_TRACE(expected[i].id);
+        point.H = 5.0;
+        EXPECT_EQ(ReadXmlPoint(element, &record, &point), expected[i].status);
+        EXPECT_EQ(point.id, expected[i].id);
+        EXPECT_DOUBLE_EQ(point.L, expected[i].l);
+        EXPECT_DOUBLE_EQ(point.P, expected[i].p);
+        EXPECT_DOUBLE_EQ(point.H, expected[i].h);
+    }
+    EXPECT_EQ(i, expected.size());
+}
+
+TEST(XmlInput, FilesThatCannotBeRead) {
+    using tinyxml2::XMLDocument;
+    struct FileCase {
+        int kind;
+        std::string path;
+        std::string error;
+    };
+    const std::string missing = ScratchPath("missing.kml");
+    const std::vector<FileCase> cases = {
+        {KIND_KML, kData + "malformed.kml",
+         ":::" + std::string(XMLDocument::ErrorIDToName(tinyxml2::XML_ERROR_MISMATCHED_ELEMENT)) +
+             ":::\n" + kData + "malformed.kml"},
+        {KIND_GPX, kData + "malformed.gpx",
+         ":::" + std::string(XMLDocument::ErrorIDToName(tinyxml2::XML_ERROR_MISMATCHED_ELEMENT)) +
+             ":::\n" + kData + "malformed.gpx"},
+        {KIND_GPX, missing,
+         ":::" + std::string(XMLDocument::ErrorIDToName(tinyxml2::XML_ERROR_FILE_NOT_FOUND)) +
+             ":::\n" + missing},
+        {KIND_KML, kData + "waypoints.gpx", ":::tag not found:::\n" + kData + "waypoints.gpx"},
+        {KIND_GPX, kData + "placemarks.kml", ":::tag not found:::\n" + kData + "placemarks.kml"},
+        {KIND_BASIC, kData + "placemarks.kml", "not a orvex XML file.\n"},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        const OptionsRecord record = XmlSource(c.kind, c.path);
+        XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+        try {
+            LoadXmlPointFile(&document, &record);
+            ADD_FAILURE() << "no error";
+        } catch (const std::string& error) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+PointRecord GeographicPoint(const std::string& id, double l, double p, double h) {
+    PointRecord point;
+    ResetPoint(&point);
+    point.id = id;
+    point.L = l;
+    point.P = p;
+    point.H = h;
+    return point;
+}
+
+TEST(KmlOutput, HeaderPlacemarksAndTrailer) {
+    OptionsRecord record = Options();
+    record.source.pathname = "in & out.txt";
+    record.target.dataFileKind = KIND_KML;
+    record.target.pathname = ScratchPath("out.kml");
+    const PointVector points = {GeographicPoint("A&B <1>", 2.35, 48.85, 35.5),
+                                GeographicPoint("p2", -0.1234567890123, -45, 0)};
+    WritePointsFile(&record, points);
+    const std::string text = FileText(record.target.pathname);
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n<kml> \n<Document> \n"
+        "<name> from orvex in &amp; out.txt</name>  \n<StyleMap id=\"orvex_point\"> \n<Pair> \n"
+        "    <key>normal</key> \n    <styleUrl>#orvex_point_normal</styleUrl> \n</Pair> \n"
+        "<Pair> \n    <key>highlight</key> \n    <styleUrl>#orvex_point_highlight</styleUrl> \n"
+        "</Pair> \n</StyleMap> \n<Style id=\"orvex_point_highlight\"> \n<IconStyle> \n"
+        "    <color>ff00ffff</color> \n    <scale>1.1</scale> \n    <Icon> \n        <href>" +
+        KmlMarkerIconUrl +
+        "</href> \n    </Icon> \n</IconStyle> \n<LabelStyle> \n    <color>ffffffff</color> \n"
+        "    <scale>0.8</scale> \n</LabelStyle> \n</Style> \n"
+        "<Style id=\"orvex_point_normal\"> \n<IconStyle> \n    <color>ff00ffff</color> \n"
+        "    <scale>0.8</scale> \n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    const std::string placemark =
+        "\t<Placemark>\n        <name>A&amp;B &lt;1&gt;</name> \n"
+        "        <styleUrl>#orvex_point</styleUrl> \n"
+        "            <description>35.5</description> \n        <Point> \n"
+        "            <coordinates>2.35,48.85,35.5</coordinates> \n        </Point> \n"
+        "\t</Placemark> \n";
+    EXPECT_NE(text.find("</Style> \n" + placemark), std::string::npos) << text;
+    EXPECT_NE(text.find("<coordinates>-0.1234567890123,-45.,0.</coordinates>"), std::string::npos);
+    const std::string trailer = "</Document> \n</kml> \n";
+    EXPECT_EQ(text.substr(text.size() - trailer.size()), trailer);
+
+    // The written file is a KML source of the same points.
+    const OptionsRecord again = XmlSource(KIND_KML, record.target.pathname);
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &again);
+    std::size_t i = 0;
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement("Placemark"); e != nullptr;
+         e = e->NextSiblingElement("Placemark"), ++i) {
+        ASSERT_LT(i, points.size());
+        PointRecord point;
+        EXPECT_EQ(ReadKmlPlacemark(e, &point), READ_OK);
+        EXPECT_EQ(point.id, points[i].id);
+        EXPECT_DOUBLE_EQ(point.L, points[i].L);
+        EXPECT_DOUBLE_EQ(point.P, points[i].P);
+        EXPECT_DOUBLE_EQ(point.H, points[i].H);
+    }
+    EXPECT_EQ(i, points.size());
+    std::remove(record.target.pathname.c_str());
+}
+
+TEST(GpxOutput, WaypointsReadBack) {
+    OptionsRecord record = Options();
+    record.target.dataFileKind = KIND_GPX;
+    record.target.pathname = ScratchPath("out.gpx");
+    const PointVector points = {GeographicPoint("Tour \"E\" & 'co'", 2.2945, 48.8584, 35.56789),
+                                GeographicPoint("bad\x01\xFFid", 151.2, -33.85, 0)};
+    std::ofstream out;
+    OpenOutputFile(out, &record, "ignored", 3);
+    int position = 0;
+    for (const PointRecord& point : points) WritePoint(out, &record, &point, &position);
+    CloseOutputFile(out, &record);
+    const std::string text = FileText(record.target.pathname);
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n<gpx> \n"
+              "<wpt lat=\"48.8584\" lon=\"2.2945\"><ele>35.5679</ele>"
+              "<name>Tour &quot;E&quot; &amp; &apos;co&apos;</name></wpt>\n"
+              "<wpt lat=\"-33.85\" lon=\"151.2\"><ele>0.</ele>"
+              "<name>bad\xEF\xBF\xBD\xEF\xBF\xBDid</name></wpt>\n</gpx> \n");
+
+    const OptionsRecord again = XmlSource(KIND_GPX, record.target.pathname);
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &again);
+    PointRecord point;
+    ASSERT_EQ(ReadGpxWaypoint(root->FirstChildElement("wpt"), &point), READ_OK);
+    EXPECT_EQ(point.id, points[0].id);
+    EXPECT_DOUBLE_EQ(point.P, 48.8584);
+    EXPECT_DOUBLE_EQ(point.H, 35.5679);
+    std::remove(record.target.pathname.c_str());
+}
+
+TEST(XmlEscape, EntitiesAndCharactersXmlRefuses) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain id 12", "plain id 12"},
+        {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
+        {"tab\tand\nlines\r", "tab\tand\nlines\r"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {std::string("nul\0x", 5), "nul\xEF\xBF\xBDx"},
+        {"\x01", "\xEF\xBF\xBD"},
+        {"\xFF\xC3", "\xEF\xBF\xBD\xEF\xBF\xBD"},                    // not UTF-8, cut sequence
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                    // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},    // surrogate
+        {"\xEF\xBF\xBF!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},  // U+FFFF
+    };
+    for (const auto& [text, escaped] : cases) EXPECT_EQ(XmlEscape(text), escaped) << text;
+}
+
+}  // namespace

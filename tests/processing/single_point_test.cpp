@@ -1,0 +1,303 @@
+// Single points: the printed text and JSON forms, the point returned to the graphical program,
+// the errors and their log, and the two helpers of the point road. Reference values are PROJ's
+// (proj -V with the Lambert-93 parameters: E 652301.5648, N 6861302.7259, convergence
+// -0.47164505 degrees, scale -0.01122 %); this system gives the convergence as (lambda0 -
+// lambda) n, the opposite sign of PROJ's.
+#include "processing/single_point.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/log.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/catalogue/load.h"
+#include "processing/formats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SampleCatalogue = std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Options of one point from RGF93 v1 geographic (degrees) to Lambert-93 with convergence and
+// scale, the formats checked as the entry points check them.
+OptionsRecord PointOptions(double lon, double lat, double h) {
+    OptionsRecord options;
+    ResetOptions(&options);
+    options.metadataFile = SampleCatalogue;
+    options.source.geodeticCRSid = "RGF93G";
+    options.source.formatId = "ILPH";
+    options.source.angularUnit = "DEGREES";
+    options.target.geodeticCRSid = "LAMB93";
+    options.target.formatId = "IENHCS";
+    options.target.angularUnit = "DEGREES";
+    CheckFormats(&options);
+    SetDisplayDigits(options.displayPrecision, options.target.angularUnit, &options.point.display);
+    options.point.id = "P1";
+    options.point.L = lon;
+    options.point.P = lat;
+    options.point.H = h;
+    return options;
+}
+
+std::string PrintedBy(const OptionsRecord& options, GeodeticSet* set = nullptr) {
+    testing::internal::CaptureStdout();
+    try {
+        processSinglePoint(options, set);
+    } catch (...) {
+        testing::internal::GetCapturedStdout();
+        throw;
+    }
+    return testing::internal::GetCapturedStdout();
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+TEST(SinglePoint, TextLineAgreesWithProj) {
+    const std::string printed = PrintedBy(PointOptions(2.35, 48.85, 100.0));
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back(), '\n');
+    const std::vector<std::string> w = Words(printed);
+    ASSERT_EQ(w.size(), 6u) << printed;
+    EXPECT_EQ(w[0], "P1");
+    EXPECT_NEAR(std::stod(w[1]), 652301.5648, 0.0006);
+    EXPECT_NEAR(std::stod(w[2]), 6861302.7259, 0.0006);
+    EXPECT_EQ(w[3], "100.000");
+    EXPECT_NEAR(std::stod(w[4]), 0.47164505, 6e-7);
+    EXPECT_EQ(w[5], "-112.2");
+}
+
+TEST(SinglePoint, JsonIsOneDocumentWithTheOperationAndThePrecision) {
+    struct JsonCase {
+        std::string sourceCRS;
+        std::string sourceFormat;
+        std::vector<double> values;
+        std::string operation;
+        bool precision;
+    };
+    const std::vector<JsonCase> cases = {
+        // A change of projection in one frame.
+        {"RGF93G", "ILPH", {2.35, 48.85, 100.0}, OperationConversion, false},
+        // NTF (Paris) Lambert II etendu to Lambert-93: through WGS 84, Helmert sets of 2 m and
+        // 1 m, whose root-sum-square 2.24 m is the class "2 / 5 m".
+        {"LAMB2E", "IENH", {600000.0, 2430000.0, 100.0}, OperationTransformation, true},
+    };
+    for (const JsonCase& c : cases) {
+        SCOPED_TRACE(c.sourceCRS);
+        OptionsRecord options = PointOptions(0, 0, 0);
+        options.source.geodeticCRSid = c.sourceCRS;
+        options.source.formatId = c.sourceFormat;
+        options.target.formatId = "IENH";
+        options.outputFormat = "JSON";
+        options.followUpTransfos = 1;
+        CheckFormats(&options);
+        options.point.E = options.point.L = c.values[0];
+        options.point.N = options.point.P = c.values[1];
+        options.point.H = c.values[2];
+        const std::string printed = PrintedBy(options);
+        nlohmann::json parsed;
+        ASSERT_NO_THROW(parsed = nlohmann::json::parse(printed)) << printed;
+        EXPECT_EQ(parsed["operation"].get<std::string>(), c.operation);
+        const nlohmann::json& output = parsed["output"];
+        EXPECT_EQ(output["I"].get<std::string>(), "P1");
+        EXPECT_TRUE(output.contains("E") && output.contains("N") && output.contains("H"));
+        ASSERT_TRUE(output["followUpTransfos"].is_string()) << printed;
+        if (c.precision) {
+            EXPECT_EQ(output.value("geodetic_precision", ""), PrecisionCodeText(6)) << printed;
+        } else {
+            EXPECT_FALSE(output.contains("geodetic_precision")) << printed;
+        }
+        // The same point as text: the same easting.
+        options.outputFormat.clear();
+        options.followUpTransfos = 0;
+        const std::vector<std::string> w = Words(PrintedBy(options));
+        ASSERT_GE(w.size(), 3u);
+        EXPECT_EQ(output.value("E", ""), w[1]);
+    }
+}
+
+TEST(SinglePoint, FollowUpTextFollowsThePointLineDirectly) {
+    OptionsRecord options = PointOptions(0, 0, 0);
+    options.source.geodeticCRSid = "LAMB2E";
+    options.source.formatId = "IENH";
+    options.target.formatId = "IENH";
+    CheckFormats(&options);
+    options.point.E = 600000.0;
+    options.point.N = 2430000.0;
+    const std::string line = PrintedBy(options);
+    options.followUpTransfos = 1;
+    const std::string printed = PrintedBy(options);
+    ASSERT_EQ(printed.compare(0, line.size(), line), 0) << printed;
+    EXPECT_EQ(printed.compare(line.size(), TransfosUsedPrefix.size(), TransfosUsedPrefix), 0)
+        << printed;
+}
+
+TEST(SinglePoint, AFailedPointPrintsNothingAndIsLoggedOnce) {
+    const fs::path log = fs::path(testing::TempDir()) / "orvex_single_point_failure.log";
+    struct FailureCase {
+        OptionsRecord options;
+        std::string error;
+    };
+    OptionsRecord outside = PointOptions(-20.0, 48.0, 0.0);
+    OptionsRecord unknownCRS = PointOptions(2.35, 48.85, 0.0);
+    unknownCRS.target.geodeticCRSid = "NO_SUCH_CRS";
+    OptionsRecord noCatalogue = PointOptions(2.35, 48.85, 0.0);
+    noCatalogue.metadataFile = "/nonexistent/catalogue.xml";
+    const std::vector<FailureCase> cases = {
+        {outside, OperateResult[OP_OUTSIDE_SOURCE_CRS]},
+        {unknownCRS, OperateResult[OP_TARGET_GEODETIC_CRS_NOT_FOUND]},
+        {noCatalogue, ErrorCode[ERR_BAD_METADATA_FILENAME] + ": /nonexistent/catalogue.xml"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string error = "no error";
+        {
+            RunLogScope scope(log.string());
+            testing::internal::CaptureStdout();
+            try {
+                processSinglePoint(c.options, nullptr);
+            } catch (const std::string& text) {
+                error = text;
+            }
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            // The entry point above would write it again: it is written once.
+            EXPECT_FALSE(CurrentRunLog().WriteError(error));
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(ReadFile(log), ErrorTag + "\n" + c.error + "\n");
+    }
+}
+
+TEST(ProcessPoint, ReturnsThePointWithItsDescription) {
+    GeodeticSet set;
+    loadMetadata(SampleCatalogue, &set, 0);
+    const OptionsRecord options = PointOptions(2.35, 48.85, 100.0);
+    const PointRecord point = processPoint(options, &set);
+    EXPECT_NEAR(point.E, 652301.5648, 0.0006);
+    EXPECT_NEAR(point.N, 6861302.7259, 0.0006);
+    EXPECT_EQ(point.gridInfo.rfind("*!", 0), 0u) << point.gridInfo;
+    EXPECT_NE(point.gridInfo.find("Lambert-93"), std::string::npos) << point.gridInfo;
+    // The caller's catalogue stays usable for the next point.
+    EXPECT_NEAR(processPoint(PointOptions(3.0, 46.5, 0.0), &set).E, 700000.0, 0.0006);
+}
+
+TEST(ProcessPointCommandLine, ReturnsThePointOrRaisesTheDisplayForm) {
+    GeodeticSet set;
+    loadMetadata(SampleCatalogue, &set, 0);
+    const std::string line =
+        "--sourceCRS=RGF93G --sourceFormat=ILPH.METERS.DEGREES "
+        "--targetCRS=LAMB93 --targetFormat=IENH P1 3 46.5 10";
+    const PointRecord point = processPointCommandLine(line, &set);
+    EXPECT_EQ(point.id, "P1");
+    EXPECT_NEAR(point.E, 700000.0, 0.0006);
+    EXPECT_NEAR(point.N, 6600000.0, 0.0006);
+
+    const std::string outside =
+        "--outputFormat=JSON --sourceCRS=RGF93G "
+        "--sourceFormat=ILPH.METERS.DEGREES --targetCRS=LAMB93 "
+        "--targetFormat=IENH P1 -30 46.5 10";
+    try {
+        processPointCommandLine(outside, &set);
+        ADD_FAILURE() << "no error";
+    } catch (const std::string& text) {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        EXPECT_EQ(parsed["output"].value("message", ""), OperateResult[OP_OUTSIDE_SOURCE_CRS]);
+    }
+}
+
+TEST(SetTransformationVia, NamesTheVerticalFrameAndTheGrid) {
+    GeodeticSet set;
+    loadMetadata(SampleCatalogue, &set, 0);
+    struct ViaCase {
+        std::string verticalInfo;
+        std::string gridInfo;
+        std::string result;
+    };
+    const std::vector<ViaCase> cases = {
+        {"", "", ""},
+        {"kept", "", "kept"},  // no frame of that id, no grid: unchanged
+        {"", "dir/geoid_v2.gra", " via geoid_v2"},
+        {"SYNTHV", "grids/synthetic_height.tac",
+         "Synthetic vertical frame (test only) via synthetic_height"},
+        {"SYNTHV", "", "Synthetic vertical frame (test only) via "},
+    };
+    TransformationVia via(&set);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const ViaCase& c : cases) {
+            SCOPED_TRACE(c.verticalInfo + " | " + c.gridInfo);
+            PointRecord point;
+            point.verticalInfo = c.verticalInfo;
+            point.gridInfo = c.gridInfo;
+            PointRecord cached = point;
+            setTransformationVia(&set, &point);
+            EXPECT_EQ(point.verticalInfo, c.result);
+            EXPECT_EQ(point.gridInfo, c.gridInfo);
+            // The run's form gives the same text, whatever came before.
+            via.Apply(&cached);
+            EXPECT_EQ(cached.verticalInfo, c.result);
+            via.Apply(&cached);  // the same point again: the texts repeat
+            PointRecord again;
+            again.verticalInfo = c.verticalInfo;
+            again.gridInfo = c.gridInfo;
+            via.Apply(&again);
+            EXPECT_EQ(again.verticalInfo, c.result);
+        }
+    }
+}
+
+TEST(AdjustNmeaKmlFormat, FitsOnlyNmeaAndKmlSides) {
+    GeodeticSet set;
+    loadMetadata(SampleCatalogue, &set, 0);
+    struct SideCase {
+        int kind;
+        std::string format;
+        std::string crs;
+        bool changed;
+        std::string unit;
+        std::string crsAfter;
+    };
+    const std::vector<SideCase> cases = {
+        {KIND_BASIC, "NMEA", "LAMB93", true, "DM", "RGF93G"},
+        {KIND_NMEA, "NMEA", "LAMB2E", true, "DM", "NTFPG"},
+        {KIND_BASIC, "KML", "UTM31W", true, "DEGREES", "WGS84G"},
+        {KIND_KML, "KML", "NO_SUCH_CRS", true, "DEGREES", "NO_SUCH_CRS"},
+        {KIND_GPX, "KML", "LAMB93", false, "SECONDS", "LAMB93"},
+        {KIND_KML, "NMEA", "LAMB93", false, "SECONDS", "LAMB93"},
+        {KIND_BASIC, "IENH", "LAMB93", false, "SECONDS", "LAMB93"},
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(c.format + " " + c.crs);
+        EndpointOptions side;
+        side.dataFileKind = c.kind;
+        side.formatId = c.format;
+        side.geodeticCRSid = c.crs;
+        side.angularUnit = "SECONDS";
+        side.geodeticCRStype = PROJECTED;
+        EXPECT_EQ(adjustNmeaKmlFormat(&side, &set), c.changed);
+        EXPECT_EQ(side.angularUnit, c.unit);
+        EXPECT_EQ(side.geodeticCRSid, c.crsAfter);
+        EXPECT_EQ(side.geodeticCRStype, c.changed ? GEOGRAPHIC : PROJECTED);
+    }
+}
+
+}  // namespace
