@@ -13,7 +13,7 @@ status=0
 for exe in build/fuzz/fuzz/fuzz_*; do
   [ -x "$exe" ] || continue
   name=$(basename "$exe"); name=${name#fuzz_}
-  corpus=fuzz/corpus/$name
+  corpus=$PWD/fuzz/corpus/$name  # absolute: a target may change its working directory
   mkdir -p "$corpus"
   if [ "$mode" = long ]; then
     scratch=build/fuzz/scratch/$name; mkdir -p "$scratch"

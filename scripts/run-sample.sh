@@ -18,4 +18,4 @@ build/release/console/orvexCmd --quiet --metadataFile=data/orvex_sample.xml \
   --sourceCRS=LAMB2E --sourceFormat=IENH --targetCRS=LAMB93 --targetFormat=IENH \
   --sourcePathname=data/sample_ntf_lambert2e.txt --targetPathname="$sample_out"
 echo "Head of $sample_out:"
-head -n 24 "$sample_out"
+head -n 30 "$sample_out"
