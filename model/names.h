@@ -778,13 +778,15 @@ inline const std::string NonProcessedExceptionText = "Non-processed exception!";
 // The test runner (processing/test_runner). A list or test file that cannot be opened is named
 // after MessageFragment[FRAG_CANNOT_OPEN]; a list whose count cannot be read after
 // TestListCountUnreadable. Every other fault of a list or test file is its path,
-// TestFileLineSeparator, the line number, ": " and one of: TestFileEndsBefore + the item;
+// TestFileLineSeparator, the line number, ": " and one of: TestFileEndsBefore + the item (the
+// file ends where the item should be); TestFileMissing + the item (a line lacks it);
 // TestFileInvalid + the item + ": " + the word read; the item + TestFileCountRange + the largest
 // count + ": " + the word read; TestPointNumberRange + the point count + ": " + the word read;
 // LegacyLineTooLong + the longest length.
 inline const std::string TestListCountUnreadable = "error reading number of test files in ";
 inline const std::string TestFileLineSeparator = ":";
 inline const std::string TestFileEndsBefore = "file ends before the ";
+inline const std::string TestFileMissing = "missing ";
 inline const std::string TestFileInvalid = "invalid ";
 inline const std::string TestFileCountRange = " outside 0 to ";
 inline const std::string TestPointNumberRange = "point number outside 1 to ";

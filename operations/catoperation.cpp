@@ -114,6 +114,21 @@ bool IsFourDimensional(const GeodeticReferenceFrame* frame) {
 
 }  // namespace
 
+namespace {
+
+// Receives the progress texts of a run that must not print them.
+class QuietBearer : public MessageBearer {
+  public:
+    void DisplayMessage(std::string text) override { message = std::move(text); }
+};
+
+MessageBearer& SilentMessageBearer() {
+    static QuietBearer bearer;
+    return bearer;
+}
+
+}  // namespace
+
 int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
     Reset();
     if (set == nullptr) {
@@ -121,6 +136,11 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
         return errorCode;
     }
     messageBearer = set->messageBearer;
+    // Without a front end the grid loaders write their progress on standard output; a quiet or
+    // JSON run keeps standard output for its result alone.
+    if (messageBearer == nullptr && (options.quiet != 0 || IsJsonOutput(options.outputFormat))) {
+        messageBearer = &SilentMessageBearer();
+    }
     description = OptionsToJson(&options);
 
     sourceLinearUnit = NameToIndex(options.source.linearUnit, MeasureUnit);

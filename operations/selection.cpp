@@ -147,9 +147,12 @@ bool CatOperation::SelectVerticalTransformations(
          FLAG_SOURCE_HEIGHT_TO_TARGET_VERTICAL, sourceHeightTransfos},
         {targetHeight, targetFrameId, targetVerticalFrameId, FLAG_TARGET_HEIGHT_TO_TARGET_VERTICAL,
          targetHeightTransfos},
-        {sourceVerticalToSource, sourceFrameId, sourceVerticalFrameId,
+        // These two carry a vertical height to an ellipsoidal one: the transformation is matched
+        // from the vertical frame, so that its direction (and the sign of its values) is that
+        // of the step.
+        {sourceVerticalToSource, sourceVerticalFrameId, sourceFrameId,
          FLAG_SOURCE_VERTICAL_TO_SOURCE_HEIGHT, sourceHeightTransfos},
-        {sourceVerticalToTarget, targetFrameId, sourceVerticalFrameId,
+        {sourceVerticalToTarget, sourceVerticalFrameId, targetFrameId,
          FLAG_SOURCE_VERTICAL_TO_TARGET_HEIGHT, targetHeightTransfos},
     };
 

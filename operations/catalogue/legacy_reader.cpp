@@ -194,8 +194,7 @@ std::string OptionalCode(const std::string& code) {
     return TextToDouble(code) == 0.0 ? std::string() : code;
 }
 
-// Reads one key line into `lms`; returns the number of records it appended (0 for a line whose
-// first token is no key).
+// Reads one key line into `lms`; a line whose first token is no key appends nothing.
 void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& version,
                  LegacyMetadataSet& lms) {
     if (key == "KEYREG") {

@@ -673,7 +673,7 @@ void Transformation::ReadAsciiGrid() {
         return true;
     };
 
-    long long progress = 0;
+    long long progress = -1;
     std::size_t lastLength = 0;
     // Nodes that hold nothing to read (no value, coordinate or code) leave nothing to do.
     const bool nodesHoldItems = N_val > 0 || NODE_COORD_WRITTEN || CODE_PREC;
@@ -749,9 +749,13 @@ void Transformation::ReadAsciiGrid() {
             fail(ReadAsciiGridPrefix + what + LongText(node + 1) + GridOfNodes + LongText(nodes) +
                  InFile(asciiPath));
         }
-        if (period > 0 && (node + 1) % period == 0) {
+        // A message each hundredth of the nodes, giving the share of the nodes read so far
+        // (once per percent when the grid has fewer than 10000 nodes).
+        const long long percent = period > 0 ? (node + 1) * 100 / nodes : progress;
+        if (period > 0 && (node + 1) % period == 0 && percent != progress) {
+            progress = percent;
             const std::string message = (toBinary ? asciiPath : std::string()) + GridCopyArrow +
-                                        GridFile + GridCopyEllipsis + " " + LongText(progress++) +
+                                        GridFile + GridCopyEllipsis + " " + LongText(percent) +
                                         GridProgressPercent;
             if (messageBearer != nullptr) {
                 messageBearer->DisplayMessage(message);

@@ -654,7 +654,8 @@ TEST(CatOperationSample, SyntheticHeightGridLoadedAtSetUp) {
     ASSERT_EQ(Ids(operation.sourceHeightTransfos), std::vector<std::string>{"SYNTH_GRID"});
     const Transformation& grid = operation.sourceHeightTransfos[0];
     EXPECT_EQ(grid.LoadingType, LOAD_ARRAY);
-    EXPECT_EQ(grid.applicationDirection, REV_REVERSE_SAME_PARAMETERS);
+    // Matched from the vertical frame: applied in its own direction, h = H + N.
+    EXPECT_EQ(grid.applicationDirection, REV_DIRECT);
     EXPECT_GT(grid.area, 0.0);
     // The catalogue keeps its own transformation as it was.
     EXPECT_EQ(catalogue->LoadingType, catalogueLoading);

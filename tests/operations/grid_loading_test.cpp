@@ -643,8 +643,10 @@ TEST(GridLoading, ProgressIsReportedPerHundredthOfTheNodes) {
     Transformation t = GridOf(dir.Write("p.tac", AsciiGrid(25, 10)));
     t.messageBearer = &bearer;
     ASSERT_EQ(t.LoadGrid(LOAD_ARRAY), 0);
-    ASSERT_EQ(bearer.messages.size(), 126u);  // 125 progress messages, then the kept text
-    for (int k = 0; k < 125; ++k) {
+    // Every second node (250 / 100) may report; each message gives the share of nodes read,
+    // once per percent, from 0 % (2 of 250 nodes) to 100 %, then the kept text comes back.
+    ASSERT_EQ(bearer.messages.size(), 102u);
+    for (int k = 0; k <= 100; ++k) {
         EXPECT_EQ(bearer.messages[static_cast<std::size_t>(k)],
                   " => " + dir.File("p.tac") + " ... " + std::to_string(k) + "%");
     }
@@ -661,7 +663,7 @@ TEST(GridLoading, ProgressIsReportedPerHundredthOfTheNodes) {
     Transformation copy = GridOf(dir.File("p.tac"));
     copy.messageBearer = &binary;
     ASSERT_EQ(copy.LoadGrid(LOAD_BINARY), 0);
-    ASSERT_EQ(binary.messages.size(), 127u);
+    ASSERT_EQ(binary.messages.size(), 103u);
     EXPECT_EQ(binary.messages[1], dir.File("p.tac") + " => " + dir.File("p.tbc") + " ... 0%");
 }
 

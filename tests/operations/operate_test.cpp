@@ -198,6 +198,21 @@ TEST_F(OperateTest, VerticalStepsFromEllipsoidalHeightsAndBetweenVerticalFrames)
     EXPECT_NEAR(std::fabs(point.deflectionXi), north, 1e-3 * north);
     EXPECT_NEAR(std::fabs(point.deflectionEta), east, 1e-3 * east);
 
+    // And back: a height in the synthetic vertical CRS to the ellipsoidal height h = H + N, on
+    // the same side (source vertical to source frame) and across a geodetic transformation
+    // (source vertical to target frame).
+    for (const char* target : {"RGF93G", "WGS84G"}) {
+        OptionsRecord back = RunOptions("RGF93G", "LPV", target, "LPH");
+        back.source.verticalCRSid = "SYNTHH";
+        CatOperation toEllipsoid = Setup(back);
+        ASSERT_EQ(toEllipsoid.errorCode, 0) << target;
+        point = InputPoint(POINT_KIND_LPH, 2.35, 48.85, 0.0, 57.25);
+        ASSERT_EQ(toEllipsoid.Operate(point), 0) << target;
+        // WGS 84 heights differ from GRS 1980 ones by a fraction of a millimetre (the two
+        // ellipsoids' semi-minor axes differ by 0.1 mm).
+        EXPECT_NEAR(point.H, 57.25 + SyntheticHeight(2.35, 48.85), 1e-3) << target;
+    }
+
     // Outside the grid's extent but inside the CRS: no vertical transformation for the point.
     point = InputPoint(POINT_KIND_LPH, -7.0, 45.0, 100.0);
     EXPECT_EQ(toHeight.Operate(point), OP_NO_VERTICAL_TRANSFO_FOR_POINT);
