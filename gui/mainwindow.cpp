@@ -1,0 +1,635 @@
+// The main window: construction, layout, menus, zones, the loading of the options and the
+// catalogue, the setting of every widget from the options, and the writing back on exit.
+#include "gui/mainwindow.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <clocale>
+#include <cstdlib>
+#include <exception>
+#include <locale>
+
+#include "gui/optionsfile.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "model/text.h"
+#include "operations/catalogue/load.h"
+#include "processing/queries.h"
+
+namespace {
+
+QString Label(int index) { return QObject::tr(GuiLabel[index].c_str()); }
+
+QString FromText(const std::string& text) { return QString::fromStdString(text); }
+
+QString LogoStyleSheet(const std::string& logo) {
+    return FromText("background-image:url(" + logo +
+                    "); background-position: center; background-repeat: no;");
+}
+
+}  // namespace
+
+// ---- program settings ----------------------------------------------------------------------
+
+void ConfigureApplication(QApplication* application) {
+    application->setStyle(QStyleFactory::create("Fusion"));
+    // The application object has adopted the desktop's locale; numbers are read and written
+    // with a decimal point everywhere.
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void ConfigureWindowAppearance(QWidget* window) {
+    QPalette palette;
+    const QBrush brush(QColor(222, 222, 255), Qt::SolidPattern);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, window->backgroundRole(), brush);
+    window->setPalette(palette);
+    QFont font("Verdana", 8, QFont::Normal, false);
+    window->setFont(font);
+}
+
+// ---- message boxes -------------------------------------------------------------------------
+
+void showMessage(const QString& text) {
+    QMessageBox box;
+    box.setText(text);
+    box.exec();
+}
+
+void showMessageWithIcon(const QString& text, const QString& title, const QString& iconPath) {
+    QMessageBox box;
+    box.setText(text);
+    box.setWindowTitle(title);
+    box.setIconPixmap(QPixmap(iconPath));
+    box.exec();
+}
+
+// ---- zones ---------------------------------------------------------------------------------
+
+namespace {
+
+QFileInfoList OptionsFiles(const QString& dir) {
+    QDir::setCurrent(dir);
+    const QDir here(QDir::currentPath());
+    return here.entryInfoList(QStringList{FromText(OptionsFilePrefix) + "*"}, QDir::Files,
+                              QDir::Name | QDir::IgnoreCase);
+}
+
+}  // namespace
+
+QString findOptionsFile(const QString& dir) {
+    const QFileInfoList files = OptionsFiles(dir);
+    return files.isEmpty() ? QString() : files.first().fileName();
+}
+
+QDateTime optionsFileDate(const QString& dir) {
+    const QFileInfoList files = OptionsFiles(dir);
+    if (files.isEmpty())
+        return QDateTime(QDate(ReferenceDate.year, ReferenceDate.month, ReferenceDate.day),
+                         QTime(ReferenceDate.hour, ReferenceDate.minute, ReferenceDate.second));
+    return files.first().lastModified();
+}
+
+std::string MainWindow::buildZoneMenu() {
+    QString result;
+    QString chosenDir;
+    const QStringList names =
+        QDir(QDir::currentPath())
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    menuZone = new QMenu(Label(LABEL_ZONE), this);
+    menuZone->setObjectName("menuZone");
+    ui.menuBar->addMenu(menuZone);
+    QDateTime best =
+        QDateTime(QDate(ReferenceDate.year, ReferenceDate.month, ReferenceDate.day),
+                  QTime(ReferenceDate.hour, ReferenceDate.minute, ReferenceDate.second));
+    for (const QString& name : names) {
+        const QString f = findOptionsFile(baseDir + name);
+        if (f.isEmpty()) continue;
+        QAction* action = menuZone->addAction(name);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, &MainWindow::menuZone_triggered);
+        const QDateTime t = optionsFileDate(baseDir + name);
+        if (result.isEmpty() || best < t) {
+            best = t;
+            result = f;
+            chosenDir = baseDir + name;
+        }
+    }
+    if (!result.isEmpty()) QDir::setCurrent(chosenDir);
+    return result.toStdString();
+}
+
+void MainWindow::menuZone_triggered() {
+    if (running) return;
+    try {
+        if (optionsLoaded) WriteOptionsFile(&options);
+    } catch (const std::string& text) {
+        showMessage(FromText(text));
+    }
+    QObject* action = sender();
+    if (action == nullptr) return;
+    const QString name = action->objectName();
+    QDir::setCurrent(baseDir + name);
+    InitWidgetValues(findOptionsFile(baseDir + name).toStdString());
+    widgetsInitialised = true;
+}
+
+// ---- the form ------------------------------------------------------------------------------
+
+void Ui_MainWindow::setupUi(QMainWindow* window) {
+    if (window->objectName().isEmpty()) window->setObjectName("MainWindow");
+    window->resize(400, 300);
+    centralWidget = new QWidget(window);
+    centralWidget->setObjectName("centralWidget");
+    window->setCentralWidget(centralWidget);
+    menuBar = new QMenuBar(window);
+    menuBar->setObjectName("menuBar");
+    menuBar->setGeometry(QRect(0, 0, 400, 21));
+    window->setMenuBar(menuBar);
+    statusBar = new QStatusBar(window);
+    statusBar->setObjectName("statusBar");
+    window->setStatusBar(statusBar);
+    retranslateUi(window);
+    QMetaObject::connectSlotsByName(window);
+}
+
+void Ui_MainWindow::retranslateUi(QMainWindow* window) {
+    window->setWindowTitle(QCoreApplication::translate("MainWindow", "MainWindow"));
+}
+
+// ---- construction --------------------------------------------------------------------------
+
+MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
+    // The edits and labels; they join the widget tree when the panels are laid out.
+    std::vector<QLineEdit**> edits = {
+        &lineditSourceDataFile, &lineditTargetDataFile, &lineditSourceI, &lineditSourceX,
+        &lineditSourceY,        &lineditSourceZ,        &lineditSourceL, &lineditSourceP,
+        &lineditSourceH,        &lineditSourceE,        &lineditSourceN, &lineditSourceV,
+        &lineditSourceC,        &lineditSourceS,        &lineditSourceD, &lineditTargetI,
+        &lineditTargetX,        &lineditTargetY,        &lineditTargetZ, &lineditTargetL,
+        &lineditTargetP,        &lineditTargetH,        &lineditTargetE, &lineditTargetN,
+        &lineditTargetV,        &lineditTargetC,        &lineditTargetS, &lineditTargetD,
+        &lineditSourceEpoch,    &lineditTargetEpoch};
+    for (QLineEdit** edit : edits) *edit = new QLineEdit(this);
+    for (QLabel** label : {&labelStatus, &labelSourceGeodeticInfo, &labelSourceVerticalInfo,
+                           &labelTargetGeodeticInfo, &labelTargetVerticalInfo, &labelSourceHeader,
+                           &labelTargetHeader})
+        *label = new QLabel(this);
+    ui.setupUi(this);
+
+    connect(&herald, &MessageHerald::messageSignal, this, &MainWindow::displayMessageFromOrvexlib,
+            Qt::DirectConnection);
+    formatSlotsEnabled = true;
+    baseDir = QDir::currentPath() + "/";
+
+    std::string optionsPath = path;
+    if (ExtensionOfPath(path) == "xml") {
+        loadOptions(optionsPath);
+    } else {
+        optionsPath = buildZoneMenu();
+        loadOptions(optionsPath);
+        if (!options.menuTitle_zone.empty()) menuZone->setTitle(FromText(options.menuTitle_zone));
+    }
+    buildMenus();
+
+    // The widgets of the panels.
+    groupboxSourceGeodeticCRS = new QGroupBox(this);
+    groupboxTargetGeodeticCRS = new QGroupBox(this);
+    groupboxInput = new QGroupBox(this);
+    groupboxOutput = new QGroupBox(this);
+    groupboxSourceVerticalCRS = new QGroupBox(this);
+    groupboxTargetVerticalCRS = new QGroupBox(this);
+    groupboxGeodeticTransfo = new QGroupBox(this);
+    groupboxVerticalTransfo = new QGroupBox(this);
+    checkboxSourceVerticalAuthoritative = new QCheckBox(this);
+    checkboxTargetVerticalAuthoritative = new QCheckBox(this);
+    selectBtnSourceDataFile = new QPushButton(this);
+    selectBtnTargetDataFile = new QPushButton(this);
+    for (QComboBox** combo :
+         {&comboboxSourceGeodeticFrame, &comboboxSourceGeodeticCRS, &comboboxTargetGeodeticFrame,
+          &comboboxTargetGeodeticCRS, &comboboxSourceVerticalFrame, &comboboxTargetVerticalFrame,
+          &comboboxGeodeticTransfo, &comboboxVerticalTransfo, &comboboxSourceAngularUnit,
+          &comboboxSourceFormat, &comboboxTargetAngularUnit, &comboboxTargetFormat})
+        *combo = new QComboBox(this);
+    tabwidgetSourceDataFile = new QTabWidget(this);
+    tabwidgetTargetDataFile = new QTabWidget(this);
+    buttonProcess = new QToolButton(this);
+    labelLogo = new QLabel(this);
+
+    buildDataPanel("Input");
+    transformationSplitter = buildTransformationSplitter();
+    buildDataPanel("Output");
+    try {
+        displayCommandLine();
+    } catch (const std::string& text) {
+        showFailure(text);
+    }
+
+    // The main splitter.
+    QSplitter* mainSplitter = new QSplitter(Qt::Vertical);
+    if (options.appStyle == LayoutHorizontal) {
+        QSplitter* panels = new QSplitter(Qt::Horizontal);
+        QSplitter* left = new QSplitter(Qt::Vertical);
+        left->addWidget(new QSplitter(Qt::Vertical));
+        left->addWidget(groupboxInput);
+        QSplitter* right = new QSplitter(Qt::Vertical);
+        right->addWidget(new QSplitter(Qt::Vertical));
+        right->addWidget(groupboxOutput);
+        panels->addWidget(left);
+        panels->addWidget(right);
+        mainSplitter->addWidget(panels);
+    } else {
+        mainSplitter->addWidget(new QSplitter(Qt::Vertical));
+        mainSplitter->addWidget(groupboxInput);
+        mainSplitter->addWidget(new QSplitter(Qt::Vertical));
+        mainSplitter->addWidget(groupboxOutput);
+    }
+    QSplitter* transformationRow = new QSplitter(Qt::Horizontal);
+    transformationRow->addWidget(transformationSplitter);
+    mainSplitter->addWidget(transformationRow);
+    mainSplitter->addWidget(labelStatus);
+
+    if (options.scrollArea) {
+        QScrollArea* scroll = new QScrollArea;
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(mainSplitter);
+        if (options.appStyle == LayoutHorizontal) {
+            scroll->setMinimumWidth(850);
+            scroll->setMinimumHeight(450);
+        } else {
+            scroll->setMinimumWidth(600);
+            scroll->setMinimumHeight(600);
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                scroll->setMaximumHeight(screen->geometry().height());
+        }
+        setCentralWidget(scroll);
+        ui.centralWidget = scroll;
+    } else {
+        setCentralWidget(mainSplitter);
+        ui.centralWidget = mainSplitter;
+    }
+
+    makeConnections();
+
+    InitWidgetValues(optionsPath);
+    widgetsInitialised = true;
+    statusBar()->showMessage(QString());
+    setFocus();
+}
+
+MainWindow::~MainWindow() {
+    if (!optionsLoaded) return;
+    try {
+        WriteOptionsFile(&options);
+    } catch (const std::string& text) {
+        showMessage(FromText(text));
+    } catch (const std::exception& error) {
+        showMessage(FromText(ExceptionPrefix + error.what()));
+    }
+}
+
+void MainWindow::buildMenus() {
+    auto title = [](int label, const std::string& custom) {
+        return custom.empty() ? Label(label) : FromText(custom);
+    };
+    auto add = [this](QMenu* menu, int label, const char* shortcut, bool checkable,
+                      void (MainWindow::*slot)()) {
+        QAction* action = menu->addAction(Label(label));
+        if (shortcut != nullptr) action->setShortcut(QKeySequence(tr(shortcut)));
+        action->setCheckable(checkable);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    menuDisplay = ui.menuBar->addMenu(title(LABEL_DISPLAY, options.menuTitle_display));
+    actionLayout =
+        add(menuDisplay, LABEL_LAYOUT, nullptr, false, &MainWindow::menuDisplay_Layout_triggered);
+    actionBounding = add(menuDisplay, LABEL_SHOW_BOUNDING_BOXES, nullptr, true,
+                         &MainWindow::menuDisplay_Bounding_triggered);
+    actionCS = add(menuDisplay, LABEL_PRINT_MORE_RESULTS, nullptr, true,
+                   &MainWindow::menuDisplay_CS_triggered);
+    actionDMS =
+        add(menuDisplay, LABEL_PLAIN_DMS, nullptr, true, &MainWindow::menuDisplay_DMS_triggered);
+    actionScrollArea = add(menuDisplay, LABEL_SCROLL_AREA, nullptr, true,
+                           &MainWindow::menuDisplay_scrollArea_triggered);
+
+    menuTool = ui.menuBar->addMenu(title(LABEL_TOOLS, options.menuTitle_tool));
+    actionCopyCL = add(menuTool, LABEL_COPY_COMMAND_LINE, "Ctrl+c", false,
+                       &MainWindow::menuTool_CopyCL_triggered);
+    actionClear = add(menuTool, LABEL_CLEAR_COORDINATES, "Ctrl+e", false,
+                      &MainWindow::menuTool_Clear_triggered);
+    actionSwap = add(menuTool, LABEL_SWAP, "Ctrl+i", false, &MainWindow::menuTool_Swap_triggered);
+    actionCopyTargetPoint = add(menuTool, LABEL_COPY_TARGET_POINT, "Ctrl+t", false,
+                                &MainWindow::menuTool_CopyTargetPoint_triggered);
+    actionAuthoritative = add(menuTool, LABEL_USE_AUTHORITATIVE_VERTICAL_FRAMES, "Ctrl+v", true,
+                              &MainWindow::menuTool_Authoritative_triggered);
+    menuSeparator = menuTool->addMenu(Label(LABEL_FILE_FIELD_SEPARATOR));
+    comboboxSeparator = new QComboBox(this);
+    comboboxSeparator->setEditable(true);
+    comboboxSeparator->addItem(FromText(options.separator));
+    for (const std::string& name : FieldSeparator)
+        if (name != options.separator) comboboxSeparator->addItem(FromText(name));
+    separatorAction = new QWidgetAction(this);
+    separatorAction->setDefaultWidget(comboboxSeparator);
+    menuSeparator->addAction(separatorAction);
+    connect(comboboxSeparator, &QComboBox::currentTextChanged, this,
+            &MainWindow::comboboxSeparator_currentTextChanged);
+
+    menuHelp = ui.menuBar->addMenu(title(LABEL_HELP, options.menuTitle_help));
+    actionDoc =
+        add(menuHelp, LABEL_DOCUMENTATION, "Ctrl+d", false, &MainWindow::menuHelp_Doc_triggered);
+    actionUser =
+        add(menuHelp, LABEL_USER_MANUAL, "Ctrl+u", false, &MainWindow::menuHelp_User_triggered);
+    actionAbout =
+        add(menuHelp, LABEL_ABOUT, "Ctrl+a", false, &MainWindow::menuHelp_About_triggered);
+}
+
+void MainWindow::layoutCRSGroupBox(const QString& kind, QGroupBox* group, QComboBox* combo1,
+                                   QCheckBox* checkbox, QComboBox* combo2, QLabel* label,
+                                   bool checkable) {
+    QGridLayout* grid = new QGridLayout(group);
+    if (kind.left(12) == "Geodetic CRS") {
+        group->setTitle(Label(LABEL_GEODETIC_REFERENCE_SYSTEM));
+        combo1->setMinimumWidth(150);
+        grid->addWidget(combo1, 0, 0);
+        if (combo2 != nullptr) {
+            combo2->setMinimumWidth(200);
+            grid->addWidget(combo2, 0, 1);
+        }
+    } else if (kind.left(12) == "Vertical CRS") {
+        group->setTitle(Label(LABEL_VERTICAL_REFERENCE_SYSTEM));
+        combo1->setMinimumWidth(150);
+        grid->addWidget(combo1, 0, 0);
+        if (checkbox != nullptr) {
+            checkbox->setMinimumWidth(200);
+            checkbox->setText(Label(LABEL_AUTHORITATIVE_VERTICAL_FRAMES));
+            grid->addWidget(checkbox, 1, 0);
+        }
+    } else {
+        group->setTitle(Label(kind.left(23) == "Geodetic transformation"
+                                  ? LABEL_GEODETIC_TRANSFORMATION
+                                  : LABEL_VERTICAL_TRANSFORMATION));
+        combo1->setMinimumWidth(200);
+        grid->addWidget(combo1, 0, 0);
+    }
+    combo1->setCurrentIndex(0);
+    if (label != nullptr) grid->addWidget(label, 2, 0, 1, 2, Qt::AlignLeft);
+    group->setCheckable(checkable);
+    if (checkable) group->setChecked(true);
+}
+
+void MainWindow::layoutFileRow(QTabWidget* tabs, QLineEdit* edit, QPushButton* button) {
+    QWidget* page = new QWidget;
+    QGridLayout* grid = new QGridLayout(page);
+    grid->setContentsMargins(2, 0, 2, 0);
+    grid->addWidget(edit, 0, 0, 1, 2);
+    button->setText(Label(LABEL_SELECT));
+    button->setMaximumWidth(100);
+    grid->addWidget(button, 0, 2);
+    tabs->addTab(page, Label(LABEL_FILE));
+}
+
+void MainWindow::buildDataPanel(const QString& name) {
+    const bool input = name == "Input";
+    QGroupBox* panel = input ? groupboxInput : groupboxOutput;
+    panel->setTitle(Label(input ? LABEL_INPUT : LABEL_OUTPUT));
+    panel->setContentsMargins(2, 0, 2, 0);
+    panel->setAlignment(Qt::AlignHCenter);
+    panel->setStyleSheet("QGroupBox {font: bold}");
+    QGridLayout* grid = new QGridLayout(panel);
+
+    QGroupBox* geodetic = input ? groupboxSourceGeodeticCRS : groupboxTargetGeodeticCRS;
+    layoutCRSGroupBox("Geodetic CRS", geodetic,
+                      input ? comboboxSourceGeodeticFrame : comboboxTargetGeodeticFrame, nullptr,
+                      input ? comboboxSourceGeodeticCRS : comboboxTargetGeodeticCRS,
+                      input ? labelSourceGeodeticInfo : labelTargetGeodeticInfo, false);
+    grid->addWidget(geodetic, 0, 0, 2, 3);
+    grid->addWidget(input ? labelSourceHeader : labelTargetHeader, 2, 0, 1, 3);
+    QComboBox* format = input ? comboboxSourceFormat : comboboxTargetFormat;
+    format->setMinimumWidth(300);
+    grid->addWidget(format, 3, 0);
+    grid->addWidget(input ? comboboxSourceAngularUnit : comboboxTargetAngularUnit, 3, 1);
+    QLineEdit* epoch = input ? lineditSourceEpoch : lineditTargetEpoch;
+    epoch->setMinimumWidth(100);
+    grid->addWidget(epoch, 3, 2);
+    QGroupBox* vertical = input ? groupboxSourceVerticalCRS : groupboxTargetVerticalCRS;
+    layoutCRSGroupBox(
+        "Vertical CRS", vertical, input ? comboboxSourceVerticalFrame : comboboxTargetVerticalFrame,
+        input ? checkboxSourceVerticalAuthoritative : checkboxTargetVerticalAuthoritative, nullptr,
+        input ? labelSourceVerticalInfo : labelTargetVerticalInfo, true);
+    grid->addWidget(vertical, 4, 0, 2, 2);
+    QTabWidget* tabs = input ? tabwidgetSourceDataFile : tabwidgetTargetDataFile;
+    if (!input) {
+        buttonProcess->setText(FromText(CalculateButtonText));
+        buttonProcess->setStyleSheet(
+            "QToolButton { background-color : rgb(245,222,179); color : green; font: bold 14px; "
+            "padding: 5px }");
+        grid->addWidget(buttonProcess, 6, 0, 1, 2);
+        labelLogo->setStyleSheet(LogoStyleSheet(options.logoFilename));
+        labelLogo->setScaledContents(false);
+        labelLogo->setMinimumSize(100, 110);
+        grid->addWidget(labelLogo, 4, 2, 3, 2);
+        grid->addWidget(tabs, 7, 0, 2, 3);
+    } else {
+        grid->addWidget(tabs, 6, 0, 2, 3);
+    }
+    layoutFileRow(tabs, input ? lineditSourceDataFile : lineditTargetDataFile,
+                  input ? selectBtnSourceDataFile : selectBtnTargetDataFile);
+    std::vector<QLineEdit*> edits =
+        input ? std::vector<QLineEdit*>{lineditSourceI, lineditSourceX, lineditSourceY,
+                                        lineditSourceZ, lineditSourceL, lineditSourceP,
+                                        lineditSourceH, lineditSourceE, lineditSourceN,
+                                        lineditSourceV, lineditSourceC, lineditSourceS,
+                                        lineditSourceD}
+              : std::vector<QLineEdit*>{
+                    lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
+                    lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
+                    lineditTargetC, lineditTargetS, lineditTargetD};
+    buildCoordinateGrid(input ? "source" : "target", tabs,
+                        input ? options.source.formatId : options.target.formatId, edits);
+}
+
+QSplitter* MainWindow::buildTransformationSplitter() {
+    QSplitter* splitter = new QSplitter(Qt::Horizontal);
+    layoutCRSGroupBox("Geodetic transformation", groupboxGeodeticTransfo, comboboxGeodeticTransfo,
+                      nullptr, nullptr, nullptr, false);
+    layoutCRSGroupBox("Vertical transformation", groupboxVerticalTransfo, comboboxVerticalTransfo,
+                      nullptr, nullptr, nullptr, false);
+    groupboxGeodeticTransfo->setContentsMargins(2, 0, 2, 0);
+    groupboxVerticalTransfo->setContentsMargins(2, 0, 2, 0);
+    splitter->addWidget(groupboxGeodeticTransfo);
+    splitter->addWidget(groupboxVerticalTransfo);
+    return splitter;
+}
+
+void MainWindow::makeConnections() {
+    using W = MainWindow;
+    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    connect(groupboxSourceGeodeticCRS, &QGroupBox::toggled, this,
+            &W::groupboxSourceGeodeticCRS_toggled);
+    connect(groupboxTargetGeodeticCRS, &QGroupBox::toggled, this,
+            &W::groupboxTargetGeodeticCRS_toggled);
+    connect(groupboxSourceVerticalCRS, &QGroupBox::toggled, this,
+            &W::groupboxSourceVerticalCRS_toggled);
+    connect(groupboxTargetVerticalCRS, &QGroupBox::toggled, this,
+            &W::groupboxTargetVerticalCRS_toggled);
+    connect(selectBtnSourceDataFile, &QPushButton::clicked, this,
+            &W::selectBtnSourceDataFile_clicked);
+    connect(selectBtnTargetDataFile, &QPushButton::clicked, this,
+            &W::selectBtnTargetDataFile_clicked);
+    connect(tabwidgetSourceDataFile, &QTabWidget::currentChanged, this,
+            &W::tabwidgetSourceDataFile_currentChanged);
+    connect(tabwidgetTargetDataFile, &QTabWidget::currentChanged, this,
+            &W::tabwidgetTargetDataFile_currentChanged);
+    connect(comboboxSourceGeodeticFrame, indexChanged, this,
+            &W::comboboxSourceGeodeticFrame_currentIndexChanged);
+    connect(comboboxSourceVerticalFrame, indexChanged, this,
+            &W::comboboxSourceVerticalFrame_currentIndexChanged);
+    connect(comboboxTargetGeodeticFrame, indexChanged, this,
+            &W::comboboxTargetGeodeticFrame_currentIndexChanged);
+    connect(comboboxTargetVerticalFrame, indexChanged, this,
+            &W::comboboxTargetVerticalFrame_currentIndexChanged);
+    connect(comboboxSourceGeodeticCRS, indexChanged, this,
+            &W::comboboxSourceGeodeticCRS_currentIndexChanged);
+    connect(comboboxTargetGeodeticCRS, indexChanged, this,
+            &W::comboboxTargetGeodeticCRS_currentIndexChanged);
+    connect(comboboxSourceFormat, indexChanged, this, &W::comboboxSourceFormat_currentIndexChanged);
+    connect(comboboxTargetFormat, indexChanged, this, &W::comboboxTargetFormat_currentIndexChanged);
+    connect(checkboxSourceVerticalAuthoritative, &QCheckBox::stateChanged, this,
+            &W::checkboxSourceVerticalAuthoritative_stateChanged);
+    connect(checkboxTargetVerticalAuthoritative, &QCheckBox::stateChanged, this,
+            &W::checkboxTargetVerticalAuthoritative_stateChanged);
+    connect(comboboxSourceAngularUnit, indexChanged, this,
+            &W::comboboxSourceAngularUnit_currentIndexChanged);
+    connect(comboboxTargetAngularUnit, indexChanged, this,
+            &W::comboboxTargetAngularUnit_currentIndexChanged);
+    connect(comboboxVerticalTransfo, indexChanged, this,
+            &W::comboboxVerticalTransfo_currentIndexChanged);
+    connect(comboboxGeodeticTransfo, indexChanged, this,
+            &W::comboboxGeodeticTransfo_currentIndexChanged);
+    connect(lineditSourceI, &QLineEdit::textChanged, this, &W::lineditSourceI_textChanged);
+    connect(lineditSourceX, &QLineEdit::textChanged, this, &W::lineditSourceX_textChanged);
+    connect(lineditSourceY, &QLineEdit::textChanged, this, &W::lineditSourceY_textChanged);
+    connect(lineditSourceZ, &QLineEdit::textChanged, this, &W::lineditSourceZ_textChanged);
+    connect(lineditSourceE, &QLineEdit::textChanged, this, &W::lineditSourceE_textChanged);
+    connect(lineditSourceN, &QLineEdit::textChanged, this, &W::lineditSourceN_textChanged);
+    connect(lineditSourceH, &QLineEdit::textChanged, this, &W::lineditSourceH_textChanged);
+    connect(lineditSourceL, &QLineEdit::textChanged, this, &W::lineditSourceL_textChanged);
+    connect(lineditSourceP, &QLineEdit::textChanged, this, &W::lineditSourceP_textChanged);
+    connect(lineditSourceV, &QLineEdit::textChanged, this, &W::lineditSourceV_textChanged);
+    connect(lineditSourceEpoch, &QLineEdit::textChanged, this, &W::lineditSourceEpoch_textChanged);
+    connect(lineditTargetEpoch, &QLineEdit::textChanged, this, &W::lineditTargetEpoch_textChanged);
+    connect(lineditSourceDataFile, &QLineEdit::textChanged, this,
+            &W::lineditSourceDataFile_textChanged);
+    connect(lineditTargetDataFile, &QLineEdit::textChanged, this,
+            &W::lineditTargetDataFile_textChanged);
+    connect(buttonProcess, &QToolButton::clicked, this, &W::buttonProcess_clicked);
+}
+
+// ---- options and catalogue -----------------------------------------------------------------
+
+void MainWindow::loadOptions(std::string path) {
+    std::locale::global(std::locale::classic());
+    optionsLoaded = false;
+    try {
+        ReadOptionsFile(&options, path);
+        widgetsInitialised = false;
+        options.getAllGeodeticSubsetLists = 1;
+        if (options.dataMode != 1 && options.dataMode != 2) options.dataMode = 2;
+        loadMetadata(options.metadataFile, &geodeticSet, 0);
+        getAllGeodeticSubsetLists(&lists, &options, &geodeticSet);
+        geodeticSet.messageBearer = &herald;
+        setWindowTitle(FromText(options.appTitle));
+    } catch (const std::string& text) {
+        showMessageWithIcon(FromText(text), FromText(options.appTitle),
+                            FromText(options.imageFilename));
+        std::exit(1);
+    }
+    optionsLoaded = true;
+}
+
+void MainWindow::InitWidgetValues(std::string path) {
+    loadOptions(path);
+    setWindowIcon(QIcon(FromText(options.iconFilename)));
+    try {
+        // Source side.
+        groupboxSourceGeodeticCRS->setChecked(options.source.useGeodeticCRS);
+        groupboxSourceVerticalCRS->setChecked(options.source.useVerticalCRS);
+        checkboxSourceVerticalAuthoritative->setChecked(options.source.verticalFrameAuthoritative);
+        setVerticalAuthoritative(checkboxSourceVerticalAuthoritative->checkState());
+        displaySourceValidityArea();
+        checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+        lineditSourceDataFile->setText(FromText(options.source.pathname));
+        displaySourcePoint(options.point);
+        lineditSourceEpoch->setText(FromText(FormatThreeDecimals(options.source.epoch)));
+        // Target side.
+        groupboxTargetGeodeticCRS->setChecked(options.target.useGeodeticCRS);
+        groupboxTargetVerticalCRS->setChecked(options.target.useVerticalCRS);
+        checkboxTargetVerticalAuthoritative->setChecked(options.target.verticalFrameAuthoritative);
+        setVerticalAuthoritative(checkboxTargetVerticalAuthoritative->checkState());
+        displayTargetValidityArea();
+        checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+        lineditTargetDataFile->setText(FromText(options.target.pathname));
+        lineditTargetEpoch->setText(FromText(FormatThreeDecimals(options.target.epoch)));
+
+        checkboxPrintCS_stateChanged(options.printCS ? Qt::Checked : Qt::Unchecked);
+        populateComboBox(comboboxSourceGeodeticFrame, lists.source.geodeticFrameTexts,
+                         lists.source.geodeticFrameIndex);
+        comboboxSourceFormat_currentIndexChanged(options.dataMode == 2
+                                                     ? lists.source.pointFormatIndex
+                                                     : lists.source.dataFileFormatIndex);
+        const int sourceUnit = comboboxSourceAngularUnit->currentIndex();
+        if (sourceUnit >= 0 && sourceUnit < static_cast<int>(lists.source.unitIds.size())) {
+            options.source.angularUnit = lists.source.unitIds[sourceUnit];
+            displayCommandLine();
+            displaySourceValidityArea();
+        }
+        comboboxTargetFormat_currentIndexChanged(options.dataMode == 2
+                                                     ? lists.target.pointFormatIndex
+                                                     : lists.target.dataFileFormatIndex);
+        const int targetUnit = comboboxTargetAngularUnit->currentIndex();
+        if (targetUnit >= 0 && targetUnit < static_cast<int>(lists.target.unitIds.size())) {
+            options.target.angularUnit = lists.target.unitIds[targetUnit];
+            displayCommandLine();
+            displayTargetValidityArea();
+        }
+
+        tabwidgetSourceDataFile->setCurrentIndex(options.dataMode - 1);
+        tabwidgetTargetDataFile->setCurrentIndex(options.dataMode - 1);
+        displaySourceValidityArea();
+        displayTargetValidityArea();
+    } catch (const std::string& text) {
+        showFailure(text);
+    }
+
+    actionBounding->setChecked(options.displayBoundingBox);
+    actionCS->setChecked(options.printCS);
+    actionDMS->setChecked(options.plainDMS);
+    actionScrollArea->setChecked(options.scrollArea);
+    actionAuthoritative->setChecked(!options.noUseVerticalFrameAuthoritative);
+    labelLogo->setStyleSheet(LogoStyleSheet(options.logoFilename));
+
+    const std::size_t verticalFrames = geodeticSet.verticalFrames.size();
+    if (verticalFrames <= 1) options.noUseVerticalFrameAuthoritative = true;
+    actionAuthoritative->setVisible(verticalFrames > 1);
+    checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+    checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+    groupboxSourceVerticalCRS->setVisible(verticalFrames != 0);
+    groupboxTargetVerticalCRS->setVisible(verticalFrames != 0);
+    groupboxVerticalTransfo->setVisible(verticalFrames != 0);
+
+    lineditTargetEpoch->setEnabled(!geodeticSet.GetKeyGeodeticFrameId().empty());
+}

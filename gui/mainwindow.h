@@ -1,0 +1,328 @@
+// The main window of orvexWidget: the source panel ("Input"), the transformation row, the target
+// panel ("Output") with the Calculate button, the status label, and the Zone, Display, Tools and
+// Help menus.
+//
+// The window works in one zone at a time: a sub-directory of the start directory holding an
+// options file (a name beginning with "orvex_options"). That directory is the process's current
+// directory, so the relative paths of the options file (catalogue, grids, boundary file,
+// pictures, data files) resolve against it. The options are read when the zone is opened and
+// written back when the window closes, before another zone is opened and on a swap of the sides.
+//
+// Every slot writes its setting into `options` at once and shows the equivalent command line in
+// the status label on grey; Calculate shows its result on green and library errors on red. No
+// exception leaves a slot: library errors are texts, caught and shown.
+//
+// Source files: mainwindow.cpp (construction, layout, zones, options), mainwindow_selection.cpp
+// (frame, CRS, format and unit choices), mainwindow_points.cpp (point and data-file panels),
+// mainwindow_calculation.cpp (Calculate, messages and the status label), mainwindow_menus.cpp
+// (Display, Tools and Help).
+#ifndef ORVEX_GUI_MAINWINDOW_H
+#define ORVEX_GUI_MAINWINDOW_H
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QString>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <string>
+#include <vector>
+
+#include "gui/messageherald.h"
+#include "model/records.h"
+#include "operations/catalogue/geodeticset.h"
+
+class QApplication;
+
+// Style sheets of the status label.
+inline const char* const StatusStyleRunning =
+    "QLabel { background-color : grey; color : black; font: bold 12px;}";
+inline const char* const StatusStyleSuccess =
+    "QLabel { background-color : green; color : black; font: bold 12px;}";
+inline const char* const StatusStyleFailure =
+    "QLabel { background-color : red; color : black; font: bold 12px;}";
+
+// The form: central widget, menu bar and status bar of the window.
+class Ui_MainWindow {
+  public:
+    QWidget* centralWidget = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QStatusBar* statusBar = nullptr;
+    void setupUi(QMainWindow* window);
+    void retranslateUi(QMainWindow* window);
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // `path`: the first command-line argument, or "". A path whose extension is exactly "xml" is
+    // the options file to load (no Zone menu); otherwise the zones of the current directory are
+    // searched and the newest options file is loaded.
+    explicit MainWindow(const std::string& path);
+    // Writes the options back to the zone's file; a failure is shown in a message box.
+    ~MainWindow() override;
+
+    // Reads the options file and the catalogue. On an error the text is shown in a message box
+    // and the process ends with status 1. The path is a copy: it may be the record's own
+    // `optionsFilename`, which the reading resets.
+    void loadOptions(std::string path);
+    // `loadOptions`, then every widget set from `options`.
+    void InitWidgetValues(std::string path);
+    // Builds the Zone menu from the sub-directories of the current directory and makes the
+    // directory of the newest options file the current one; returns that file's name, "" when no
+    // zone holds one.
+    std::string buildZoneMenu();
+
+    void buildDataPanel(const QString& name);
+    void layoutCRSGroupBox(const QString& kind, QGroupBox* group, QComboBox* combo1,
+                           QCheckBox* checkbox, QComboBox* combo2, QLabel* label, bool checkable);
+    QSplitter* buildTransformationSplitter();
+    void layoutFileRow(QTabWidget* tabs, QLineEdit* edit, QPushButton* button);
+    void buildMenus();
+
+    // Selection (frames, CRSs, formats, units).
+    void populateComboBox(QComboBox* combo, const std::vector<std::string>& texts, int index);
+    void populateSourceFormat();
+    void populateTargetFormat();
+    void findCompatibleFormat(const std::string& format, int& index,
+                              const std::vector<std::string>& formatIds);
+    std::string getValidityArea(const std::string& unit, const std::string& crsId);
+    void displaySourceValidityArea();
+    void displayTargetValidityArea();
+    void setVerticalAuthoritative(int state);
+
+    // Point and data-file panels.
+    void buildCoordinateGrid(const QString& side, QTabWidget* tabs, const std::string& format,
+                             const std::vector<QLineEdit*>& edits);
+    void displaySourcePoint(const PointRecord& point);
+    void parsePastedPoint(const QString& text);
+    void displayIOHeader(const QString& name);
+
+    // Status label.
+    void displayCommandLine();
+    void showFailure(const std::string& text);
+    // The calculation's error display: the text in red and every target value edit "0".
+    void showCalculationError(const std::string& text);
+
+    // True while a calculation runs; no second calculation, tab change, swap, copy of the target
+    // point or zone change starts then.
+    bool calculationRunning() const { return running; }
+
+    GeodeticSet geodeticSet;
+    OptionsRecord options;
+    GeodeticSubsetLists lists;
+    PointVector points;
+    QString baseDir;
+    bool widgetsInitialised = false;
+    bool progressToggle = false;
+    MessageHerald herald;
+
+    QLabel* labelLogo = nullptr;
+    QMenu* menuZone = nullptr;
+    QMenu* menuDisplay = nullptr;
+    QMenu* menuTool = nullptr;
+    QMenu* menuHelp = nullptr;
+    QMenu* menuSeparator = nullptr;
+    QAction* actionLayout = nullptr;
+    QAction* actionBounding = nullptr;
+    QAction* actionCS = nullptr;
+    QAction* actionDMS = nullptr;
+    QAction* actionScrollArea = nullptr;
+    QAction* actionCopyCL = nullptr;
+    QAction* actionCopyTargetPoint = nullptr;
+    QAction* actionClear = nullptr;
+    QAction* actionSwap = nullptr;
+    QAction* actionAuthoritative = nullptr;
+    QAction* actionDoc = nullptr;
+    QAction* actionUser = nullptr;
+    QAction* actionAbout = nullptr;
+    QWidgetAction* separatorAction = nullptr;
+    QComboBox* comboboxSeparator = nullptr;
+
+    QGroupBox* groupboxSourceGeodeticCRS = nullptr;
+    QGroupBox* groupboxTargetGeodeticCRS = nullptr;
+    QGroupBox* groupboxInput = nullptr;
+    QGroupBox* groupboxOutput = nullptr;
+    QGroupBox* groupboxSourceVerticalCRS = nullptr;
+    QGroupBox* groupboxTargetVerticalCRS = nullptr;
+    QGroupBox* groupboxGeodeticTransfo = nullptr;
+    QGroupBox* groupboxVerticalTransfo = nullptr;
+    QCheckBox* checkboxSourceVerticalAuthoritative = nullptr;
+    QCheckBox* checkboxTargetVerticalAuthoritative = nullptr;
+    QPushButton* selectBtnSourceDataFile = nullptr;
+    QPushButton* selectBtnTargetDataFile = nullptr;
+    QComboBox* comboboxSourceGeodeticFrame = nullptr;
+    QComboBox* comboboxSourceGeodeticCRS = nullptr;
+    QComboBox* comboboxTargetGeodeticFrame = nullptr;
+    QComboBox* comboboxTargetGeodeticCRS = nullptr;
+    QComboBox* comboboxSourceVerticalFrame = nullptr;
+    QComboBox* comboboxTargetVerticalFrame = nullptr;
+    QComboBox* comboboxGeodeticTransfo = nullptr;
+    QComboBox* comboboxVerticalTransfo = nullptr;
+    QComboBox* comboboxSourceAngularUnit = nullptr;
+    QComboBox* comboboxSourceFormat = nullptr;
+    QComboBox* comboboxTargetAngularUnit = nullptr;
+    QComboBox* comboboxTargetFormat = nullptr;
+    QTabWidget* tabwidgetSourceDataFile = nullptr;
+    QTabWidget* tabwidgetTargetDataFile = nullptr;
+    QToolButton* buttonProcess = nullptr;
+
+    QLineEdit* lineditSourceDataFile = nullptr;
+    QLineEdit* lineditTargetDataFile = nullptr;
+    QLineEdit* lineditSourceI = nullptr;
+    QLineEdit* lineditSourceX = nullptr;
+    QLineEdit* lineditSourceY = nullptr;
+    QLineEdit* lineditSourceZ = nullptr;
+    QLineEdit* lineditSourceL = nullptr;
+    QLineEdit* lineditSourceP = nullptr;
+    QLineEdit* lineditSourceH = nullptr;
+    QLineEdit* lineditSourceE = nullptr;
+    QLineEdit* lineditSourceN = nullptr;
+    QLineEdit* lineditSourceV = nullptr;
+    QLineEdit* lineditSourceC = nullptr;
+    QLineEdit* lineditSourceS = nullptr;
+    QLineEdit* lineditSourceD = nullptr;
+    QLineEdit* lineditTargetI = nullptr;
+    QLineEdit* lineditTargetX = nullptr;
+    QLineEdit* lineditTargetY = nullptr;
+    QLineEdit* lineditTargetZ = nullptr;
+    QLineEdit* lineditTargetL = nullptr;
+    QLineEdit* lineditTargetP = nullptr;
+    QLineEdit* lineditTargetH = nullptr;
+    QLineEdit* lineditTargetE = nullptr;
+    QLineEdit* lineditTargetN = nullptr;
+    QLineEdit* lineditTargetV = nullptr;
+    QLineEdit* lineditTargetC = nullptr;
+    QLineEdit* lineditTargetS = nullptr;
+    QLineEdit* lineditTargetD = nullptr;
+    QLineEdit* lineditSourceEpoch = nullptr;
+    QLineEdit* lineditTargetEpoch = nullptr;
+
+    QLabel* labelStatus = nullptr;
+    QLabel* labelSourceGeodeticInfo = nullptr;
+    QLabel* labelSourceVerticalInfo = nullptr;
+    QLabel* labelTargetGeodeticInfo = nullptr;
+    QLabel* labelTargetVerticalInfo = nullptr;
+    QLabel* labelSourceHeader = nullptr;
+    QLabel* labelTargetHeader = nullptr;
+
+    Ui_MainWindow ui;
+    bool formatSlotsEnabled = false;
+
+  public slots:
+    void groupboxSourceGeodeticCRS_toggled(bool checked);
+    void groupboxTargetGeodeticCRS_toggled(bool checked);
+    void groupboxSourceVerticalCRS_toggled(bool checked);
+    void groupboxTargetVerticalCRS_toggled(bool checked);
+    void selectBtnSourceDataFile_clicked();
+    void selectBtnTargetDataFile_clicked();
+    void tabwidgetSourceDataFile_currentChanged(int index);
+    void tabwidgetTargetDataFile_currentChanged(int index);
+    void comboboxSourceGeodeticFrame_currentIndexChanged(int index);
+    void comboboxSourceVerticalFrame_currentIndexChanged(int index);
+    void comboboxTargetGeodeticFrame_currentIndexChanged(int index);
+    void comboboxTargetVerticalFrame_currentIndexChanged(int index);
+    void comboboxSourceGeodeticCRS_currentIndexChanged(int index);
+    void comboboxTargetGeodeticCRS_currentIndexChanged(int index);
+    void comboboxSourceFormat_currentIndexChanged(int index);
+    void comboboxTargetFormat_currentIndexChanged(int index);
+    void checkboxSourceVerticalAuthoritative_stateChanged(int state);
+    void checkboxTargetVerticalAuthoritative_stateChanged(int state);
+    void comboboxSourceAngularUnit_currentIndexChanged(int index);
+    void comboboxTargetAngularUnit_currentIndexChanged(int index);
+    void checkboxPrintCS_stateChanged(int state);
+    void comboboxVerticalTransfo_currentIndexChanged(int index);
+    void comboboxGeodeticTransfo_currentIndexChanged(int index);
+    void lineditSourceI_textChanged(const QString& text);
+    void lineditSourceX_textChanged(const QString& text);
+    void lineditSourceY_textChanged(const QString& text);
+    void lineditSourceZ_textChanged(const QString& text);
+    void lineditSourceE_textChanged(const QString& text);
+    void lineditSourceN_textChanged(const QString& text);
+    void lineditSourceH_textChanged(const QString& text);
+    void lineditSourceL_textChanged(const QString& text);
+    void lineditSourceP_textChanged(const QString& text);
+    void lineditSourceV_textChanged(const QString& text);
+    void lineditSourceEpoch_textChanged(const QString& text);
+    void lineditTargetEpoch_textChanged(const QString& text);
+    void lineditSourceDataFile_textChanged(const QString& text);
+    void lineditTargetDataFile_textChanged(const QString& text);
+    void buttonProcess_clicked();
+    void menuZone_triggered();
+    void menuDisplay_Layout_triggered();
+    void menuDisplay_Bounding_triggered();
+    void menuDisplay_CS_triggered();
+    void menuDisplay_DMS_triggered();
+    void menuDisplay_scrollArea_triggered();
+    void menuTool_CopyCL_triggered();
+    void menuTool_Clear_triggered();
+    void menuTool_Swap_triggered();
+    void menuTool_CopyTargetPoint_triggered();
+    void menuTool_Authoritative_triggered();
+    void menuHelp_Doc_triggered();
+    void menuHelp_User_triggered();
+    void menuHelp_About_triggered();
+    void comboboxSeparator_currentTextChanged(const QString& text);
+    void displayMessageFromOrvexlib(const QString& message);
+
+  private:
+    // Marks a calculation as running for its lifetime and keeps the widgets that could start
+    // another run, or change the options or the catalogue, disabled meanwhile.
+    class RunGuard {
+      public:
+        explicit RunGuard(MainWindow* window);
+        ~RunGuard();
+        RunGuard(const RunGuard&) = delete;
+        RunGuard& operator=(const RunGuard&) = delete;
+
+      private:
+        MainWindow* window_;
+        std::vector<QWidget*> widgets_;
+        std::vector<QAction*> actions_;
+    };
+
+    void makeConnections();
+    void numericSourceEdit(double PointRecord::*member, const QString& text);
+    void angleSourceEdit(bool longitude, const QString& text);
+    void runFileCalculation();
+    void runPointCalculation();
+    void calculate();
+
+    bool running = false;
+    // The options in memory came from a file that was read whole; only then are they written
+    // back, so that a file that failed to load is never overwritten.
+    bool optionsLoaded = false;
+    QSplitter* transformationSplitter = nullptr;
+};
+
+// A modal message box with the text.
+void showMessage(const QString& text);
+// A modal message box with the text, the window title and the picture at iconPath as its icon.
+void showMessageWithIcon(const QString& text, const QString& title, const QString& iconPath);
+
+// Makes `dir` the current directory and returns the name of its first entry (in name order,
+// ignoring case) whose name begins with "orvex_options", or "" when there is none.
+QString findOptionsFile(const QString& dir);
+// Makes `dir` the current directory and returns the modification time of that entry, or
+// 1 January 2000 (local time) when there is none.
+QDateTime optionsFileDate(const QString& dir);
+
+// The program's settings made after the QApplication is built: the Fusion style and the classic
+// numeric locale (the application object adopts the desktop's locale, but catalogues and options
+// files are read with a decimal point).
+void ConfigureApplication(QApplication* application);
+// The window's palette (a solid rgb(222,222,255) background) and font (Verdana, 8 points).
+void ConfigureWindowAppearance(QWidget* window);
+
+#endif  // ORVEX_GUI_MAINWINDOW_H

@@ -1,0 +1,184 @@
+// The Display, Tools and Help menus.
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+#include <iostream>
+#include <sstream>
+
+#include "gui/commandline.h"
+#include "gui/mainwindow.h"
+#include "gui/optionsfile.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+#include "processing/single_point.h"
+
+namespace {
+
+QString FromText(const std::string& text) { return QString::fromStdString(text); }
+
+void SetClipboard(const std::string& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromText(text));
+}
+
+}  // namespace
+
+// ---- Display -------------------------------------------------------------------------------
+
+void MainWindow::menuDisplay_Layout_triggered() {
+    options.appStyle = options.appStyle == LayoutHorizontal ? LayoutVertical : LayoutHorizontal;
+    showMessageWithIcon(FromText(RestartNotice), FromText(options.appTitle),
+                        FromText(options.imageFilename));
+}
+
+void MainWindow::menuDisplay_scrollArea_triggered() {
+    options.scrollArea = !options.scrollArea;
+    showMessageWithIcon(FromText(RestartNotice), FromText(options.appTitle),
+                        FromText(options.imageFilename));
+}
+
+void MainWindow::menuDisplay_Bounding_triggered() {
+    options.displayBoundingBox = !options.displayBoundingBox;
+    try {
+        displaySourceValidityArea();
+        displayTargetValidityArea();
+    } catch (const std::string& text) {
+        showFailure(text);
+    }
+}
+
+void MainWindow::menuDisplay_CS_triggered() {
+    options.printCS = !options.printCS;
+    checkboxPrintCS_stateChanged(options.printCS ? Qt::Checked : Qt::Unchecked);
+}
+
+void MainWindow::menuDisplay_DMS_triggered() {
+    options.plainDMS = !options.plainDMS;
+    try {
+        displayCommandLine();
+    } catch (const std::string& text) {
+        showFailure(text);
+    }
+}
+
+// ---- Tools ---------------------------------------------------------------------------------
+
+void MainWindow::menuTool_CopyCL_triggered() {
+    try {
+        SetClipboard(BuildCommandLine(&options));
+    } catch (const std::string& text) {
+        showFailure(text);
+    }
+}
+
+void MainWindow::menuTool_Clear_triggered() {
+    if (running) return;
+    options.point.id.clear();
+    for (double PointRecord::*member :
+         {&PointRecord::X, &PointRecord::Y, &PointRecord::Z, &PointRecord::L, &PointRecord::P,
+          &PointRecord::H, &PointRecord::E, &PointRecord::N, &PointRecord::V})
+        options.point.*member = 0.0;
+    for (QLineEdit* edit :
+         {lineditSourceDataFile, lineditTargetDataFile, lineditSourceI, lineditSourceX,
+          lineditSourceY,        lineditSourceZ,        lineditSourceL, lineditSourceP,
+          lineditSourceH,        lineditSourceE,        lineditSourceN, lineditSourceV,
+          lineditSourceC,        lineditSourceS,        lineditSourceD, lineditTargetI,
+          lineditTargetX,        lineditTargetY,        lineditTargetZ, lineditTargetL,
+          lineditTargetP,        lineditTargetH,        lineditTargetE, lineditTargetN,
+          lineditTargetV,        lineditTargetC,        lineditTargetS, lineditTargetD})
+        edit->clear();
+}
+
+void MainWindow::menuTool_CopyTargetPoint_triggered() {
+    if (running) return;
+    const RunGuard guard(this);
+    const std::string saved = options.target.formatId;
+    options.target.formatId = FormatHasVertical(saved) ? "XYZLPHENV" : "XYZLPHEN";
+    try {
+        const PointRecord r = processPointCommandLine(BuildCommandLine(&options), &geodeticSet);
+        std::ostringstream stream;
+        PrepareOutputStream(stream);
+        int position = 0;
+        WritePointRecord(stream, &options, &r, &position, options.target.formatId);
+        options.target.formatId = saved;
+        SetClipboard(stream.str());
+    } catch (const std::string& text) {
+        options.target.formatId = saved;
+        SetClipboard(text);
+    }
+}
+
+void MainWindow::menuTool_Swap_triggered() {
+    if (running) return;
+    try {
+        {
+            const RunGuard guard(this);
+            if (options.dataMode == 2) {
+                const PointRecord r =
+                    processPointCommandLine(BuildCommandLine(&options), &geodeticSet);
+                CopyPointValues(&options.point, &r);
+            }
+        }
+        SwapEndpointOptions(&options.source, &options.target);
+        try {
+            WriteOptionsFile(&options);
+        } catch (const std::string&) {
+            // The sides stay as they were when the swapped settings cannot be kept.
+            SwapEndpointOptions(&options.source, &options.target);
+            throw;
+        }
+        InitWidgetValues(options.optionsFilename);
+        widgetsInitialised = true;
+    } catch (const std::string& text) {
+        showCalculationError(text);
+        return;
+    }
+    buttonProcess_clicked();
+}
+
+void MainWindow::menuTool_Authoritative_triggered() {
+    options.noUseVerticalFrameAuthoritative = !options.noUseVerticalFrameAuthoritative;
+    checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+    checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+}
+
+// ---- Help ----------------------------------------------------------------------------------
+
+void MainWindow::menuHelp_Doc_triggered() {
+    const QString path = FromText(options.appHelp);
+    if (!QFileInfo::exists(path)) {
+        showMessage(path + FromText(MessageFragment[FRAG_NOT_FOUND]));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showMessage(FromText(MessageFragment[FRAG_INSTALL_CHM_VIEWER]));
+}
+
+void MainWindow::menuHelp_User_triggered() {
+    const QString manual = FromText(options.appUserManual);
+    QString path = QCoreApplication::applicationDirPath() + "/" + manual;
+    if (!QFileInfo::exists(path)) {
+        path = baseDir + manual;
+        std::cout << path.toStdString() << std::endl;
+        if (!QFileInfo::exists(path)) {
+            path = baseDir + "../" + manual;
+            if (!QFileInfo::exists(path)) {
+                showMessage(path + FromText(MessageFragment[FRAG_NOT_FOUND]));
+                return;
+            }
+        }
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showMessage(FromText(MessageFragment[FRAG_INSTALL_PDF_VIEWER]));
+}
+
+void MainWindow::menuHelp_About_triggered() {
+    const std::string text = options.appTitle + "\n" + options.appVersion + "\n" +
+                             options.appDescription + "\n" + options.appCopyright + "\n" +
+                             LibraryVersionLabel + LibraryVersion + "\n" + InterfaceVersionLabel +
+                             LibraryVersion + "\n";
+    showMessageWithIcon(FromText(text), FromText(options.appTitle),
+                        FromText(options.imageFilename));
+}

@@ -1,0 +1,846 @@
+// The desktop window on the offscreen platform: zones and the current directory, the title and
+// menus, the options written back, point and file calculations on the sample catalogue (checked
+// against PROJ's cs2cs for the same points), the progress colour ramp, the error displays, the
+// exit after a bad options file (in a child process) and the guard against a second run.
+#include "gui/mainwindow.h"
+
+#include <utime.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/commandline.h"
+#include "gui/messageherald.h"
+#include "gui/optionsfile.h"
+#include "model/names.h"
+#include "model/pointformat.h"
+
+namespace {
+
+const QString SourceDir = QStringLiteral(ORVEX_SOURCE_DIR);
+const QString SampleCatalogue = SourceDir + "/data/orvex_sample.xml";
+
+std::string ReadWhole(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteWhole(const QString& path, const std::string& text) {
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+void SetModificationTime(const QString& path, const QDateTime& time) {
+    utimbuf times{};
+    times.actime = static_cast<time_t>(time.toSecsSinceEpoch());
+    times.modtime = times.actime;
+    QVERIFY(utime(path.toLocal8Bit().constData(), &times) == 0);
+}
+
+// The options file of a shipped sample zone, with its catalogue named by an absolute path so that
+// it loads from any directory, and `replace` applied (key -> value).
+std::string ZoneOptions(const QString& zone,
+                        const std::vector<std::pair<std::string, std::string>>& replace = {}) {
+    std::string text = ReadWhole(SourceDir + "/data/zones/" + zone + "/orvex_options.xml");
+    std::vector<std::pair<std::string, std::string>> all = {
+        {"metadataFile", SampleCatalogue.toStdString()}};
+    all.insert(all.end(), replace.begin(), replace.end());
+    for (const auto& [key, value] : all) {
+        const std::string open = "<" + key + ">";
+        const std::string close = "</" + key + ">";
+        const std::size_t a = text.find(open);
+        const std::size_t b = text.find(close);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        text.replace(a + open.size(), b - a - open.size(), value);
+    }
+    return text;
+}
+
+// Closes every modal message box that appears while it lives, and keeps their texts.
+class MessageBoxCloser {
+  public:
+    MessageBoxCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text());
+                box->done(0);
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+  private:
+    QTimer timer_;
+};
+
+double FieldValue(QLineEdit* edit) { return edit->text().toDouble(); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QString startDir;
+    std::unique_ptr<QTemporaryDir> scratch;
+
+    // A start directory holding the zone folders `zones` (name -> options text).
+    QString MakeStartDir(const std::vector<std::pair<QString, std::string>>& zones) {
+        const QString base = scratch->path() + "/start";
+        QDir().mkpath(base);
+        for (const auto& [name, text] : zones) {
+            QDir().mkpath(base + "/" + name);
+            WriteWhole(base + "/" + name + "/orvex_options.xml", text);
+        }
+        QDir::setCurrent(base);
+        return base;
+    }
+
+  private slots:
+    void init() {
+        startDir = QDir::currentPath();
+        scratch = std::make_unique<QTemporaryDir>();
+        QVERIFY(scratch->isValid());
+    }
+    void cleanup() {
+        QDir::setCurrent(startDir);
+        scratch.reset();
+    }
+
+    void classicLocaleAfterConfiguration() {
+        ConfigureApplication(qApp);
+        QCOMPARE(QString::fromStdString(std::locale().name()), QString("C"));
+        QCOMPARE(QString(std::localeconv()->decimal_point), QString("."));
+        QCOMPARE(qApp->style()->objectName().toLower(), QString("fusion"));
+    }
+
+    // The ramp of the status label over a run's progress counts, in the order a run sends them.
+    void progressColourRamp() {
+        QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        struct Step {
+            const char* message;
+            int value;
+            bool toggleAfter;
+        };
+        const std::vector<Step> steps = {
+            {"1000", 127, false},
+            {"2000", 130, false},
+            {"99000", 253, false},
+            {"100000", 255, true},
+            {"101000", 253, true},
+            {"no digits", 255, true},
+            {"200000", 127, false},
+            {"no digits", 127, false},
+            {"523", 156, false},
+            {"line 7 of 99999999999", 127, false},  // too long for an int: 0
+            {"3 of 523", 156, false},               // the last number counts
+        };
+        window.progressToggle = false;
+        for (const Step& step : steps) {
+            window.displayMessageFromOrvexlib(step.message);
+            const QString v = QString::number(step.value);
+            QCOMPARE(window.labelStatus->text(), QString(step.message));
+            QCOMPARE(window.labelStatus->styleSheet(), "QLabel { background-color : rgb(0," + v +
+                                                           "," + v +
+                                                           "); color : black; font: bold 12px;}");
+            QCOMPARE(window.progressToggle, step.toggleAfter);
+        }
+        // The herald keeps the text and reaches the window through its signal.
+        window.herald.DisplayMessage("4000");
+        QCOMPARE(QString::fromStdString(window.herald.message), QString("4000"));
+        QCOMPARE(window.labelStatus->text(), QString("4000"));
+        QVERIFY(window.geodeticSet.messageBearer == &window.herald);
+        Q_UNUSED(base);
+    }
+
+    void findOptionsFileByNameIgnoringCase() {
+        const QString dir = scratch->path() + "/several";
+        QDir().mkpath(dir);
+        for (const char* name : {"orvex_options_b.xml", "Orvex_options_a.xml",
+                                 "orvex_options_A2.xml", "other.xml", ".orvex_options.tmp"})
+            WriteWhole(dir + "/" + name, "x");
+        SetModificationTime(dir + "/Orvex_options_a.xml",
+                            QDateTime(QDate(2011, 5, 6), QTime(7, 8)));
+        // Ignoring case, "..._a.xml" comes before "..._A2.xml" and "..._b.xml".
+        QCOMPARE(findOptionsFile(dir), QString("Orvex_options_a.xml"));
+        QCOMPARE(QDir::currentPath(), QDir(dir).canonicalPath());
+        QCOMPARE(optionsFileDate(dir), QDateTime(QDate(2011, 5, 6), QTime(7, 8)));
+        const QString empty = scratch->path() + "/empty";
+        QDir().mkpath(empty);
+        QCOMPARE(findOptionsFile(empty), QString());
+        QCOMPARE(optionsFileDate(empty), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    }
+
+    // The zone of the newest options file is opened; a tie goes to the first in name order.
+    void zoneChoiceByDateAndName_data() {
+        QTest::addColumn<QStringList>("zones");
+        QTest::addColumn<QList<int>>("years");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("newest wins")
+            << QStringList{"alpha", "Beta", "gamma"} << QList<int>{2010, 2020, 2015} << "Beta";
+        QTest::newRow("tie: first in name order ignoring case")
+            << QStringList{"zeta", "Beta", "alpha"} << QList<int>{2020, 2020, 2020} << "alpha";
+        QTest::newRow("only zone, dated before 2000")
+            << QStringList{"old"} << QList<int>{1990} << "old";
+        QTest::newRow("first zone, before 2000, against older")
+            << QStringList{"a", "b"} << QList<int>{1995, 1990} << "a";
+    }
+    void zoneChoiceByDateAndName() {
+        QFETCH(QStringList, zones);
+        QFETCH(QList<int>, years);
+        QFETCH(QString, chosen);
+        std::vector<std::pair<QString, std::string>> folders;
+        for (const QString& zone : zones)
+            folders.push_back(
+                {zone, ZoneOptions("lambert93", {{"appTitle", "Zone " + zone.toStdString()}})});
+        const QString base = MakeStartDir(folders);
+        QDir().mkpath(base + "/no_zone");  // a folder without options file is no zone
+        for (int k = 0; k < zones.size(); ++k)
+            SetModificationTime(base + "/" + zones[k] + "/orvex_options.xml",
+                                QDateTime(QDate(years[k], 3, 1), QTime(12, 0)));
+        MainWindow window("");
+        QCOMPARE(window.windowTitle(), "Zone " + chosen);
+        QCOMPARE(QDir::currentPath(), QDir(base + "/" + chosen).canonicalPath());
+        QCOMPARE(window.baseDir, QDir(base).canonicalPath() + "/");
+        QVERIFY(window.menuZone != nullptr);
+        QStringList names;
+        for (QAction* action : window.menuZone->actions()) names << action->objectName();
+        QStringList sorted = zones;
+        sorted.sort(Qt::CaseInsensitive);
+        QCOMPARE(names, sorted);
+    }
+
+    void titleAndMenus() {
+        MakeStartDir({{"lambert93", ZoneOptions("lambert93", {{"menuTitle_tool", "Outils"}})}});
+        MainWindow window("");
+        QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+        QStringList titles;
+        for (QAction* action : window.menuBar()->actions()) titles << action->text();
+        QCOMPARE(titles, (QStringList{"Zone", "Display", "Outils", "Help"}));
+        struct Entry {
+            QAction* action;
+            int label;
+            const char* shortcut;
+            bool checkable;
+        };
+        const std::vector<Entry> entries = {
+            {window.actionLayout, LABEL_LAYOUT, "", false},
+            {window.actionBounding, LABEL_SHOW_BOUNDING_BOXES, "", true},
+            {window.actionCS, LABEL_PRINT_MORE_RESULTS, "", true},
+            {window.actionDMS, LABEL_PLAIN_DMS, "", true},
+            {window.actionScrollArea, LABEL_SCROLL_AREA, "", true},
+            {window.actionCopyCL, LABEL_COPY_COMMAND_LINE, "Ctrl+C", false},
+            {window.actionClear, LABEL_CLEAR_COORDINATES, "Ctrl+E", false},
+            {window.actionSwap, LABEL_SWAP, "Ctrl+I", false},
+            {window.actionCopyTargetPoint, LABEL_COPY_TARGET_POINT, "Ctrl+T", false},
+            {window.actionAuthoritative, LABEL_USE_AUTHORITATIVE_VERTICAL_FRAMES, "Ctrl+V", true},
+            {window.actionDoc, LABEL_DOCUMENTATION, "Ctrl+D", false},
+            {window.actionUser, LABEL_USER_MANUAL, "Ctrl+U", false},
+            {window.actionAbout, LABEL_ABOUT, "Ctrl+A", false}};
+        for (const Entry& entry : entries) {
+            QCOMPARE(entry.action->text(), QString::fromStdString(GuiLabel[entry.label]));
+            QCOMPARE(entry.action->shortcut().toString(), QString(entry.shortcut));
+            QCOMPARE(entry.action->isCheckable(), entry.checkable);
+        }
+        QCOMPARE(window.menuSeparator->title(),
+                 QString::fromStdString(GuiLabel[LABEL_FILE_FIELD_SEPARATOR]));
+        QStringList separators;
+        for (int k = 0; k < window.comboboxSeparator->count(); ++k)
+            separators << window.comboboxSeparator->itemText(k);
+        QCOMPARE(separators, (QStringList{"_", "Space", "Comma", "Semicolon", "Tabulation"}));
+        // Check marks follow the options; the sample catalogue has one vertical frame, so the
+        // authoritative frames are not offered.
+        QVERIFY(window.actionBounding->isChecked());
+        QVERIFY(!window.actionCS->isChecked());
+        QVERIFY(!window.actionAuthoritative->isVisible());
+        QVERIFY(window.options.noUseVerticalFrameAuthoritative);
+        QVERIFY(window.checkboxSourceVerticalAuthoritative->isHidden());
+        QVERIFY(!window.groupboxSourceVerticalCRS->isHidden());
+        // The key geodetic frame (WGS 84) enables the target epoch.
+        QVERIFY(window.lineditTargetEpoch->isEnabled());
+        QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 1);
+        QCOMPARE(window.tabwidgetSourceDataFile->tabText(1), QString("Point"));
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+        QVERIFY(window.labelStatus->text().startsWith("--metadataFile="));
+    }
+
+    // An argument ending in "xml" is the options file (no Zone menu); another one is ignored.
+    void argumentExtension() {
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {{"appTitle", "From the zone"}})}});
+        WriteWhole(base + "/direct.xml", ZoneOptions("utm31", {{"appTitle", "Direct"}}));
+        WriteWhole(base + "/direct.XML", ZoneOptions("utm31", {{"appTitle", "Upper"}}));
+        {
+            MainWindow window("direct.xml");
+            QCOMPARE(window.windowTitle(), QString("Direct"));
+            QVERIFY(window.menuZone == nullptr);
+            QCOMPARE(window.menuBar()->actions().first()->text(), QString("Display"));
+            QCOMPARE(QDir::currentPath(), QDir(base).canonicalPath());
+        }
+        {
+            MainWindow window("direct.XML");
+            QCOMPARE(window.windowTitle(), QString("From the zone"));
+            QVERIFY(window.menuZone != nullptr);
+        }
+    }
+
+    // The options are written back on exit, and before another zone is opened; relative paths
+    // then resolve in the new zone.
+    void optionsWrittenBackOnExitAndZoneChange() {
+        const QString base = MakeStartDir(
+            {{"a_zone", ZoneOptions("lambert93")},
+             {"b_zone", ZoneOptions("utm31", {{"metadataFile", "../catalogue.xml"}})}});
+        QFile::copy(SampleCatalogue, base + "/catalogue.xml");
+        SetModificationTime(base + "/a_zone/orvex_options.xml",
+                            QDateTime(QDate(2024, 1, 1), QTime()));
+        SetModificationTime(base + "/b_zone/orvex_options.xml",
+                            QDateTime(QDate(2023, 1, 1), QTime()));
+        {
+            MainWindow window("");
+            QCOMPARE(QDir::currentPath(), QDir(base + "/a_zone").canonicalPath());
+            window.menuDisplay_DMS_triggered();  // plainDMS 0 -> 1
+            window.lineditSourceI->setText("CHANGED");
+            QAction* zoneB = window.menuZone->actions().at(1);
+            QCOMPARE(zoneB->objectName(), QString("b_zone"));
+            zoneB->trigger();
+            QCOMPARE(QDir::currentPath(), QDir(base + "/b_zone").canonicalPath());
+            QCOMPARE(window.windowTitle(), QString("Orvex - WGS 84 to UTM zone 31N"));
+            QCOMPARE(window.options.metadataFile, std::string("../catalogue.xml"));
+            QVERIFY(!window.geodeticSet.geodeticFrames.empty());
+            OptionsRecord first;
+            ReadOptionsFile(&first, (base + "/a_zone/orvex_options.xml").toStdString());
+            QVERIFY(first.plainDMS);
+            QCOMPARE(first.point.id, std::string("CHANGED"));
+            window.lineditSourceI->setText("ON EXIT");
+        }
+        OptionsRecord second;
+        ReadOptionsFile(&second, (base + "/b_zone/orvex_options.xml").toStdString());
+        QCOMPARE(second.point.id, std::string("ON EXIT"));
+        QCOMPARE(second.appTitle, std::string("Orvex - WGS 84 to UTM zone 31N"));
+    }
+
+    // A write that fails on exit is shown in a message box, and the window still closes.
+    void failedWriteOnExitIsShown() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MessageBoxCloser closer;
+        {
+            MainWindow window("");
+            window.options.optionsFilename =
+                (scratch->path() + "/missing/dir/options.xml").toStdString();
+        }
+        QCOMPARE(closer.texts.size(), 1);
+        QVERIFY(closer.texts.first().startsWith(QString::fromStdString(OptionsFileCannotWrite)));
+    }
+
+    // The same on a zone change, which then goes on to the new zone.
+    void failedWriteOnZoneChangeIsShown() {
+        MakeStartDir({{"a", ZoneOptions("lambert93")}, {"b", ZoneOptions("utm31")}});
+        MessageBoxCloser closer;
+        MainWindow window("");
+        window.options.optionsFilename =
+            (scratch->path() + "/missing/dir/options.xml").toStdString();
+        QAction* other = window.menuZone->actions().at(
+            window.windowTitle() == "Orvex - RGF93 v1 to Lambert-93" ? 1 : 0);
+        const QString name = other->objectName();
+        other->trigger();
+        QCOMPARE(closer.texts.size(), 1);
+        QVERIFY(closer.texts.first().startsWith(QString::fromStdString(OptionsFileCannotWrite)));
+        QCOMPARE(QDir::currentPath(), QDir(scratch->path() + "/start/" + name).canonicalPath());
+    }
+
+    // A point of Paris in RGF93 v1 to Lambert-93; cs2cs EPSG:4171 EPSG:2154 gives
+    // 652301.5648 6861302.7259 for 48.85 N 2.35 E.
+    void pointCalculation() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        QCOMPARE(window.options.dataMode, 2);
+        QCOMPARE(window.lineditSourceL->text().toDouble(), 2.35);
+        window.lineditTargetE->setText("stale");
+        window.buttonProcess->click();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
+        QCOMPARE(window.lineditTargetE->text(), QString("652301.565"));
+        QCOMPARE(window.lineditTargetN->text(), QString("6861302.726"));
+        QCOMPARE(window.lineditTargetH->text(), QString("100.000"));
+        QCOMPARE(window.lineditTargetI->text(), QString("PARIS"));
+        // A conversion alone carries no precision information and no vertical information: the
+        // text ends in the blank after the vertical precision.
+        const QString none = QString::fromStdString(PrecisionCodeText(0));
+        QCOMPARE(window.labelStatus->text(), "geod.prec. " + none + "   vert.prec. " + none + " ");
+        // The scale error as a factor.
+        window.options.noPrintSppm = true;
+        window.buttonProcess_clicked();
+        const double factor = window.lineditTargetS->text().toDouble();
+        QVERIFY(factor > 0.999 && factor < 1.001);
+        QCOMPARE(window.lineditTargetS->text().section('.', 1).size(), 7);
+    }
+
+    // The shipped zones name the sample catalogue relative to their folders; Lyon in the UTM
+    // zone: cs2cs EPSG:4326 EPSG:32631 gives 642744.9849 5069465.4559 for 45.764 N 4.8357 E.
+    void shippedZonesLoadFromTheirFolders() {
+        const QString data = scratch->path() + "/data";
+        QDir().mkpath(data + "/zones");
+        QVERIFY(QFile::copy(SampleCatalogue, data + "/orvex_sample.xml"));
+        for (const char* zone : {"lambert93", "utm31"}) {
+            QDir().mkpath(data + "/zones/" + zone);
+            const QDir from(SourceDir + "/data/zones/" + zone);
+            for (const QString& name : from.entryList(QDir::Files))
+                QVERIFY(QFile::copy(from.filePath(name), data + "/zones/" + zone + "/" + name));
+        }
+        SetModificationTime(data + "/zones/lambert93/orvex_options.xml",
+                            QDateTime(QDate(2020, 1, 1), QTime()));
+        SetModificationTime(data + "/zones/utm31/orvex_options.xml",
+                            QDateTime(QDate(2021, 1, 1), QTime()));
+        QDir::setCurrent(data + "/zones");
+        MainWindow window("");
+        QCOMPARE(window.windowTitle(), QString("Orvex - WGS 84 to UTM zone 31N"));
+        QCOMPARE(window.menuZone->actions().size(), 2);
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 642744.9849) < 0.001);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 5069465.4559) < 0.001);
+        window.menuZone->actions().at(0)->trigger();
+        QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+        window.buttonProcess_clicked();
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+    }
+
+    void findCompatibleFormat_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("id and height") << "IENH" << 5;
+        QTest::newRow("vertical") << "NEV" << 1;
+        QTest::newRow("id only") << "IEN" << 2;
+        QTest::newRow("neither") << "NE" << 0;
+        QTest::newRow("id and vertical: none, index kept") << "IXYZV" << -7;
+    }
+    void findCompatibleFormat() {
+        QFETCH(QString, format);
+        QFETCH(int, expected);
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        const std::vector<std::string> ids = {"EN", "ENV", "IEN", "IENV", "ENH", "IENH"};
+        std::vector<std::string> list = ids;
+        if (format == "IXYZV") list = {"EN", "ENH"};
+        int index = -7;
+        window.findCompatibleFormat(format.toStdString(), index, list);
+        QCOMPARE(index, expected);
+    }
+
+    // Print more results on a projected target adds the convergence and scale columns (CS) and
+    // lays the target Point tab out one coordinate per row with the results beside them.
+    void printMoreResultsOnProjectedTarget() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QVERIFY(window.comboboxTargetAngularUnit->isHidden());
+        window.actionCS->trigger();
+        QCOMPARE(window.options.target.formatId, std::string("IENHCS"));
+        QVERIFY(window.options.printCS);
+        QVERIFY(!window.comboboxTargetAngularUnit->isHidden());
+        QWidget* page = window.tabwidgetTargetDataFile->widget(1);
+        for (QLineEdit* edit :
+             {window.lineditTargetI, window.lineditTargetE, window.lineditTargetN,
+              window.lineditTargetH, window.lineditTargetC, window.lineditTargetS})
+            QVERIFY(edit->parentWidget() == page && !edit->isHidden());
+        QVERIFY(window.lineditTargetX->isHidden());
+        QVERIFY(window.lineditTargetE->y() > window.lineditTargetI->y());  // one per row
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QVERIFY(!window.lineditTargetC->text().isEmpty());
+        window.actionCS->trigger();
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QVERIFY(window.lineditTargetC->isHidden());
+    }
+
+    // Going from File to Point on the source tab loads the data file, whose points are then
+    // picked by id; the target tab follows.
+    void sourceTabLoadsThePoints() {
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {{"dataMode", "1"}, {"id", "X"}})}});
+        QFile::copy(SourceDir + "/data/zones/lambert93/points_rgf93.txt",
+                    base + "/zone/points_rgf93.txt");
+        MainWindow window("");
+        window.tabwidgetSourceDataFile->setCurrentIndex(1);
+        QCOMPARE(window.options.dataMode, 2);
+        QCOMPARE(window.tabwidgetTargetDataFile->currentIndex(), 1);
+        QCOMPARE(static_cast<int>(window.points.size()), 3);
+        QCOMPARE(window.lineditSourceI->text(), QString("PARIS"));
+        window.lineditSourceI->setText("BREST");
+        QCOMPARE(window.options.point.L, -4.4861);
+        window.lineditSourceI->setText("brest");  // ids match exactly
+        QCOMPARE(window.options.point.L, -4.4861);
+        QCOMPARE(window.options.point.id, std::string("brest"));
+    }
+
+    // The layout choices act when the window is built; the Display menu only changes them, with
+    // a notice.
+    void horizontalLayoutInAScrollArea() {
+        MakeStartDir({{"zone", ZoneOptions("utm31", {{"scrollArea", "1"}})}});
+        MessageBoxCloser closer;
+        MainWindow window("");
+        auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(scroll != nullptr);
+        QCOMPARE(scroll->minimumSize(), QSize(850, 450));
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.groupboxOutput->mapTo(&window, QPoint(0, 0)).x() >
+                window.groupboxInput->mapTo(&window, QPoint(0, 0)).x());
+        for (const char* expected : {"Vertical", "Horizontal"}) {
+            window.actionLayout->trigger();
+            QCOMPARE(window.options.appStyle, std::string(expected));
+        }
+        window.options.appStyle = "";
+        window.actionLayout->trigger();
+        QCOMPARE(window.options.appStyle, std::string("Horizontal"));
+        QCOMPARE(closer.texts.size(), 3);
+        QCOMPARE(closer.texts.first(), QString::fromStdString(RestartNotice));
+    }
+
+    // A line of coordinates pasted into one edit fills the point in the order of the format.
+    void pastedLineAndClear() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        window.lineditSourceL->setText("7.7521 48.5734 140");
+        QCOMPARE(window.options.point.L, 7.7521);
+        QCOMPARE(window.options.point.P, 48.5734);
+        QCOMPARE(window.options.point.H, 140.0);
+        QCOMPARE(window.lineditSourceH->text(), QString("140.000"));
+        window.options.target.pathname = "results/out.txt";
+        window.menuTool_Clear_triggered();
+        QCOMPARE(window.options.point.L, 0.0);
+        QCOMPARE(window.options.source.pathname, std::string());
+        QCOMPARE(window.options.target.pathname, std::string("results/"));
+    }
+
+    // A point through a frame transformation (NTF to RGF93 v1 via WGS 84): the window shows what
+    // orvexCmd prints for the same command line, precision text included.
+    void pointThroughFrameTransformationAsOrvexCmd() {
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {
+                                                                {"sourceGeodeticFrameId", "NTF"},
+                                                                {"sourceGeodeticCRSid", "NTFG"},
+                                                            })}});
+        MainWindow window("");
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("NTFG"));
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QProcess console;
+        console.setWorkingDirectory(base + "/zone");
+        console.start(ORVEX_CMD_PATH, QString::fromStdString(BuildCommandLine(&window.options))
+                                          .split(' ', Qt::SkipEmptyParts));
+        QVERIFY(console.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(console.readAllStandardOutput()).trimmed();
+        const QStringList fields = printed.split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() >= 5, qPrintable(printed));
+        QCOMPARE(fields[0], QString("PARIS"));
+        QCOMPARE(window.lineditTargetE->text(), fields[1]);
+        QCOMPARE(window.lineditTargetN->text(), fields[2]);
+        QCOMPARE(window.lineditTargetH->text(), fields[3]);
+        const QString precision = fields.mid(4).join(' ');
+        QVERIFY(precision != QString::fromStdString(PrecisionCodeText(0)));
+        QCOMPARE(window.labelStatus->text(), "geod.prec. " + precision + "   vert.prec. " +
+                                                 QString::fromStdString(PrecisionCodeText(0)) +
+                                                 " ");
+    }
+
+    // A height through the synthetic grid of the sample catalogue: the ascii grid is first
+    // converted to its binary copy, whose progress reaches the status label through the herald;
+    // the message held before ("...") comes back at its end. The grid gives N = 43.50645 m at
+    // 2.35 E 48.85 N (data/grids/README.md), so H = 100 - N.
+    void heightThroughGridReportsItsProgress() {
+        const QString catalogue = scratch->path() + "/catalogue";
+        QDir().mkpath(catalogue + "/grids");
+        QVERIFY(QFile::copy(SampleCatalogue, catalogue + "/orvex_sample.xml"));
+        QVERIFY(QFile::copy(SourceDir + "/data/grids/synthetic_height.tac",
+                            catalogue + "/grids/synthetic_height.tac"));
+        MakeStartDir(
+            {{"zone", ZoneOptions("lambert93", {{"metadataFile",
+                                                 (catalogue + "/orvex_sample.xml").toStdString()},
+                                                {"targetVerticalFrameId", "SYNTHV"},
+                                                {"targetVerticalCRSid", "SYNTHH"},
+                                                {"useTargetVerticalCRS", "1"},
+                                                {"targetDataFormat", "IENHV"}})}});
+        MainWindow window("");
+        QStringList messages;
+        QObject::connect(&window.herald, &MessageHerald::messageSignal,
+                         [&](const QString& m) { messages << m; });
+        window.buttonProcess_clicked();
+        QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                 qPrintable(window.labelStatus->text()));
+        QCOMPARE(window.options.target.formatId, std::string("IENHV"));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetV) - (100 - 43.50645)) < 0.001);
+        QVERIFY(messages.size() >= 2);
+        QCOMPARE(messages.last(), QString::fromStdString(RunningText));
+        QVERIFY(
+            window.labelStatus->text().endsWith(" [ Synthetic vertical frame (test only) via "
+                                                "synthetic_height ] "));
+        QVERIFY(QFileInfo(catalogue + "/grids").dir().entryList().size() > 0);
+    }
+
+    // The sexagesimal input is read strictly on Calculate; a bad angle is shown in red and every
+    // target value but the id becomes "0".
+    void pointErrorsInRed() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        window.options.source.angularUnit = "DMS";
+        window.lineditSourceL->setText("2.2100");   // 2°21'00"
+        window.lineditSourceP->setText("48.5100");  // 48°51'00"
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+        window.lineditSourceL->setText("2.6100");  // 61 minutes
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+        QVERIFY(window.labelStatus->text().startsWith(
+            QString::fromStdString(ErrorCode[ERR_BAD_DMS_VALUE])));
+        for (QLineEdit* edit :
+             {window.lineditTargetX, window.lineditTargetE, window.lineditTargetN,
+              window.lineditTargetH, window.lineditTargetS, window.lineditTargetD})
+            QCOMPARE(edit->text(), QString("0"));
+        QCOMPARE(window.lineditTargetI->text(), QString("PARIS"));
+        // A point outside the source CRS.
+        window.options.source.angularUnit = "DEGREES";
+        window.lineditSourceL->setText("120");
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+        QCOMPARE(window.labelStatus->text(),
+                 QString::fromStdString(OperateResult[OP_OUTSIDE_SOURCE_CRS]));
+    }
+
+    // Swap in point mode: the transformed point becomes the source, the sides are exchanged and
+    // written, and the calculation brings back the starting coordinates.
+    void swapInPointMode() {
+        const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        window.actionSwap->trigger();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("LAMB93"));
+        QCOMPARE(window.options.target.geodeticCRSid, std::string("RGF93G"));
+        QVERIFY(std::fabs(FieldValue(window.lineditSourceE) - 652301.5648) < 0.001);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetL) - 2.35) < 1e-8);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetP) - 48.85) < 1e-8);
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        QCOMPARE(written.source.geodeticCRSid, std::string("LAMB93"));
+        QVERIFY(std::fabs(written.point.N - 6861302.7259) < 0.001);
+    }
+
+    // A file of three points and a comment line.
+    void fileCalculation() {
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {{"dataMode", "1"}})}});
+        QFile::copy(SourceDir + "/data/zones/lambert93/points_rgf93.txt",
+                    base + "/zone/points_rgf93.txt");
+        MainWindow window("");
+        QCOMPARE(window.options.dataMode, 1);
+        QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 0);
+        window.lineditTargetE->setText("kept");
+        window.buttonProcess->click();
+        QCOMPARE(window.labelStatus->text(),
+                 QString::fromStdString(OperateResult[OP_POINTS_PROCESSED]) + ": 3/3");
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QCOMPARE(window.lineditTargetE->text(), QString("kept"));
+        // cs2cs EPSG:4171 EPSG:2154: PARIS 652301.5648 6861302.7259.
+        const std::string target = ReadWhole(base + "/zone/points_lambert93.txt");
+        std::istringstream lines(target);
+        std::string line;
+        bool found = false;
+        while (std::getline(lines, line)) {
+            if (line.rfind("PARIS", 0) != 0) continue;
+            std::istringstream fields(line);
+            std::string id;
+            double e = 0, n = 0, h = 0;
+            fields >> id >> e >> n >> h;
+            QVERIFY(std::fabs(e - 652301.5648) < 0.001);
+            QVERIFY(std::fabs(n - 6861302.7259) < 0.001);
+            found = true;
+        }
+        QVERIFY2(found, target.c_str());
+    }
+
+    // A target that is the source is refused; a run that fails before its set-up is complete
+    // leaves an existing target as it was.
+    void fileRunsThatMustNotTouchTheTarget() {
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {{"dataMode", "1"}})}});
+        const QString source = base + "/zone/points_rgf93.txt";
+        QFile::copy(SourceDir + "/data/zones/lambert93/points_rgf93.txt", source);
+        const std::string sourceText = ReadWhole(source);
+        const QString target = base + "/zone/existing.txt";
+        const std::string previous = "previous results\n";
+        MainWindow window("");
+
+        window.options.target.pathname = "./points_rgf93.txt";
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+        QVERIFY(
+            window.labelStatus->text().startsWith(QString::fromStdString(TargetIsSourceMessage)));
+        QCOMPARE(ReadWhole(source), sourceText);
+
+        struct Case {
+            const char* name;
+            std::function<void(OptionsRecord&)> change;
+        };
+        const std::vector<Case> cases = {
+            {"missing source", [](OptionsRecord& o) { o.source.pathname = "absent.txt"; }},
+            {"unknown target CRS", [](OptionsRecord& o) { o.target.geodeticCRSid = "NOWHERE"; }},
+        };
+        for (const Case& c : cases) {
+            WriteWhole(target, previous);
+            OptionsRecord saved = window.options;
+            window.options.target.pathname = target.toStdString();
+            c.change(window.options);
+            window.buttonProcess_clicked();
+            QVERIFY2(window.labelStatus->styleSheet() == StatusStyleFailure, c.name);
+            QVERIFY2(ReadWhole(target) == previous, c.name);
+            window.options = saved;
+        }
+    }
+
+    // While a file run reports progress (events are processed then), nothing starts a second
+    // run, changes the mode, swaps the sides or changes the zone.
+    void noSecondRunWhileRunning() {
+        const QString base = MakeStartDir(
+            {{"zone", ZoneOptions("lambert93", {{"dataMode", "1"},
+                                                {"sourceDataPathname", "many.txt"},
+                                                {"targetDataPathname", "many_out.txt"}})},
+             {"zone2", ZoneOptions("utm31")}});
+        SetModificationTime(base + "/zone2/orvex_options.xml",
+                            QDateTime(QDate(2001, 1, 1), QTime()));
+        std::string many;
+        for (int k = 0; k < 2500; ++k)
+            many += "P" + std::to_string(k) + " 2.35 48.85 " + std::to_string(k % 100) + "\n";
+        WriteWhole(base + "/zone/many.txt", many);
+        MainWindow window("");
+        QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+        const std::string sourceCRS = window.options.source.geodeticCRSid;
+        QStringList messages;
+        std::vector<bool> disabled;
+        QObject::connect(&window.herald, &MessageHerald::messageSignal, [&](const QString& m) {
+            messages << m;
+            disabled.push_back(!window.buttonProcess->isEnabled() &&
+                               !window.tabwidgetSourceDataFile->isEnabled() &&
+                               !window.actionSwap->isEnabled() &&
+                               !window.menuZone->actions().at(1)->isEnabled());
+            QVERIFY(window.calculationRunning());
+            window.buttonProcess_clicked();
+            window.tabwidgetSourceDataFile->setCurrentIndex(1);
+            window.menuTool_Swap_triggered();
+            window.menuTool_CopyTargetPoint_triggered();
+            window.menuZone->actions().at(1)->activate(QAction::Trigger);
+            window.menuTool_Clear_triggered();
+        });
+        window.buttonProcess_clicked();
+        QCOMPARE(messages, (QStringList{"1000", "2000"}));
+        QCOMPARE(disabled, (std::vector<bool>{true, true}));
+        QVERIFY(!window.calculationRunning());
+        QCOMPARE(window.labelStatus->text(),
+                 QString::fromStdString(OperateResult[OP_POINTS_PROCESSED]) + ": 2500/2500");
+        QCOMPARE(window.options.dataMode, 1);
+        QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 0);
+        QCOMPARE(window.options.source.geodeticCRSid, sourceCRS);
+        QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+        QCOMPARE(window.options.source.pathname, std::string("many.txt"));
+        QVERIFY(window.buttonProcess->isEnabled());
+        QVERIFY(window.actionSwap->isEnabled());
+        int points = 0;
+        std::istringstream lines(ReadWhole(base + "/zone/many_out.txt"));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind("P", 0) == 0) ++points;
+        QCOMPARE(points, 2500);
+    }
+
+    // A damaged options file ends the program with status 1 after its message box, and the file
+    // is left as it was (run in a child process, which is this program with --child-load).
+    void exitAfterBadOptionsFile_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("argument") << "bad.xml"
+                                  << "bad.xml"
+                                  << "XML_ERROR";
+        QTest::newRow("zone") << ""
+                              << "zone/orvex_options.xml"
+                              << "XML_ERROR";
+        QTest::newRow("no zone") << ""
+                                 << "" << QString::fromStdString(MessageFragment[FRAG_CANNOT_OPEN]);
+    }
+    void exitAfterBadOptionsFile() {
+        QFETCH(QString, argument);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        const QString base = scratch->path() + "/start";
+        QDir().mkpath(base + "/zone");
+        const std::string damaged =
+            "<?xml version=\"1.0\"?>\n<ORVEX_OPTIONS>\n\t<appTitle>x</appTit>\n";
+        if (!file.isEmpty()) WriteWhole(base + "/" + file, damaged);
+        QProcess child;
+        child.setWorkingDirectory(base);
+        child.start(QCoreApplication::applicationFilePath(), {"--child-load", argument});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(output.contains(message), qPrintable(output + child.readAllStandardError()));
+        if (!file.isEmpty()) QCOMPARE(ReadWhole(base + "/" + file), damaged);
+        QStringList left = QDir(base + "/zone").entryList(QDir::Files | QDir::Hidden);
+        if (file.isEmpty()) QVERIFY(left.isEmpty());
+    }
+};
+
+// The child of `exitAfterBadOptionsFile`: opens the window on the argument; every message box is
+// printed on standard output and closed.
+static int ChildLoad(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ConfigureApplication(&application);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, []() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::printf("%s\n", box->text().toUtf8().constData());
+            std::fflush(stdout);
+            box->done(0);
+        }
+    });
+    timer.start(10);
+    MainWindow window(argc > 2 ? argv[2] : "");
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--child-load") return ChildLoad(argc, argv);
+    QApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mainwindow_test.moc"
