@@ -127,6 +127,14 @@ MessageBearer& SilentMessageBearer() {
     return bearer;
 }
 
+// The frame whose transformations a geodetic frame uses. A frame that names none (its system
+// names none and none could be derived) uses its own: two such frames are then joined only by a
+// transformation between them, never silently taken as one.
+std::string TransformationFrameOf(const GeodeticReferenceFrame& frame) {
+    const std::string id = frame.GetTransformationFrameId();
+    return id.empty() ? frame.GetId() : id;
+}
+
 }  // namespace
 
 int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
@@ -194,13 +202,13 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
         SourceCRStype = sourceGeodeticCRS->crsType;
         sourceGeodeticFrame = RequireGeodeticFrame(sourceGeodeticCRS, options.source.geodeticCRSid,
                                                    SourceGeodeticFrameNull);
-        sourceTransformationFrameId = sourceGeodeticFrame->GetTransformationFrameId();
+        sourceTransformationFrameId = TransformationFrameOf(*sourceGeodeticFrame);
         sourceConversion = InitConversion(sourceGeodeticCRS);
     }
     if (targetGeodeticCRS != nullptr) {
         targetGeodeticFrame = RequireGeodeticFrame(targetGeodeticCRS, options.target.geodeticCRSid,
                                                    TargetGeodeticFrameNull);
-        targetTransformationFrameId = targetGeodeticFrame->GetTransformationFrameId();
+        targetTransformationFrameId = TransformationFrameOf(*targetGeodeticFrame);
         targetConversion = InitConversion(targetGeodeticCRS);
         targetConversion->computeConvergenceScale = options.printCSflag != 0;
     }

@@ -41,10 +41,14 @@ class FileScanner {
 
     // A text about the current line: path:line: + what.
     std::string Fault(const std::string& what) const {
-        return path_ + TestFileLineSeparator + IntToText(lineNumber_) + ": " + what;
+        const int line = atEnd_ ? lineNumber_ + 1 : lineNumber_;
+        return path_ + TestFileLineSeparator + IntToText(line) + ": " + what;
     }
     [[noreturn]] void ThrowEndsBefore(int item) const {
         throw Fault(TestFileEndsBefore + TestFileItem[item]);
+    }
+    [[noreturn]] void ThrowMissing(int item) const {
+        throw Fault(TestFileMissing + TestFileItem[item]);
     }
     [[noreturn]] void ThrowInvalid(int item, const std::string& word) const {
         throw Fault(TestFileInvalid + TestFileItem[item] + ": " + word);
@@ -134,7 +138,10 @@ class FileScanner {
         std::streambuf* buffer = in_.rdbuf();
         if (buffer == nullptr) return false;
         int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) return false;
+        if (c == std::char_traits<char>::eof()) {
+            atEnd_ = true;
+            return false;
+        }
         ++lineNumber_;
         for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
             if (line_.size() >= static_cast<std::size_t>(MaxTestLineLength)) {
@@ -153,12 +160,12 @@ class FileScanner {
     std::size_t position_ = 0;
     int lineNumber_ = 0;
     bool loaded_ = false;
+    bool atEnd_ = false;  // the file ended where a line was wanted
 };
 
 // A record that gives its three coordinates.
 bool HasCoordinates(const TestPoint& point) {
-    return point.first != NoTestValue && point.second != NoTestValue &&
-           point.third != NoTestValue;
+    return point.first != NoTestValue && point.second != NoTestValue && point.third != NoTestValue;
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -231,7 +238,7 @@ void ReadEntries(FileScanner& scanner, const OptionsRecord& blockOptions, int po
     scanner.SkipRestOfLine();
 }
 
-// Writes one point line of a pair (or nothing for a point left out in mode 2).
+// What the points of one pair share.
 struct PairContext {
     int mode = 1;
     double maxShift = 0.0;
@@ -239,6 +246,10 @@ struct PairContext {
     std::ofstream* log = nullptr;
 };
 
+// Transforms one point of a pair with the pair's operation over A's options and writes its line
+// to the test log: the point number, the point in the target format, then (mode 1) its residuals
+// when one reaches 1 mm and its status text, and the "larger than expected" mark; a point that
+// fails in mode 2 is left out.
 void RunPoint(const PairContext& context, CompoundOperation& compound, const OptionsRecord& A,
               const TestPoint& source, const TestPoint* target, PointRecord* point) {
     point->coordinateKind = compound.firstLeg.SourceCRStype;
@@ -250,8 +261,7 @@ void RunPoint(const PairContext& context, CompoundOperation& compound, const Opt
     setTransformationVia(context.set, point);
     const std::string statusText = status == 0 ? std::string() : OperateResultText(status);
     const bool transformed = (compound.operationFlags & FLAG_GEODETIC) != 0 || !compound.isDirect;
-    point->coordinateKind =
-        transformed ? compound.TargetCRStype : compound.TransformationCRStype;
+    point->coordinateKind = transformed ? compound.TargetCRStype : compound.TransformationCRStype;
 
     std::string residuals;
     double maxResidual = 0.0;
@@ -260,9 +270,9 @@ void RunPoint(const PairContext& context, CompoundOperation& compound, const Opt
         const Conversion* conversion = compound.targetConversion;
         const double a = conversion != nullptr ? conversion->a : 0.0;
         const double e2 = conversion != nullptr ? conversion->e2 : 0.0;
-        flagged = ComputeTestResiduals(a, e2, *point, target->first, target->second,
-                                       target->third, target->V, compound.targetAngularUnit,
-                                       &residuals, &maxResidual);
+        flagged =
+            ComputeTestResiduals(a, e2, *point, target->first, target->second, target->third,
+                                 target->V, compound.targetAngularUnit, &residuals, &maxResidual);
     }
     if (!statusText.empty()) residuals.assign(kFailedResidualWidth, ' ');
     if (context.mode != 1 && !statusText.empty()) return;
@@ -290,9 +300,8 @@ void RunPoint(const PairContext& context, CompoundOperation& compound, const Opt
 }
 
 // Runs one test file.
-void RunTestFile(const std::string& directory, const std::string& name, int mode,
-                 GeodeticSet* set, OptionsRecord* A, OptionsRecord* B, PointRecord* point,
-                 std::ofstream* log) {
+void RunTestFile(const std::string& directory, const std::string& name, int mode, GeodeticSet* set,
+                 OptionsRecord* A, OptionsRecord* B, PointRecord* point, std::ofstream* log) {
     const std::string testPath = directory + name + "." + TestFileExtension;
     std::ifstream in(testPath, std::ios::binary);
     if (!in.is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + testPath;
@@ -403,21 +412,21 @@ TestDefinition ReadTestFile(std::istream& in, const std::string& path, std::ostr
     if (!scanner.RestOfLine(&line)) scanner.ThrowEndsBefore(TEST_ITEM_CATALOGUE_PATH);
     LineTokens pathTokens(line);
     test.cataloguePath = pathTokens.Next();
-    if (test.cataloguePath.empty()) scanner.ThrowEndsBefore(TEST_ITEM_CATALOGUE_PATH);
+    if (test.cataloguePath.empty()) scanner.ThrowMissing(TEST_ITEM_CATALOGUE_PATH);
 
     // 3. The boundary file, C, P and S, all on this line.
     if (!scanner.RestOfLine(&line)) scanner.ThrowEndsBefore(TEST_ITEM_CRS_COUNT);
     LineTokens tokens(line);
     std::string word;
-    if (!tokens.Next(word)) scanner.ThrowEndsBefore(TEST_ITEM_CRS_COUNT);
+    if (!tokens.Next(word)) scanner.ThrowMissing(TEST_ITEM_CRS_COUNT);
     if (!IsDigit(word[0])) {
         test.boundaryFile = word;
-        if (!tokens.Next(word)) scanner.ThrowEndsBefore(TEST_ITEM_CRS_COUNT);
+        if (!tokens.Next(word)) scanner.ThrowMissing(TEST_ITEM_CRS_COUNT);
     }
     test.crsCount = scanner.Count(word, TEST_ITEM_CRS_COUNT, MaxTestCRSCount);
-    if (!tokens.Next(word)) scanner.ThrowEndsBefore(TEST_ITEM_POINT_COUNT);
+    if (!tokens.Next(word)) scanner.ThrowMissing(TEST_ITEM_POINT_COUNT);
     test.pointCount = scanner.Count(word, TEST_ITEM_POINT_COUNT, MaxTestPointCount);
-    if (!tokens.Next(word)) scanner.ThrowEndsBefore(TEST_ITEM_MAX_SHIFT);
+    if (!tokens.Next(word)) scanner.ThrowMissing(TEST_ITEM_MAX_SHIFT);
     test.maxShift = scanner.ToNumber(word, TEST_ITEM_MAX_SHIFT);
 
     // 4. The blocks: the table grows with the blocks the file holds.
@@ -544,7 +553,7 @@ bool ComputeTestResiduals(double a, double e2, const PointRecord& point, double 
     }
     const double dW = (point.V - v) / kMillimetre;
     AppendResidual(text, 'W', dW);
-    *maxResidual = std::fmax(std::fmax(std::fabs(d1), std::fabs(d2)),
-                             std::fmax(std::fabs(d3), std::fabs(dW)));
+    *maxResidual =
+        std::fmax(std::fmax(std::fabs(d1), std::fabs(d2)), std::fmax(std::fabs(d3), std::fabs(dW)));
     return *maxResidual >= 1.0;
 }

@@ -68,18 +68,18 @@ struct TestPoint {
 
 // One CRS definition of a test file.
 struct TestBlock {
-    std::string optionLine;             // the options, in the command-line syntax
-    std::map<int, TestPoint> points;    // by point number; a number absent has no value
+    std::string optionLine;           // the options, in the command-line syntax
+    std::map<int, TestPoint> points;  // by point number; a number absent has no value
 };
 
 // One test file as read.
 struct TestDefinition {
     std::string title;
     std::string cataloguePath;
-    std::string boundaryFile;  // empty when line 3 begins with a digit
-    int crsCount = 0;          // C
-    int pointCount = 0;        // P
-    double maxShift = 0.0;     // S, millimetres
+    std::string boundaryFile;       // empty when line 3 begins with a digit
+    int crsCount = 0;               // C
+    int pointCount = 0;             // P
+    double maxShift = 0.0;          // S, millimetres
     std::vector<TestBlock> blocks;  // C blocks, in file order
 };
 

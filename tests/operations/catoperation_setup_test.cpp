@@ -641,6 +641,19 @@ TEST(CatOperationSample, EpsgCodesAndThePrimeMeridianOfParis) {
     EXPECT_EQ(operation.targetMeridianShift, 0.0);
 }
 
+TEST(CatOperationSample, FramesWithoutTransformationFrameAreNotTakenAsOne) {
+    // RGF93 and NTF whose systems name no transformation frame: without a transformation between
+    // the two frames themselves the run cannot be set up; the same frame needs none.
+    GeodeticSet set = SampleSet();
+    for (GeodeticReferenceFrame& frame : set.geodeticFrames) {
+        if (frame.GetId() == "RGF93" || frame.GetId() == "NTF") frame.transformationFrameId = "";
+    }
+    CatOperation operation;
+    EXPECT_EQ(operation.Init(Options("RGF93G", "", "LPH", "NTFG", "", "LPH"), &set),
+              OP_REQUIRED_GEODETIC_TRANSFO_NOT_FOUND);
+    EXPECT_EQ(operation.Init(Options("RGF93G", "", "LPH", "LAMB93", "", "ENH"), &set), OP_SUCCESS);
+}
+
 TEST(CatOperationSample, SyntheticHeightGridLoadedAtSetUp) {
     const Transformation* catalogue =
         setup_test::CatalogueTransformation(SampleSet(), "SYNTH_GRID");
