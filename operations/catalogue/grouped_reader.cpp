@@ -235,25 +235,8 @@ void SetGroupedConversionParameters(const XMLElement* element, OperationParamete
 }
 
 void LoadRegistryXmlMetadata(const std::string& path, GeodeticSet* set) {
-    if (set == nullptr) {
-        throw LoadMetadataNoSet;
-    }
-    {
-        std::ifstream probe(path, std::ios::in | std::ios::binary);
-        if (!probe.good()) {
-            throw MessageFragment[FRAG_CANNOT_OPEN] + path;
-        }
-    }
-    set->Reset();
-
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        throw path + CatalogueParseSeparator + document.ErrorName();
-    }
-    const XMLElement* catalogue = document.FirstChildElement(CatalogueListName.c_str());
-    if (catalogue == nullptr) {
-        throw path + CatalogueFileSeparator + CatalogueListName + MessageFragment[FRAG_NOT_FOUND];
-    }
+    const XMLElement* catalogue = OpenCatalogueDocument(path, set, document, CatalogueListName);
 
     OperationParameterList parameters;
     try {

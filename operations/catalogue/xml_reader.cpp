@@ -360,7 +360,9 @@ void ReadProjectedCRS(GeodeticSet* set, const XMLElement* element) {
     set->crs.push_back(crs);
 }
 
-void LoadXmlMetadata(const std::string& path, GeodeticSet* set) {
+const XMLElement* OpenCatalogueDocument(const std::string& path, GeodeticSet* set,
+                                        tinyxml2::XMLDocument& document,
+                                        const std::string& topName) {
     if (set == nullptr) {
         throw LoadMetadataNoSet;
     }
@@ -372,14 +374,19 @@ void LoadXmlMetadata(const std::string& path, GeodeticSet* set) {
     }
     set->Reset();
 
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
         throw path + CatalogueParseSeparator + document.ErrorName();
     }
-    const XMLElement* root = document.FirstChildElement(CatalogueRootName.c_str());
-    if (root == nullptr) {
-        throw path + CatalogueFileSeparator + CatalogueRootName + MessageFragment[FRAG_NOT_FOUND];
+    const XMLElement* top = document.FirstChildElement(topName.c_str());
+    if (top == nullptr) {
+        throw path + CatalogueFileSeparator + topName + MessageFragment[FRAG_NOT_FOUND];
     }
+    return top;
+}
+
+void LoadXmlMetadata(const std::string& path, GeodeticSet* set) {
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const XMLElement* root = OpenCatalogueDocument(path, set, document, CatalogueRootName);
     const XMLElement* catalogue = root->FirstChildElement(CatalogueListName.c_str());
     if (catalogue == nullptr) {
         throw path + CatalogueFileSeparator + CatalogueListName + MessageFragment[FRAG_NOT_FOUND];

@@ -72,8 +72,9 @@
 #include "operations/catalogue/geodeticset.h"
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 // One operation parameter of a grouped catalogue: its definition (id, name) and the value that
 // the operation being read gives it. The own form passes an empty list.
@@ -95,6 +96,14 @@ using OperationParameterList = std::vector<OperationParameterEntry>;
 // systems, vertical frames, vertical CRSs, frame transformations, conversions, projected CRSs.
 // An error of an element reader throws path + ": " + its text; the objects read before it stay
 // in the set. Does not link the set.
+// Opens the catalogue document at `path` for a reader: the file must open and parse, `set` is
+// reset, and the top-level element `topName` must be there; returns it. Throws the texts the
+// readers share: "Cannot open " + path, path + the parser's error name, path + topName +
+// " not found".
+const tinyxml2::XMLElement* OpenCatalogueDocument(const std::string& path, GeodeticSet* set,
+                                                  tinyxml2::XMLDocument& document,
+                                                  const std::string& topName);
+
 void LoadXmlMetadata(const std::string& path, GeodeticSet* set);
 
 // The element readers: each builds one object from `element`, appends it to `set` and throws a

@@ -253,7 +253,8 @@ void Transformation::InitGridType(int gridType) {
             N_val = 1;
             CODE_PREC = YESNO_NO;
             // Binary GTX values are float32 unless the sidecar or the catalogue says otherwise.
-            if (GridType == GRID_GTX_BIN && (ValueType < VALUE_INTEGER2 || ValueType > VALUE_REAL8)) {
+            if (GridType == GRID_GTX_BIN &&
+                (ValueType < VALUE_INTEGER2 || ValueType > VALUE_REAL8)) {
                 ValueType = VALUE_REAL4;
             }
             break;
