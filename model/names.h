@@ -937,12 +937,12 @@ inline const std::string GridCopySameAsSource = "native binary copy would replac
 inline const std::string GridCopyNotBinary = "native binary copy is not binary ";
 // Texts of the header readers of the other grid formats (operations/grids/<format>.cpp); each
 // thrown text ends with "\n(" + path + ")" unless the path is already in it.
-inline const std::string Ntv2OverviewTag = "NUM_OREC ";                   // + "tag not found"
-inline const std::string Ntv2NumFileText = "NUM_FILE != 1";               // + " unforeseen"
-inline const std::string Ntv2GsTypeText = "GS_TYPE";                      // + " unforeseen"
+inline const std::string Ntv2OverviewTag = "NUM_OREC ";                      // + "tag not found"
+inline const std::string Ntv2NumFileText = "NUM_FILE != 1";                  // + " unforeseen"
+inline const std::string Ntv2GsTypeText = "GS_TYPE";                         // + " unforeseen"
 inline const std::string Ntv2FirstDataElementPrefix = "FirstDataElement: ";  // key, " unforeseen"
-inline const std::string Ntv2OffsetLabel = "Offset ";                     // + " inconsistent"
-inline const std::string Ntv2NodeCountText = "N_nodes != N_col*N_lines ";  // + " inconsistent"
+inline const std::string Ntv2OffsetLabel = "Offset ";                        // + " inconsistent"
+inline const std::string Ntv2NodeCountText = "N_nodes != N_col*N_lines ";    // + " inconsistent"
 inline const std::string GridWordInFile = "in\n";  // word + " unforeseen" + this + path
 inline const std::string DisOrthTag = "ORTH ";     // + "tag not found"
 inline const std::string DisNonOrthogonalText = "non orthogonal grid";
@@ -1231,12 +1231,18 @@ inline const std::string VerticalPrecisionText = "vert.prec. ";
 inline const std::string PrecisionGap = "   ";
 inline const std::string VerticalInfoOpen = " [ ";
 inline const std::string VerticalInfoClose = " ] ";
+// Swap source/target in file mode asks OverwriteTargetQuestion + "\n" + the path before it
+// calculates into an existing target file (the former source file); an options file that does
+// not read back as it was written on a swap is OptionsReadBackMessage + "\n" + the path.
+inline const std::string OverwriteTargetQuestion =
+    "The target file exists. Calculate and overwrite it?";
+inline const std::string OptionsReadBackMessage = "The options file does not read back as written";
 inline const std::string LayoutHorizontal = "Horizontal";
 inline const std::string LayoutVertical = "Vertical";
 // The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is
 // GuiLabel[LABEL_VERT_DEFLECTION] + DeflectionComponentsLabel.
 inline const std::string GuiPointLetters = "IXYZLPHENV";
-inline const std::string GuiPointLabel[] = {"id", "X", "Y", "Z", "Longitude",
+inline const std::string GuiPointLabel[] = {"id",       "X", "Y", "Z", "Longitude",
                                             "Latitude", "h", "E", "N", "H"};
 static_assert(std::size(GuiPointLabel) == 10, "GuiPointLabel is not aligned");
 inline const std::string DeflectionComponentsLabel = " \xCE\xB7 \xCE\xBE (\")";
