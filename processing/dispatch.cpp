@@ -48,10 +48,13 @@ std::string RunParsedOptions(OptionsRecord* options, GeodeticSet* set, StreamPai
 std::string processOptions(OptionsRecord options, GeodeticSet* set, StreamPair* streams) {
     (void)set;
     (void)streams;
-    // A query's JSON result is one document of its own: no echo goes before it.
+    // A JSON result is one document of its own, which carries the options echo where it has
+    // one: no echo goes before it, nor before a query's result.
     const bool query = options.getCRSlist || options.getZoneList || options.getValidityArea ||
                        options.getAuthority || AnyListQuery(options);
-    if (options.verbose && !query) std::cout << OptionsToJson(&options);
+    if (options.verbose && !query && !IsJsonOutput(options.outputFormat)) {
+        std::cout << OptionsToJson(&options);
+    }
     if (options.displayHelp) return PrintHelp();
 
     // The test runner on the list file named by the source pathname: mode 1 for runTest, mode 2

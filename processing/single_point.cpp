@@ -29,7 +29,9 @@ ModeCatalogue::ModeCatalogue(GeodeticSet* callerSet, const OptionsRecord& option
     : set_(callerSet) {
     if (set_ != nullptr) return;
     own_ = std::make_unique<GeodeticSet>();
-    loadMetadata(options.metadataFile, own_.get(), options.verbose);
+    // The loading notice is for a person reading plain text; JSON output is read by programs.
+    const bool notice = options.verbose != 0 && !IsJsonOutput(options.outputFormat);
+    loadMetadata(options.metadataFile, own_.get(), notice ? 1 : 0);
     set_ = own_.get();
 }
 
