@@ -97,7 +97,9 @@ TEST(ProcessOptions, HelpComesBeforeEveryOtherMode) {
     EXPECT_EQ(result, "");
 }
 
-TEST(ProcessOptions, VerboseEchoesTheOptionsOnlyForJson) {
+// The echo is empty in plain text, and a JSON result carries its own: verbose adds nothing
+// before the mode's output, which stays one JSON document.
+TEST(ProcessOptions, VerboseAddsNoSeparateEcho) {
     OptionsRecord options = Defaults();
     options.displayHelp = 1;
     options.verbose = 1;
@@ -110,9 +112,8 @@ TEST(ProcessOptions, VerboseEchoesTheOptionsOnlyForJson) {
     testing::internal::CaptureStdout();
     processOptionsRecord(options);
     const std::string printed = testing::internal::GetCapturedStdout();
-    const std::string echo = OptionsToJson(&options);
-    ASSERT_FALSE(echo.empty());
-    EXPECT_EQ(printed, echo + HelpText());
+    ASSERT_FALSE(OptionsToJson(&options).empty());
+    EXPECT_EQ(printed, HelpText());
 }
 
 TEST(ProcessOptions, RefusesPointAndFileRunsWithoutReaderOrWriter) {
