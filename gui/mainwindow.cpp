@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
@@ -75,6 +78,18 @@ void showMessageWithIcon(const QString& text, const QString& title, const QStrin
     box.setWindowTitle(title);
     box.setIconPixmap(QPixmap(iconPath));
     box.exec();
+}
+
+bool askQuestion(const QString& text, const QString& title) {
+    QMessageBox box;
+    box.setText(text);
+    box.setWindowTitle(title);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 // ---- zones ---------------------------------------------------------------------------------
@@ -189,6 +204,7 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
                            &labelTargetHeader})
         *label = new QLabel(this);
     ui.setupUi(this);
+    openDocument = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     connect(&herald, &MessageHerald::messageSignal, this, &MainWindow::displayMessageFromOrvexlib,
             Qt::DirectConnection);
@@ -232,6 +248,7 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     buildDataPanel("Input");
     transformationSplitter = buildTransformationSplitter();
     buildDataPanel("Output");
+    fitFieldWidths();
     try {
         displayCommandLine();
     } catch (const std::string& text) {
@@ -261,6 +278,11 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     transformationRow->addWidget(transformationSplitter);
     mainSplitter->addWidget(transformationRow);
     mainSplitter->addWidget(labelStatus);
+    // Room for a command line wrapped on four lines of the label's font (bold, 12 pixels).
+    QFont statusFont = labelStatus->font();
+    statusFont.setPixelSize(12);
+    statusFont.setBold(true);
+    labelStatus->setMinimumHeight(4 * QFontMetrics(statusFont).lineSpacing() + 4);
 
     if (options.scrollArea) {
         QScrollArea* scroll = new QScrollArea;
@@ -561,9 +583,10 @@ void MainWindow::loadOptions(std::string path) {
     optionsLoaded = true;
 }
 
-void MainWindow::InitWidgetValues(std::string path) {
+bool MainWindow::InitWidgetValues(std::string path) {
     loadOptions(path);
     setWindowIcon(QIcon(FromText(options.iconFilename)));
+    bool complete = true;
     try {
         // Source side.
         groupboxSourceGeodeticCRS->setChecked(options.source.useGeodeticCRS);
@@ -613,6 +636,7 @@ void MainWindow::InitWidgetValues(std::string path) {
         displayTargetValidityArea();
     } catch (const std::string& text) {
         showFailure(text);
+        complete = false;
     }
 
     actionBounding->setChecked(options.displayBoundingBox);
@@ -632,4 +656,10 @@ void MainWindow::InitWidgetValues(std::string path) {
     groupboxVerticalTransfo->setVisible(verticalFrames != 0);
 
     lineditTargetEpoch->setEnabled(!geodeticSet.GetKeyGeodeticFrameId().empty());
+    return complete;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && lineditSourceI != nullptr) fitFieldWidths();
 }

@@ -34,7 +34,9 @@
 #include <QString>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidgetAction>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,9 @@ class MainWindow : public QMainWindow {
     // and the process ends with status 1. The path is a copy: it may be the record's own
     // `optionsFilename`, which the reading resets.
     void loadOptions(std::string path);
-    // `loadOptions`, then every widget set from `options`.
-    void InitWidgetValues(std::string path);
+    // `loadOptions`, then every widget set from `options`. Returns false when a library error
+    // stopped the setting of the widgets (the error is then shown in red in the status label).
+    bool InitWidgetValues(std::string path);
     // Builds the Zone menu from the sub-directories of the current directory and makes the
     // directory of the newest options file the current one; returns that file's name, "" when no
     // zone holds one.
@@ -108,6 +111,20 @@ class MainWindow : public QMainWindow {
     void displaySourcePoint(const PointRecord& point);
     void parsePastedPoint(const QString& text);
     void displayIOHeader(const QString& name);
+    // Minimum widths of the point edits and the unit combos that show their whole content (a
+    // 12-character id, a longitude with 9 decimals, the longest unit text) in the window's font.
+    void fitFieldWidths();
+
+    // Help. The three places where the user manual is looked for, in order: the application's
+    // directory, the start directory, its parent.
+    QStringList userManualCandidates() const;
+    // Opens the file at `path` with the desktop's default viewer (`openDocument` on its absolute
+    // file URL). A path that is no file: the message box "<path> not found"; a viewer that cannot
+    // be started: the message box `failure`. Returns true when the viewer was started.
+    bool openHelpFile(const QString& path, const std::string& failure);
+    // Opens a local file URL with the desktop's default viewer; QDesktopServices::openUrl unless
+    // a test puts a stand-in here.
+    std::function<bool(const QUrl&)> openDocument;
 
     // Status label.
     void displayCommandLine();
@@ -276,6 +293,10 @@ class MainWindow : public QMainWindow {
     void comboboxSeparator_currentTextChanged(const QString& text);
     void displayMessageFromOrvexlib(const QString& message);
 
+  protected:
+    // A change of the window's font fits the field widths again.
+    void changeEvent(QEvent* event) override;
+
   private:
     // Marks a calculation as running for its lifetime and keeps the widgets that could start
     // another run, or change the options or the catalogue, disabled meanwhile.
@@ -310,6 +331,9 @@ class MainWindow : public QMainWindow {
 void showMessage(const QString& text);
 // A modal message box with the text, the window title and the picture at iconPath as its icon.
 void showMessageWithIcon(const QString& text, const QString& title, const QString& iconPath);
+// A modal question with Yes and No buttons (No by default, also when the box is closed); true
+// for Yes.
+bool askQuestion(const QString& text, const QString& title);
 
 // Makes `dir` the current directory and returns the name of its first entry (in name order,
 // ignoring case) whose name begins with "orvex_options", or "" when there is none.

@@ -107,11 +107,13 @@ void MainWindow::menuTool_CopyTargetPoint_triggered() {
     } catch (const std::string& text) {
         options.target.formatId = saved;
         SetClipboard(text);
+        showFailure(text);
     }
 }
 
 void MainWindow::menuTool_Swap_triggered() {
     if (running) return;
+    const OptionsRecord before = options;
     try {
         {
             const RunGuard guard(this);
@@ -123,17 +125,38 @@ void MainWindow::menuTool_Swap_triggered() {
         }
         SwapEndpointOptions(&options.source, &options.target);
         try {
+            // The swapped settings must be in the file and read back as they were written
+            // before the window is set from that file.
             WriteOptionsFile(&options);
+            OptionsRecord written;
+            ReadOptionsFile(&written, options.optionsFilename);
+            if (OptionsFileText(&written) != OptionsFileText(&options))
+                throw OptionsReadBackMessage + "\n" + options.optionsFilename;
         } catch (const std::string&) {
-            // The sides stay as they were when the swapped settings cannot be kept.
-            SwapEndpointOptions(&options.source, &options.target);
+            // The sides stay as they were, in the window and, as far as it can be written, in
+            // the file.
+            options = before;
+            try {
+                WriteOptionsFile(&options);
+            } catch (const std::string&) {
+            }
             throw;
         }
-        InitWidgetValues(options.optionsFilename);
+        const bool complete = InitWidgetValues(options.optionsFilename);
         widgetsInitialised = true;
+        // A window that could not be set from the swapped settings keeps its error in red.
+        if (!complete) return;
     } catch (const std::string& text) {
         showCalculationError(text);
         return;
+    }
+    // In file mode the new target is the former source file: it is not overwritten unasked.
+    if (options.dataMode == 1) {
+        const QString target = FromText(options.target.pathname);
+        if (QFileInfo::exists(target) &&
+            !askQuestion(FromText(OverwriteTargetQuestion) + "\n" + target,
+                         FromText(options.appTitle)))
+            return;
     }
     buttonProcess_clicked();
 }
@@ -146,32 +169,41 @@ void MainWindow::menuTool_Authoritative_triggered() {
 
 // ---- Help ----------------------------------------------------------------------------------
 
-void MainWindow::menuHelp_Doc_triggered() {
-    const QString path = FromText(options.appHelp);
-    if (!QFileInfo::exists(path)) {
+bool MainWindow::openHelpFile(const QString& path, const std::string& failure) {
+    const QFileInfo file(path);
+    if (!file.isFile()) {
         showMessage(path + FromText(MessageFragment[FRAG_NOT_FOUND]));
-        return;
+        return false;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showMessage(FromText(MessageFragment[FRAG_INSTALL_CHM_VIEWER]));
+    // An absolute URL: a relative one ("file:help.chm") opens nothing.
+    if (!openDocument || !openDocument(QUrl::fromLocalFile(file.absoluteFilePath()))) {
+        showMessage(FromText(failure));
+        return false;
+    }
+    return true;
+}
+
+QStringList MainWindow::userManualCandidates() const {
+    const QString manual = FromText(options.appUserManual);
+    return {QCoreApplication::applicationDirPath() + "/" + manual, baseDir + manual,
+            baseDir + "../" + manual};
+}
+
+void MainWindow::menuHelp_Doc_triggered() {
+    openHelpFile(FromText(options.appHelp), MessageFragment[FRAG_INSTALL_CHM_VIEWER]);
 }
 
 void MainWindow::menuHelp_User_triggered() {
-    const QString manual = FromText(options.appUserManual);
-    QString path = QCoreApplication::applicationDirPath() + "/" + manual;
-    if (!QFileInfo::exists(path)) {
-        path = baseDir + manual;
-        std::cout << path.toStdString() << std::endl;
-        if (!QFileInfo::exists(path)) {
-            path = baseDir + "../" + manual;
-            if (!QFileInfo::exists(path)) {
-                showMessage(path + FromText(MessageFragment[FRAG_NOT_FOUND]));
-                return;
-            }
+    const QStringList candidates = userManualCandidates();
+    QString path = candidates.last();
+    for (int k = 0; k < candidates.size(); ++k) {
+        if (k == 1) std::cout << candidates[k].toStdString() << std::endl;
+        if (QFileInfo(candidates[k]).isFile()) {
+            path = candidates[k];
+            break;
         }
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showMessage(FromText(MessageFragment[FRAG_INSTALL_PDF_VIEWER]));
+    openHelpFile(path, MessageFragment[FRAG_INSTALL_PDF_VIEWER]);
 }
 
 void MainWindow::menuHelp_About_triggered() {

@@ -2,8 +2,10 @@
 // edits (with a pasted line of coordinates), the epoch and path edits, the file dialogs, the
 // change between the File and Point tabs, the panel headers and the field separator.
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -40,7 +42,37 @@ QString LetterLabel(char letter, bool noPrintSppm) {
 
 bool IsResultLetter(char letter) { return letter == 'C' || letter == 'S' || letter == 'D'; }
 
+// The widest contents the point edits must show whole: a 12-character id and a longitude with 9
+// decimals (wider than any projected or geocentric coordinate with the display's decimals).
+const char* const WidestId = "NNNNNNNNNNNN";
+const char* const WidestCoordinate = "-179.123456789";
+
+// Sets the edit's minimum width to show `sample` whole, and raises its maximum width to it.
+void FitEdit(QLineEdit* edit, const QString& sample) {
+    const QFontMetrics metrics(edit->font());
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const QMargins margins = edit->textMargins();
+    // QLineEdit keeps 2 pixels of horizontal margin on each side of its text.
+    const int width =
+        metrics.horizontalAdvance(sample) + 2 * frame + 4 + margins.left() + margins.right() + 4;
+    edit->setMinimumWidth(width);
+    if (edit->maximumWidth() < width) edit->setMaximumWidth(width);
+}
+
 }  // namespace
+
+void MainWindow::fitFieldWidths() {
+    for (QLineEdit* edit : {lineditSourceI, lineditTargetI}) FitEdit(edit, WidestId);
+    for (QLineEdit* edit :
+         {lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL, lineditSourceP,
+          lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV, lineditTargetX,
+          lineditTargetY, lineditTargetZ, lineditTargetL, lineditTargetP, lineditTargetH,
+          lineditTargetE, lineditTargetN, lineditTargetV})
+        FitEdit(edit, WidestCoordinate);
+    // The unit combos are as wide as their longest item.
+    for (QComboBox* combo : {comboboxSourceAngularUnit, comboboxTargetAngularUnit})
+        if (combo != nullptr) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
 
 void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
                                      const std::string& format,
@@ -104,6 +136,7 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
     }
     tabs->insertTab(1, page, QString::fromStdString(GuiLabel[LABEL_POINT]));
     tabs->setCurrentIndex(current);
+    fitFieldWidths();
 }
 
 void MainWindow::displaySourcePoint(const PointRecord& point) {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -85,18 +87,48 @@ class MessageBoxCloser {
         QObject::connect(&timer_, &QTimer::timeout, [this]() {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts.push_back(box->text());
-                box->done(0);
+                if (answerYes && box->button(QMessageBox::Yes) != nullptr)
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    box->done(0);
             }
         });
         timer_.start(10);
     }
     QStringList texts;
+    bool answerYes = false;  // a question is answered Yes (else it is closed: No)
 
   private:
     QTimer timer_;
 };
 
 double FieldValue(QLineEdit* edit) { return edit->text().toDouble(); }
+
+int IndexOf(const std::vector<std::string>& ids, const std::string& id) {
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        if (ids[k] == id) return static_cast<int>(k);
+    return -1;
+}
+
+// A zone on the 4D catalogue of tests/data/gui: ETRF (4D) at 2015 to ITRF (4D, the key frame)
+// at 2020, both geographic, with the authoritative vertical frames offered.
+std::string FourDOptions(const std::vector<std::pair<std::string, std::string>>& more = {}) {
+    std::vector<std::pair<std::string, std::string>> replace = {
+        {"metadataFile", (SourceDir + "/tests/data/gui/epochs4d.xml").toStdString()},
+        {"appTitle", "Orvex - ETRF to ITRF"},
+        {"sourceGeodeticFrameId", "ETRF"},
+        {"sourceGeodeticCRSid", "ETRFG"},
+        {"targetGeodeticFrameId", "ITRF"},
+        {"targetGeodeticCRSid", "ITRFG"},
+        {"targetGeodeticCRStype", "2"},
+        {"sourceDataFormat", "ILPH"},
+        {"targetDataFormat", "ILPH"},
+        {"sourceEpoch", "2015."},
+        {"targetEpoch", "2020."},
+        {"noUseVerticalFrameAuthoritative", "0"}};
+    replace.insert(replace.end(), more.begin(), more.end());
+    return ZoneOptions("lambert93", replace);
+}
 
 }  // namespace
 
@@ -778,6 +810,507 @@ class MainWindowTest : public QObject {
         while (std::getline(lines, line))
             if (line.rfind("P", 0) == 0) ++points;
         QCOMPARE(points, 2500);
+    }
+
+    // ---- selection cascades -----------------------------------------------------------------
+
+    // The 4D catalogue of tests/data/gui: a source CRS of a 4D frame shows the epoch; a CRS of a
+    // 3D frame hides it and sets the epoch to 0. Two vertical frames offer the authoritative
+    // frames, whose check boxes move together.
+    void cascadesOfA4DCatalogue() {
+        MakeStartDir({{"zone", FourDOptions()}});
+        MainWindow window("");
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("ETRFG"));
+        QCOMPARE(window.lists.source.dimension, 4);
+        QVERIFY(!window.lineditSourceEpoch->isHidden());
+        QVERIFY(!window.lineditTargetEpoch->isHidden());
+        QVERIFY(window.lineditTargetEpoch->isEnabled());  // ITRF is the key frame
+        QCOMPARE(window.options.source.epoch, 2015.0);
+        QCOMPARE(window.lineditSourceEpoch->text(), QString("2015.000"));
+        QCOMPARE(window.labelSourceHeader->text(),
+                 QString("Coordinate type, Unit, Coordinate epoch"));
+        QCOMPARE(window.comboboxGeodeticTransfo->count(),
+                 static_cast<int>(window.lists.geodeticTransfoTexts.size()));
+        QCOMPARE(window.comboboxGeodeticTransfo->isEnabled(),
+                 window.comboboxGeodeticTransfo->count() > 1);
+        window.lineditSourceEpoch->setText("2018.5");
+        QCOMPARE(window.options.source.epoch, 2018.5);
+        QCOMPARE(window.options.target.epoch, 2020.0);  // a key frame: the target keeps its own
+
+        // The authoritative vertical frames.
+        QVERIFY(window.actionAuthoritative->isVisible());
+        QVERIFY(!window.checkboxSourceVerticalAuthoritative->isHidden());
+        window.checkboxSourceVerticalAuthoritative->setChecked(true);
+        QVERIFY(window.checkboxTargetVerticalAuthoritative->isChecked());
+        QVERIFY(window.options.source.verticalFrameAuthoritative);
+        QVERIFY(window.options.target.verticalFrameAuthoritative);
+        QVERIFY(window.comboboxSourceVerticalFrame->isHidden());
+        QVERIFY(window.comboboxTargetVerticalFrame->isHidden());
+        window.checkboxTargetVerticalAuthoritative->setChecked(false);
+        QVERIFY(!window.checkboxSourceVerticalAuthoritative->isChecked());
+        QVERIFY(!window.options.source.verticalFrameAuthoritative);
+        QVERIFY(!window.comboboxSourceVerticalFrame->isHidden());
+        window.actionAuthoritative->trigger();  // not offered any more
+        QVERIFY(window.options.noUseVerticalFrameAuthoritative);
+        QVERIFY(window.checkboxSourceVerticalAuthoritative->isHidden());
+        QVERIFY(window.checkboxTargetVerticalAuthoritative->isHidden());
+
+        // The source frame LOCAL (3D): its CRS replaces ETRFG and the epoch goes.
+        const int local = IndexOf(window.lists.source.geodeticFrameIds, "LOCAL");
+        QVERIFY(local >= 0);
+        window.comboboxSourceGeodeticFrame->setCurrentIndex(local);
+        QCOMPARE(window.options.source.geodeticFrameId, std::string("LOCAL"));
+        QVERIFY(window.options.source.geodeticCRSid.rfind("LOCAL", 0) == 0);
+        QCOMPARE(window.lists.source.dimension, 3);
+        QVERIFY(window.lineditSourceEpoch->isHidden());
+        QCOMPARE(window.lineditSourceEpoch->text(), QString());
+        QCOMPARE(window.options.source.epoch, 0.0);
+        QVERIFY(!window.labelSourceHeader->text().contains("epoch"));
+        QVERIFY(window.labelStatus->text().contains(
+            QString::fromStdString(window.options.source.geodeticCRSid)));
+        // An emptied combo emits -1: nothing changes.
+        const std::string format = window.options.source.formatId;
+        window.comboboxSourceFormat->clear();
+        window.comboboxSourceGeodeticCRS->clear();
+        QCOMPARE(window.options.source.formatId, format);
+        QVERIFY(window.options.source.geodeticCRSid.rfind("LOCAL", 0) == 0);
+    }
+
+    // A target format without V empties the target's vertical frame and CRS and unchecks the
+    // vertical group, which the user cannot check then; a list of one transformation leaves
+    // its combo disabled.
+    void formatWithoutVerticalAndOneEntryTransformations() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93", {{"targetVerticalFrameId", "SYNTHV"},
+                                                         {"targetVerticalCRSid", "SYNTHH"},
+                                                         {"useTargetVerticalCRS", "1"},
+                                                         {"targetDataFormat", "IENHV"}})}});
+        MainWindow window("");
+        QCOMPARE(window.options.target.formatId, std::string("IENHV"));
+        QVERIFY(window.groupboxTargetVerticalCRS->isChecked());
+        QCOMPARE(window.options.target.verticalFrameId, std::string("SYNTHV"));
+        // RGF93 v1 to RGF93 v1: no transformation to choose.
+        QCOMPARE(window.comboboxGeodeticTransfo->count(), 1);
+        QVERIFY(!window.comboboxGeodeticTransfo->isEnabled());
+        QCOMPARE(window.comboboxVerticalTransfo->count(), 1);
+        QVERIFY(!window.comboboxVerticalTransfo->isEnabled());
+
+        const int plain = IndexOf(window.lists.target.pointFormatIds, "IENH");
+        QVERIFY(plain >= 0);
+        window.comboboxTargetFormat->setCurrentIndex(plain);
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QCOMPARE(window.options.target.verticalFrameId, std::string());
+        QCOMPARE(window.options.target.verticalCRSid, std::string());
+        QVERIFY(!window.groupboxTargetVerticalCRS->isChecked());
+        QVERIFY(!window.options.target.useVerticalCRS);
+        window.groupboxTargetVerticalCRS->setChecked(true);
+        QVERIFY(!window.groupboxTargetVerticalCRS->isChecked());
+        QVERIFY(!window.options.target.useVerticalCRS);
+        QVERIFY(window.lineditTargetV->isHidden());
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+    }
+
+    // Print more results appends CS to a projected target's format and shows the unit combo;
+    // with a geographic target only printCS changes.
+    void printMoreResultsByTargetType_data() {
+        QTest::addColumn<QString>("crs");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("projected") << "LAMB93"
+                                   << "ENH"
+                                   << "ENHCS";
+        QTest::newRow("geographic") << "RGF93G"
+                                    << "LPH"
+                                    << "LPH";
+    }
+    void printMoreResultsByTargetType() {
+        QFETCH(QString, crs);
+        QFETCH(QString, format);
+        QFETCH(QString, printed);
+        const bool projected = crs == "LAMB93";
+        MakeStartDir(
+            {{"zone", ZoneOptions("lambert93", {{"targetGeodeticCRSid", crs.toStdString()},
+                                                {"targetGeodeticCRStype", projected ? "3" : "2"},
+                                                {"targetDataFormat", format.toStdString()}})}});
+        MainWindow window("");
+        QCOMPARE(QString::fromStdString(window.options.target.formatId), format);
+        window.actionCS->trigger();
+        QVERIFY(window.options.printCS);
+        QCOMPARE(QString::fromStdString(window.options.target.formatId), printed);
+        QVERIFY(!window.comboboxTargetAngularUnit->isHidden());
+        QCOMPARE(window.lineditTargetC->isHidden(), !projected);
+        QCOMPARE(window.labelTargetHeader->text().contains("Convergence unit"), projected);
+        window.actionCS->trigger();
+        QVERIFY(!window.options.printCS);
+        QCOMPARE(QString::fromStdString(window.options.target.formatId), format);
+        QCOMPARE(window.comboboxTargetAngularUnit->isHidden(), projected);
+    }
+
+    // ---- point entry ------------------------------------------------------------------------
+
+    // A line of easting, northing and height pasted into the E edit fills E, N and H (an id
+    // column is skipped) and rewrites the edits in their display form; Calculate then gives the
+    // geographic point (cs2cs EPSG:2154 EPSG:4171: 652301.5648 6861302.7259 is 2.35 E 48.85 N).
+    void pastedEastingNorthingHeight_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("ENH") << "ENH";
+        QTest::newRow("IENH") << "IENH";
+    }
+    void pastedEastingNorthingHeight() {
+        QFETCH(QString, format);
+        MakeStartDir({{"zone", ZoneOptions("lambert93", {{"sourceGeodeticCRSid", "LAMB93"},
+                                                         {"sourceGeodeticCRStype", "3"},
+                                                         {"sourceDataFormat", format.toStdString()},
+                                                         {"targetGeodeticCRSid", "RGF93G"},
+                                                         {"targetGeodeticCRStype", "2"},
+                                                         {"targetDataFormat", "ILPH"}})}});
+        MainWindow window("");
+        QCOMPARE(QString::fromStdString(window.options.source.formatId), format);
+        window.lineditSourceE->setText("652301.5648\t6861302.7259  100.25");
+        QCOMPARE(window.options.point.E, 652301.5648);
+        QCOMPARE(window.options.point.N, 6861302.7259);
+        QCOMPARE(window.options.point.H, 100.25);
+        QCOMPARE(window.options.point.id, std::string("PARIS"));
+        QCOMPARE(window.lineditSourceE->text(), QString("652301.565"));
+        QCOMPARE(window.lineditSourceN->text(), QString("6861302.726"));
+        QCOMPARE(window.lineditSourceH->text(), QString("100.250"));
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetL) - 2.35) < 1e-8);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetP) - 48.85) < 1e-8);
+        // A line that stops being numbers: the rest keep their values.
+        window.lineditSourceE->setText("1000 x");
+        QCOMPARE(window.options.point.E, 1000.0);
+        QCOMPARE(window.options.point.N, 0.0);
+        QCOMPARE(window.options.point.H, 100.25);
+        QCOMPARE(window.lineditSourceN->text(), QString("0.000"));
+    }
+
+    // Clear empties the point and both paths (the target keeps its directory) and keeps the
+    // epochs.
+    void clearCoordinates() {
+        MakeStartDir({{"zone", FourDOptions({{"sourceDataPathname", "in/points.txt"},
+                                             {"targetDataPathname", "results/out.txt"}})}});
+        MainWindow window("");
+        window.buttonProcess_clicked();
+        QVERIFY(!window.lineditTargetL->text().isEmpty());
+        window.actionClear->trigger();
+        QCOMPARE(window.options.point.id, std::string());
+        for (double value :
+             {window.options.point.X, window.options.point.L, window.options.point.P,
+              window.options.point.H, window.options.point.E, window.options.point.V})
+            QCOMPARE(value, 0.0);
+        QCOMPARE(window.options.source.pathname, std::string());
+        QCOMPARE(window.options.target.pathname, std::string("results/"));
+        for (QLineEdit* edit : {window.lineditSourceDataFile, window.lineditTargetDataFile,
+                                window.lineditSourceI, window.lineditSourceL, window.lineditSourceP,
+                                window.lineditSourceH, window.lineditTargetI, window.lineditTargetL,
+                                window.lineditTargetP, window.lineditTargetH})
+            QCOMPARE(edit->text(), QString());
+        QCOMPARE(window.options.source.epoch, 2015.0);
+        QCOMPARE(window.lineditTargetEpoch->text(), QString("2020.000"));
+    }
+
+    // ---- tools ------------------------------------------------------------------------------
+
+    // Copy command line puts the line shown on grey on the clipboard; orvexCmd given that line
+    // prints the point that Calculate shows. Copy target point puts the point in the format
+    // XYZLPHEN (cs2cs EPSG:4171 EPSG:2154: E 652301.5648, N 6861302.7259), as orvexCmd writes
+    // it, and keeps the format;
+    // its error goes to the clipboard and is shown in red.
+    void copyCommandLineAndTargetPoint() {
+        const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        window.actionCopyCL->trigger();
+        const QString line = clipboard->text();
+        QCOMPARE(line, window.labelStatus->text());
+        QProcess console;
+        console.setWorkingDirectory(base + "/zone");
+        console.start(ORVEX_CMD_PATH, line.split(' ', Qt::SkipEmptyParts));
+        QVERIFY(console.waitForFinished(60000));
+        const QStringList printed =
+            QString::fromUtf8(console.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
+        window.buttonProcess_clicked();
+        QVERIFY(printed.size() >= 4);
+        QCOMPARE(printed[0], QString("PARIS"));
+        QCOMPARE(printed[1], window.lineditTargetE->text());
+        QCOMPARE(printed[2], window.lineditTargetN->text());
+
+        window.actionCopyTargetPoint->trigger();
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        const QString copied = clipboard->text();
+        // X, Y, Z stay 0: a conversion alone computes no geocentric coordinates.
+        const QStringList fields = copied.split(QRegExp("\\s+"), Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() == 8, qPrintable(copied));
+        const std::vector<double> expected = {0,     0,     0,           2.35,
+                                              48.85, 100.0, 652301.5648, 6861302.7259};
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            QVERIFY2(std::fabs(fields[static_cast<int>(k)].toDouble() - expected[k]) < 0.001,
+                     qPrintable(copied));
+        // orvexCmd writes the same line for the same command line in that format.
+        OptionsRecord all = window.options;
+        all.target.formatId = "XYZLPHEN";
+        QProcess allFields;
+        allFields.setWorkingDirectory(base + "/zone");
+        allFields.start(
+            ORVEX_CMD_PATH,
+            QString::fromStdString(BuildCommandLine(&all)).split(' ', Qt::SkipEmptyParts));
+        QVERIFY(allFields.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(allFields.readAllStandardOutput()).trimmed(), copied.trimmed());
+
+        window.lineditSourceL->setText("120");  // outside the source CRS
+        window.actionCopyTargetPoint->trigger();
+        QCOMPARE(clipboard->text(), QString::fromStdString(OperateResult[OP_OUTSIDE_SOURCE_CRS]));
+        QCOMPARE(window.labelStatus->text(), clipboard->text());
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+    }
+
+    // Swap twice in point mode brings the point back to where it started.
+    void swapRoundTripInPointMode() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MainWindow window("");
+        window.actionSwap->trigger();
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("LAMB93"));
+        window.actionSwap->trigger();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("RGF93G"));
+        QCOMPARE(window.options.target.geodeticCRSid, std::string("LAMB93"));
+        // The swap passes the point through the options file, which keeps E and N to 0.1 mm:
+        // the point comes back within 1e-8 degree (1 mm).
+        QVERIFY(std::fabs(window.options.point.L - 2.35) < 1e-8);
+        QVERIFY(std::fabs(window.options.point.P - 48.85) < 1e-8);
+        QVERIFY(std::fabs(window.options.point.H - 100) < 1e-4);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+    }
+
+    // Swap in file mode: the former target file is the source; the former source file, the new
+    // target, is calculated into only when the user agrees (or when it does not exist).
+    void swapInFileMode_data() {
+        QTest::addColumn<bool>("sourceKept");  // the former source file exists at the swap
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("calculated");
+        QTest::newRow("declined") << true << false << 1 << false;
+        QTest::newRow("accepted") << true << true << 1 << true;
+        QTest::newRow("no file to overwrite") << false << false << 0 << true;
+    }
+    void swapInFileMode() {
+        QFETCH(bool, sourceKept);
+        QFETCH(bool, answerYes);
+        QFETCH(int, questions);
+        QFETCH(bool, calculated);
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {{"dataMode", "1"}})}});
+        const QString source = base + "/zone/points_rgf93.txt";
+        QFile::copy(SourceDir + "/data/zones/lambert93/points_rgf93.txt", source);
+        const std::string original = ReadWhole(source);
+        MessageBoxCloser closer;
+        closer.answerYes = answerYes;
+        MainWindow window("");
+        window.buttonProcess_clicked();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
+        if (!sourceKept) QFile::remove(source);
+        window.actionSwap->trigger();
+        QCOMPARE(closer.texts.size(), questions);
+        if (questions > 0)
+            QVERIFY(
+                closer.texts.first().startsWith(QString::fromStdString(OverwriteTargetQuestion)));
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("LAMB93"));
+        QCOMPARE(window.options.source.pathname, std::string("points_lambert93.txt"));
+        QCOMPARE(window.options.target.pathname, std::string("points_rgf93.txt"));
+        QCOMPARE(window.labelStatus->styleSheet() == StatusStyleSuccess, calculated);
+        if (!calculated) {
+            QCOMPARE(ReadWhole(source), original);
+            return;
+        }
+        QCOMPARE(window.labelStatus->text(),
+                 QString::fromStdString(OperateResult[OP_POINTS_PROCESSED]) + ": 3/3");
+        // PARIS comes back to 2.35 48.85.
+        std::istringstream lines(ReadWhole(source));
+        std::string line;
+        bool found = false;
+        while (std::getline(lines, line)) {
+            if (line.rfind("PARIS", 0) != 0) continue;
+            std::istringstream fields(line);
+            std::string id;
+            double l = 0, p = 0;
+            fields >> id >> l >> p;
+            QVERIFY(std::fabs(l - 2.35) < 1e-7 && std::fabs(p - 48.85) < 1e-7);
+            found = true;
+        }
+        QVERIFY(found);
+    }
+
+    // A swap whose options cannot be written, or do not read back, is shown in red; the sides
+    // stay as they were and no calculation follows.
+    void swapThatCannotKeepItsSettings_data() {
+        QTest::addColumn<int>("dataMode");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("write fails, point mode") << 2 << false;
+        QTest::newRow("write fails, file mode") << 1 << false;
+        QTest::newRow("read back fails") << 1 << true;
+    }
+    void swapThatCannotKeepItsSettings() {
+        QFETCH(int, dataMode);
+        QFETCH(bool, unreadable);
+        const QString base = MakeStartDir(
+            {{"zone", ZoneOptions("lambert93", {{"dataMode", std::to_string(dataMode)}})}});
+        QFile::copy(SourceDir + "/data/zones/lambert93/points_rgf93.txt",
+                    base + "/zone/points_rgf93.txt");
+        MessageBoxCloser closer;
+        MainWindow window("");
+        const OptionsRecord before = window.options;
+        if (unreadable)
+            window.options.source.angularUnit = "NOUNIT";  // a target unit the reader refuses
+        else
+            window.options.optionsFilename =
+                (scratch->path() + "/missing/dir/options.xml").toStdString();
+        window.actionSwap->trigger();
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+        QVERIFY(closer.texts.isEmpty());
+        QCOMPARE(window.options.source.geodeticCRSid, std::string("RGF93G"));
+        QCOMPARE(window.options.target.geodeticCRSid, std::string("LAMB93"));
+        QCOMPARE(window.options.point.L, before.point.L);
+        QCOMPARE(window.lineditTargetE->text(), QString("0"));
+        QVERIFY(!QFileInfo::exists(base + "/zone/points_lambert93.txt"));
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        QCOMPARE(written.source.geodeticCRSid, std::string("RGF93G"));
+    }
+
+    // In both layouts, shown at the window's smallest size, the point edits show a 12-character
+    // id and a longitude with 9 decimals whole, and the unit combo its longest unit text.
+    void fieldsShowTheirWholeContent_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("vertical") << "Vertical";
+        QTest::newRow("horizontal") << "Horizontal";
+    }
+    void fieldsShowTheirWholeContent() {
+        QFETCH(QString, style);
+        MakeStartDir({{"zone", ZoneOptions("lambert93", {{"appStyle", style.toStdString()},
+                                                         {"targetGeodeticCRSid", "RGF93G"},
+                                                         {"targetGeodeticCRStype", "2"},
+                                                         {"targetDataFormat", "ILPH"}})}});
+        MainWindow window("");
+        ConfigureWindowAppearance(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(window.minimumSizeHint());
+        QApplication::processEvents();
+        window.lineditSourceI->setText("PARIS-NORD12");
+        window.lineditTargetI->setText("PARIS-NORD12");
+        window.lineditTargetL->setText("-179.123456789");
+        window.lineditTargetP->setText("-89.123456789");
+        window.lineditSourceL->setText("-179.123456789");
+        QApplication::processEvents();
+        for (QLineEdit* edit :
+             {window.lineditSourceI, window.lineditTargetI, window.lineditSourceL,
+              window.lineditTargetL, window.lineditTargetP, window.lineditTargetH}) {
+            QVERIFY(edit->isVisible());
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->text()) + 8;
+            QVERIFY2(edit->width() >= needed,
+                     qPrintable(edit->text() + ": " + QString::number(edit->width()) + " < " +
+                                QString::number(needed)));
+        }
+        QComboBox* unit = window.comboboxTargetAngularUnit;
+        QVERIFY(unit->isVisible() && unit->count() > 0);
+        int widest = 0;
+        for (int k = 0; k < unit->count(); ++k)
+            widest = std::max(widest, unit->fontMetrics().horizontalAdvance(unit->itemText(k)));
+        QVERIFY2(unit->width() >= widest + 20, qPrintable(QString::number(unit->width())));
+    }
+
+    // ---- help -------------------------------------------------------------------------------
+
+    // About shows the zone's texts and the two version lines.
+    void aboutBox() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        MessageBoxCloser closer;
+        MainWindow window("");
+        window.actionAbout->trigger();
+        QCOMPARE(closer.texts.size(), 1);
+        QCOMPARE(closer.texts.first(),
+                 QString("Orvex - RGF93 v1 to Lambert-93\n1.0.0\nGeographic coordinates in RGF93 "
+                         "v1 to RGF93 v1 / Lambert-93\nSample zone of the Orvex sources\n"
+                         "orvexlib version 1.3.0\nInterface version 1.3.0\n"));
+    }
+
+    // The documentation and the user manual go to the desktop's viewer (a stand-in here) as
+    // absolute file URLs; a missing file or a viewer that cannot start is said in a box.
+    void helpFiles_data() {
+        QTest::addColumn<QString>("action");   // "doc" or "user"
+        QTest::addColumn<QString>("file");     // made, relative to the start directory
+        QTest::addColumn<QString>("setting");  // appHelp or appUserManual
+        QTest::addColumn<bool>("viewer");      // the stand-in starts
+        QTest::addColumn<QString>("opened");   // relative to the start directory, "" none
+        QTest::addColumn<QString>("message");  // "@" stands for the start directory
+        QTest::newRow("doc in the zone") << "doc"
+                                         << "zone/help.chm"
+                                         << "help.chm" << true << "zone/help.chm"
+                                         << "";
+        QTest::newRow("doc missing") << "doc"
+                                     << ""
+                                     << "help.chm" << true << ""
+                                     << "help.chm not found";
+        QTest::newRow("doc, no viewer") << "doc"
+                                        << "zone/help.chm"
+                                        << "help.chm" << false << ""
+                                        << "Install a CHM viewer";
+        QTest::newRow("manual in the start directory") << "user"
+                                                       << "manual.pdf"
+                                                       << "manual.pdf" << true << "manual.pdf"
+                                                       << "";
+        QTest::newRow("manual in the parent") << "user"
+                                              << "../manual.pdf"
+                                              << "manual.pdf" << true << "../manual.pdf"
+                                              << "";
+        QTest::newRow("manual nowhere") << "user"
+                                        << ""
+                                        << "manual.pdf" << true << ""
+                                        << "@/../manual.pdf not found";
+        QTest::newRow("manual not named") << "user"
+                                          << ""
+                                          << "" << true << ""
+                                          << "@/../ not found";
+        QTest::newRow("manual, no viewer") << "user"
+                                           << "manual.pdf"
+                                           << "manual.pdf" << false << ""
+                                           << "Install a PDF viewer";
+    }
+    void helpFiles() {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QFETCH(QString, setting);
+        QFETCH(bool, viewer);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        const bool doc = action == "doc";
+        const QString base = MakeStartDir(
+            {{"zone", ZoneOptions("lambert93",
+                                  {{doc ? "appHelp" : "appUserManual", setting.toStdString()}})}});
+        if (!file.isEmpty()) WriteWhole(base + "/" + file, "document");
+        MessageBoxCloser closer;
+        MainWindow window("");
+        QList<QUrl> urls;
+        window.openDocument = [&](const QUrl& url) {
+            urls << url;
+            return viewer;
+        };
+        (doc ? window.actionDoc : window.actionUser)->trigger();
+        if (opened.isEmpty()) {
+            QCOMPARE(closer.texts.size(), 1);
+            QCOMPARE(closer.texts.first(),
+                     QString(message).replace("@", window.baseDir.chopped(1)));
+            QCOMPARE(urls.isEmpty(), file.isEmpty());
+        } else {
+            QVERIFY(closer.texts.isEmpty());
+            QCOMPARE(urls.size(), 1);
+            QVERIFY(urls.first().isLocalFile());
+            QCOMPARE(QFileInfo(urls.first().toLocalFile()).canonicalFilePath(),
+                     QFileInfo(base + "/" + opened).canonicalFilePath());
+            QVERIFY(QFileInfo(urls.first().toLocalFile()).isAbsolute());
+        }
     }
 
     // A damaged options file ends the program with status 1 after its message box, and the file

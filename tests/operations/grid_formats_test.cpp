@@ -18,72 +18,26 @@
 #include "model/names.h"
 #include "operations/grids/interpolation.h"
 #include "operations/transformation.h"
+#include "tests/operations/grid_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double DegToRad = 0.017453292519943295;
+using namespace grid_test;
 
-class ScratchDir {
+// A scratch directory of the format tests, with the fixtures of tests/data/grids/formats.
+class ScratchDir : public ScratchDirectory {
   public:
     explicit ScratchDir(const std::string& name)
-        : path_(fs::temp_directory_path() /
-                ("orvex_grid_formats_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(File(name), std::ios::binary) << bytes;
-        return File(name);
-    }
-    // Copies a fixture of tests/data/grids/formats.
-    std::string Fixture(const std::string& name) const {
-        fs::copy_file(FixturePath(name), File(name), fs::copy_options::overwrite_existing);
-        return File(name);
-    }
+        : ScratchDirectory("grid_formats", name, GridFixtures() / "formats") {}
     static std::string FixturePath(const std::string& name) {
-        return (fs::path(ORVEX_TEST_DATA_DIR) / "grids" / "formats" / name).string();
+        return (GridFixtures() / "formats" / name).string();
     }
     static std::string FixtureBytes(const std::string& name) {
-        std::ifstream in(FixturePath(name), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        return FileBytes(FixturePath(name));
     }
-
-  private:
-    fs::path path_;
 };
-
-std::string ThrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::string& text) {
-        return text;
-    }
-    return "";
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// A transformation of the grid file as the catalogue gives it.
-Transformation GridOf(const std::string& path, const std::string& fileType = "") {
-    Transformation t;
-    t.Reset();
-    t.SetDataFileName(path);
-    t.SetFileType(fileType);
-    t.SetCrsType("GEOGRAPHIC");
-    t.SetNodeFrameInfo("SOURCE");
-    return t;
-}
 
 // The known functions of the fixtures (degrees in, metres or arc seconds out).
 double Height(double lon, double lat) { return 10 + 0.5 * lon - 0.25 * lat + 0.125 * lon * lat; }

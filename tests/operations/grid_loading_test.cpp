@@ -19,55 +19,18 @@
 #include "model/names.h"
 #include "model/objects.h"
 #include "operations/transformation.h"
+#include "tests/operations/grid_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double DegToRad = 0.017453292519943295;
+using namespace grid_test;
 
-class ScratchDir {
+// A scratch directory of the loading tests, with the fixtures of tests/data/grids.
+class ScratchDir : public ScratchDirectory {
   public:
-    explicit ScratchDir(const std::string& name)
-        : path_(fs::temp_directory_path() /
-                ("orvex_grids_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(File(name), std::ios::binary) << text;
-        return File(name);
-    }
-    // Copies a fixture of tests/data/grids, with its sidecar when it has one.
-    std::string Fixture(const std::string& name, const std::string& as = "") const {
-        const fs::path source = fs::path(ORVEX_TEST_DATA_DIR) / "grids" / name;
-        const std::string target = File(as.empty() ? name : as);
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
-        fs::path sidecar = source;
-        sidecar.replace_extension(".xml");
-        if (fs::exists(sidecar)) {
-            fs::path targetSidecar = target;
-            targetSidecar.replace_extension(".xml");
-            fs::copy_file(sidecar, targetSidecar, fs::copy_options::overwrite_existing);
-        }
-        return target;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path path_;
+    explicit ScratchDir(const std::string& name) : ScratchDirectory("grids", name) {}
 };
 
 class RecordingBearer : public MessageBearer {
@@ -78,30 +41,6 @@ class RecordingBearer : public MessageBearer {
     }
     std::vector<std::string> messages;
 };
-
-std::string ThrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::string& text) {
-        return text;
-    }
-    return "";
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// A transformation of the grid file as the catalogue gives it: reset, its file, and the CRS type
-// and node frame that the catalogue names.
-Transformation GridOf(const std::string& path) {
-    Transformation t;
-    t.Reset();
-    t.SetDataFileName(path);
-    t.SetCrsType("GEOGRAPHIC");
-    t.SetNodeFrameInfo("SOURCE");
-    return t;
-}
 
 // The closed forms of tests/data/grids/shifts.tac (see tests/make_grid_fixtures.py).
 constexpr int ShiftsColumns = 5;

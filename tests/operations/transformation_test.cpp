@@ -14,44 +14,19 @@
 #include <vector>
 
 #include "model/names.h"
+#include "tests/operations/grid_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double DegToRad = 0.017453292519943295;
+using namespace grid_test;
 
 // A scratch directory removed at the end of the test.
-class ScratchDir {
+class ScratchDir : public ScratchDirectory {
   public:
-    explicit ScratchDir(const std::string& name)
-        : path_(fs::temp_directory_path() /
-                ("orvex_transformation_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(File(name), std::ios::binary) << text;
-        return File(name);
-    }
-
-  private:
-    fs::path path_;
+    explicit ScratchDir(const std::string& name) : ScratchDirectory("transformation", name) {}
 };
-
-std::string ThrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::string& text) {
-        return text;
-    }
-    return "";
-}
 
 // A header that passes every check: 0..10 E, 40..50 N in degrees, 0.5 and 0.25 degree spacing.
 Transformation SoundHeader() {

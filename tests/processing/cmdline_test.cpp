@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "model/names.h"
+#include "tests/processing/test_support.h"
 
 namespace {
+
+using namespace processing_test;
 
 // Parses the arguments (argv[0] is added) into a fresh record; returns the thrown text, or ""
 // when the parse succeeded.
@@ -27,13 +30,6 @@ std::string Parse(const std::vector<std::string>& arguments, OptionsRecord* reco
         return text;
     }
     return std::string();
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct ParseCase {
@@ -324,7 +320,7 @@ TEST(ParseCommandString, ChecksTheSourceFormatOnly) {
 }
 
 TEST(HelpText, IsTheFixtureByteForByte) {
-    const std::string expected = ReadFile(std::string(ORVEX_TEST_DATA_DIR) + "/console/help.txt");
+    const std::string expected = ReadFile(TestData("console") / "help.txt");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(HelpText(), expected);
 }

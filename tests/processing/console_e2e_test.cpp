@@ -1,8 +1,5 @@
 // orvexCmd run as a program: what it prints on standard output, its exit status and its log.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,84 +9,19 @@
 #include <vector>
 
 #include "model/names.h"
-
-extern char** environ;
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace processing_test;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class Console : public testing::Test {
+class Console : public ProgramTest {
   protected:
-    void SetUp() override {
-#ifndef ORVEX_CMD_PATH
-        GTEST_SKIP() << "orvexCmd is not built";
-#else
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) / "orvex_console" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-#endif
-    }
-
-    // Runs orvexCmd with the arguments in the scratch directory.
-    CommandRun Run(const std::vector<std::string>& arguments) {
-        CommandRun run;
-#ifdef ORVEX_CMD_PATH
-        const std::string outPath = (dir_ / "stdout.txt").string();
-        const std::string errPath = (dir_ / "stderr.txt").string();
-        std::vector<std::string> words{ORVEX_CMD_PATH};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return run;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        run.out = ReadFile(outPath);
-        run.err = ReadFile(errPath);
-#else
-        (void)arguments;
-#endif
-        return run;
-    }
-
-    fs::path dir_;
+    Console() : ProgramTest("orvex_console") {}
 };
 
 TEST_F(Console, HelpIsTheHelpTextAndAnEmptyLine) {
-    const std::string help = ReadFile(fs::path(ORVEX_TEST_DATA_DIR) / "console" / "help.txt");
+    const std::string help = ReadFile(TestData("console") / "help.txt");
     ASSERT_FALSE(help.empty());
     for (const std::string option : {"--help", "--helpme", "-h"}) {
         SCOPED_TRACE(option);

@@ -2,10 +2,7 @@
 // the main text layouts, KML and GPX in and out, the follow-up file, error lines, the status line
 // and exit status, and hostile input. File runs are checked against single-point runs of the same
 // points and against each other, never against earlier output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <tinyxml2.h>
 
 #include <cmath>
@@ -18,55 +15,18 @@
 #include <vector>
 
 #include "model/names.h"
-
-extern char** environ;
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace processing_test;
 
-const std::string Catalogue =
-    "--metadataFile=" + std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
+const std::string Catalogue = "--metadataFile=" + SampleCatalogue();
 const fs::path SampleFile = fs::path(ORVEX_SOURCE_DIR) / "data" / "sample_ntf_lambert2e.txt";
-const fs::path RunsData = fs::path(ORVEX_TEST_DATA_DIR) / "runs";
+const fs::path RunsData = TestData("runs");
 const std::vector<std::string> Lambert2eToLambert93 = {Catalogue, "--sourceCRS=LAMB2E",
                                                        "--sourceFormat=IENH", "--targetCRS=LAMB93",
                                                        "--targetFormat=IENH"};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-// The lines of a text target after its "*!" header.
-std::vector<std::string> BodyLines(const fs::path& path) {
-    std::vector<std::string> body;
-    for (const std::string& line : Lines(ReadFile(path))) {
-        if (line.rfind("*!", 0) != 0) body.push_back(line);
-    }
-    return body;
-}
 
 // The point lines of a sample-like file: id -> its other words.
 std::map<std::string, std::vector<std::string>> PointsById(const std::vector<std::string>& lines) {
@@ -81,69 +41,9 @@ std::map<std::string, std::vector<std::string>> PointsById(const std::vector<std
     return points;
 }
 
-std::string StatusLine(unsigned written, unsigned count) {
-    return OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/" +
-           std::to_string(count);
-}
-
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    // Standard output without the progress erasure: what a reader of the status line sees.
-    std::string Status() const {
-        const std::size_t at = out.find_last_of('\r');
-        std::string text = at == std::string::npos ? out : out.substr(at + 1);
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-};
-
-class DataFileRun : public testing::Test {
+class DataFileRun : public ProgramTest {
   protected:
-    void SetUp() override {
-#ifndef ORVEX_CMD_PATH
-        GTEST_SKIP() << "orvexCmd is not built";
-#else
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) / "orvex_data_file_e2e" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-#endif
-    }
-
-    CommandRun Run(std::vector<std::string> arguments) {
-        CommandRun run;
-#ifdef ORVEX_CMD_PATH
-        const std::string outPath = (dir_ / "stdout.txt").string();
-        const std::string errPath = (dir_ / "stderr.txt").string();
-        arguments.insert(arguments.begin(), ORVEX_CMD_PATH);
-        std::vector<char*> argv;
-        for (std::string& w : arguments) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return run;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        run.out = ReadFile(outPath);
-        run.err = ReadFile(errPath);
-#else
-        (void)arguments;
-#endif
-        return run;
-    }
+    DataFileRun() : ProgramTest("orvex_data_file_e2e") {}
 
     CommandRun RunFile(std::vector<std::string> arguments, const fs::path& source,
                        const fs::path& target) {
@@ -151,8 +51,6 @@ class DataFileRun : public testing::Test {
         arguments.push_back("--targetPathname=" + target.string());
         return Run(arguments);
     }
-
-    fs::path dir_;
 };
 
 TEST_F(DataFileRun, SampleFileAgreesWithSinglePointRuns) {
@@ -163,7 +61,7 @@ TEST_F(DataFileRun, SampleFileAgreesWithSinglePointRuns) {
     ASSERT_EQ(body.size(), 400u);
     unsigned written = 0;
     for (const std::string& line : body) written += line[0] != '*';
-    EXPECT_EQ(run.Status(), StatusLine(written, 400));
+    EXPECT_EQ(run.Status(), PointsProcessed(written, 400));
 
     // Every 25th point, and every point that became an error line, as a single point.
     const std::vector<std::string> source = Lines(ReadFile(SampleFile));
@@ -188,7 +86,7 @@ TEST_F(DataFileRun, SampleFileAgreesWithSinglePointRuns) {
 TEST_F(DataFileRun, EverySamplePointLiesInItsCrs) {
     // The sample points lie in mainland France, inside the domain of Lambert II etendu.
     const CommandRun run = RunFile(Lambert2eToLambert93, SampleFile, dir_ / "lamb93.txt");
-    EXPECT_EQ(run.Status(), StatusLine(400, 400));
+    EXPECT_EQ(run.Status(), PointsProcessed(400, 400));
 }
 
 TEST_F(DataFileRun, TextLayoutsGiveTheSamePoints) {
@@ -258,7 +156,7 @@ TEST_F(DataFileRun, ErrorLinesCarryLineAndFieldNumbers) {
     const fs::path target = dir_ / "out.txt";
     const CommandRun run = RunFile(arguments, RunsData / "mixed.txt", target);
     EXPECT_EQ(run.status, 0);  // some points became error lines: the run worked
-    EXPECT_EQ(run.Status(), StatusLine(2, 4));
+    EXPECT_EQ(run.Status(), PointsProcessed(2, 4));
     const std::vector<std::string> body = BodyLines(target);
     ASSERT_EQ(body.size(), 4u);
     EXPECT_EQ(body[1], "*P7 2:3:" + PointReadStatus[READ_BAD_FORMAT]);
@@ -279,7 +177,7 @@ TEST_F(DataFileRun, FollowUpFileAndMachineReadOutput) {
     const std::string status = parsed["output"].value("message", "");
     unsigned written = 0;
     for (const std::string& line : BodyLines(target)) written += line[0] != '*';
-    EXPECT_EQ(status, StatusLine(written, 400));
+    EXPECT_EQ(status, PointsProcessed(written, 400));
     const std::vector<std::string> followUp = Lines(ReadFile(target.string() + "_transfos"));
     EXPECT_EQ(followUp.size(), written);
     for (const std::string& line : followUp) EXPECT_EQ(line.rfind(TransfosUsedPrefix, 0), 0u);
@@ -287,7 +185,7 @@ TEST_F(DataFileRun, FollowUpFileAndMachineReadOutput) {
     // quiet: the status line alone.
     arguments = Lambert2eToLambert93;
     arguments.push_back("--quiet");
-    EXPECT_EQ(RunFile(arguments, SampleFile, target).out, StatusLine(written, 400) + "\n");
+    EXPECT_EQ(RunFile(arguments, SampleFile, target).out, PointsProcessed(written, 400) + "\n");
 }
 
 TEST_F(DataFileRun, KmlAndGpxInAndOut) {
@@ -314,7 +212,7 @@ TEST_F(DataFileRun, KmlAndGpxInAndOut) {
                      "--targetCRS=" + c.targetCRS, "--targetFormat=" + c.targetFormat},
                     RunsData / c.source, target);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.Status(), StatusLine(c.written, c.count));
+        EXPECT_EQ(run.Status(), PointsProcessed(c.written, c.count));
         if (c.element.empty()) {
             // The waypoint Paris as a single point.
             const std::vector<std::string> body = BodyLines(target);

@@ -22,46 +22,13 @@
 #include "operations/catalogue/load.h"
 #include "processing/formats.h"
 #include "processing/single_point.h"
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace processing_test;
 
-const std::string SampleCatalogue = std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
-const fs::path RunsData = fs::path(ORVEX_TEST_DATA_DIR) / "runs";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The lines of a written text target after its "*!" header.
-std::vector<std::string> BodyLines(const fs::path& path) {
-    std::vector<std::string> body;
-    for (const std::string& line : Lines(ReadFile(path))) {
-        if (line.rfind("*!", 0) != 0) body.push_back(line);
-    }
-    return body;
-}
-
-std::string Result(unsigned written, unsigned count) {
-    return OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/" +
-           std::to_string(count);
-}
+const fs::path RunsData = TestData("runs");
 
 class CollectingBearer : public MessageBearer {
   public:
@@ -74,19 +41,14 @@ class CollectingBearer : public MessageBearer {
 
 class DataFile : public testing::Test {
   protected:
-    void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) / "orvex_data_file" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = ScratchDirectory("orvex_data_file"); }
 
     // RGF93 v1 geographic degrees (ILPH) to Lambert-93 (IENH), the formats checked.
     OptionsRecord Options(const fs::path& source, const std::string& sourceFormat = "ILPH",
                           const std::string& targetFormat = "IENH") const {
         OptionsRecord options;
         ResetOptions(&options);
-        options.metadataFile = SampleCatalogue;
+        options.metadataFile = SampleCatalogue();
         options.source.geodeticCRSid = "RGF93G";
         options.source.formatId = sourceFormat;
         options.source.angularUnit = "DEGREES";
@@ -143,7 +105,7 @@ TEST_F(DataFile, WritesPointsAndErrorLinesInFileOrder) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.targetFormat);
         const OptionsRecord options = Options(RunsData / "mixed.txt", "ILPH", c.targetFormat);
-        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), Result(2, 4));
+        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(2, 4));
         const std::vector<std::string> body = BodyLines(options.target.pathname);
         ASSERT_EQ(body.size(), 4u);
         EXPECT_EQ(body[0], SinglePointLine(options, 2.35, 48.85, 100, "P1"));
@@ -157,7 +119,7 @@ TEST_F(DataFile, EmptyAndCommentOnlySourcesCountNothing) {
     for (const std::string text : {"", "* only a comment\n\n\r\n*! and a header line\n"}) {
         WriteFile(dir_ / "in.txt", text);
         const OptionsRecord options = Options(dir_ / "in.txt");
-        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), Result(0, 0));
+        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(0, 0));
         EXPECT_TRUE(BodyLines(options.target.pathname).empty());
         EXPECT_EQ(ReadFile(options.target.pathname).rfind("*!", 0), 0u);
     }
@@ -175,7 +137,7 @@ TEST_F(DataFile, SeparatorAndLayoutsGiveTheSamePoints) {
     OptionsRecord noId = Options(dir_ / "noid.txt", "LPH", "ENH");
     noId.target.pathname = (dir_ / "out_noid.txt").string();
     for (const OptionsRecord* options : {&blank, &semicolon, &noId}) {
-        EXPECT_EQ(processFile(*options, nullptr, nullptr, nullptr), Result(2, 2));
+        EXPECT_EQ(processFile(*options, nullptr, nullptr, nullptr), PointsProcessed(2, 2));
     }
     const std::vector<std::string> expected = BodyLines(blank.target.pathname);
     EXPECT_EQ(expected.size(), 2u);
@@ -191,7 +153,7 @@ TEST_F(DataFile, ProgressNeverMixesIntoMachineReadOutput) {
 
     options.quiet = 0;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), Result(2500, 2500));
+    EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(2500, 2500));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\r1000\r2000\r    \r");
 
     options.quiet = 1;
@@ -204,12 +166,13 @@ TEST_F(DataFile, ProgressNeverMixesIntoMachineReadOutput) {
     testing::internal::CaptureStdout();
     const std::string json = processFile(options, nullptr, nullptr, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(nlohmann::json::parse(json)["output"].value("message", ""), Result(2500, 2500));
+    EXPECT_EQ(nlohmann::json::parse(json)["output"].value("message", ""),
+              PointsProcessed(2500, 2500));
 
     // With a message bearer the counts go there only.
     options.outputFormat.clear();
     GeodeticSet set;
-    loadMetadata(SampleCatalogue, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     CollectingBearer bearer;
     set.messageBearer = &bearer;
     testing::internal::CaptureStdout();
@@ -230,7 +193,7 @@ TEST_F(DataFile, FollowUpFileHasOneLinePerTransformedPoint) {
     ASSERT_EQ(body.size(), 4u);
     unsigned written = 0;
     for (const std::string& line : body) written += line[0] != '*';
-    EXPECT_EQ(result, Result(written, 4));
+    EXPECT_EQ(result, PointsProcessed(written, 4));
     EXPECT_EQ(written, 2u);
     const std::vector<std::string> followUp =
         Lines(ReadFile(options.target.pathname + "_transfos"));
@@ -277,13 +240,13 @@ TEST_F(DataFile, TargetThatIsTheSourceIsRefusedAndTheSourceKept) {
 TEST_F(DataFile, VectorModesCountWrittenPointsAndKeepErrorLines) {
     WriteFile(dir_ / "in.txt", "* header\nP1 2.35 48.85 100\nP2 2.5 abc 0\nP3 6.5 44.1 1000\n");
     const OptionsRecord normal = Options(dir_ / "in.txt");
-    EXPECT_EQ(processFile(normal, nullptr, nullptr, nullptr), Result(2, 3));
+    EXPECT_EQ(processFile(normal, nullptr, nullptr, nullptr), PointsProcessed(2, 3));
 
     OptionsRecord transform = normal;
     transform.processAsVector = 1;
     transform.target.pathname = (dir_ / "vector.txt").string();
     PointVector vector;
-    EXPECT_EQ(processFile(transform, &vector, nullptr, nullptr), Result(2, 3));
+    EXPECT_EQ(processFile(transform, &vector, nullptr, nullptr), PointsProcessed(2, 3));
     EXPECT_EQ(vector.size(), 2u);
     EXPECT_EQ(BodyLines(transform.target.pathname), BodyLines(normal.target.pathname));
 
@@ -291,7 +254,7 @@ TEST_F(DataFile, VectorModesCountWrittenPointsAndKeepErrorLines) {
     load.loadAsVector = 1;
     load.target.pathname = (dir_ / "not_written.txt").string();
     PointVector loaded;
-    EXPECT_EQ(processFile(load, &loaded, nullptr, nullptr), Result(2, 3));
+    EXPECT_EQ(processFile(load, &loaded, nullptr, nullptr), PointsProcessed(2, 3));
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1].id, "P3");
     EXPECT_DOUBLE_EQ(loaded[1].L, 6.5);  // as read, not transformed
@@ -311,7 +274,7 @@ TEST_F(DataFile, UsesAndClosesTheCallersStreams) {
     std::ifstream in(options.source.pathname);
     std::ofstream out;  // not open: the run opens it on the target path
     StreamPair streams{&in, &out};
-    EXPECT_EQ(processFile(options, nullptr, nullptr, &streams), Result(2, 4));
+    EXPECT_EQ(processFile(options, nullptr, nullptr, &streams), PointsProcessed(2, 4));
     EXPECT_FALSE(in.is_open());
     EXPECT_FALSE(out.is_open());
     EXPECT_EQ(BodyLines(options.target.pathname).size(), 4u);
@@ -347,7 +310,7 @@ TEST_F(DataFile, KmlAndGpxSources) {
     // KML placemarks to a text target: the points as single points, an error line for the
     // placemark without a point and for the one outside the CRS.
     OptionsRecord kml = Options(RunsData / "points.kml", "KML", "IENH");
-    EXPECT_EQ(processXmlPointFile(kml, nullptr, nullptr), Result(2, 4));
+    EXPECT_EQ(processXmlPointFile(kml, nullptr, nullptr), PointsProcessed(2, 4));
     const std::vector<std::string> body = BodyLines(kml.target.pathname);
     ASSERT_EQ(body.size(), 4u);
     EXPECT_EQ(body[0], SinglePointLine(kml, 2.35, 48.85, 100, "Paris"));
@@ -371,7 +334,8 @@ TEST_F(DataFile, KmlAndGpxSources) {
         OptionsRecord options = Options(RunsData / c.source, c.format, c.format);
         options.target.geodeticCRSid = "WGS84G";
         options.target.pathname = (dir_ / ("out." + c.source)).string();
-        EXPECT_EQ(processXmlPointFile(options, nullptr, nullptr), Result(c.points, c.elements));
+        EXPECT_EQ(processXmlPointFile(options, nullptr, nullptr),
+                  PointsProcessed(c.points, c.elements));
         tinyxml2::XMLDocument document;
         ASSERT_EQ(document.LoadFile(options.target.pathname.c_str()), tinyxml2::XML_SUCCESS)
             << ReadFile(options.target.pathname);

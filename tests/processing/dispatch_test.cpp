@@ -18,32 +18,11 @@
 #include "model/names.h"
 #include "processing/cmdline.h"
 #include "processing/formats.h"
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// A scratch directory of its own for each test.
-fs::path ScratchDirectory() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(testing::TempDir()) / "orvex_dispatch" /
-                   (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using namespace processing_test;
 
 OptionsRecord Defaults() {
     OptionsRecord record;
@@ -117,7 +96,7 @@ TEST(ProcessOptions, VerboseAddsNoSeparateEcho) {
 }
 
 TEST(ProcessOptions, RefusesPointAndFileRunsWithoutReaderOrWriter) {
-    const fs::path dir = ScratchDirectory();
+    const fs::path dir = ScratchDirectory("orvex_dispatch");
     const fs::path target = dir / "out.txt";
     const std::string noReader = NoPointReaderMessage + ": ";
     const std::string noWriter = NoPointWriterMessage + ": ";
@@ -196,7 +175,7 @@ TEST(ProcessCommandLine, RaisesTheDisplayFormOfAnError) {
 }
 
 TEST(ProcessCommandLine, LogsAnErrorAfterTheOptionsOnce) {
-    const fs::path log = ScratchDirectory() / "run.log";
+    const fs::path log = ScratchDirectory("orvex_dispatch") / "run.log";
     WriteFile(log, "a previous run\n");
     const std::string line = "--logPathname=" + log.string() +
                              " --sourceCRS=A --sourceFormat=ILP --targetCRS=B --targetFormat=XY";
@@ -228,7 +207,7 @@ TEST(Process2, WritesTheResultOrTheErrorOnStandardError) {
 }
 
 TEST(Process2, LogRules) {
-    const fs::path dir = ScratchDirectory();
+    const fs::path dir = ScratchDirectory("orvex_dispatch");
     const fs::path log = dir / "run.log";
     const std::string logOption = "--logPathname=" + log.string();
 
@@ -253,7 +232,7 @@ TEST(Process2, LogRules) {
 TEST(Process2, DoesNotLogAnErrorALevelBelowLogged) {
     // Inside a run whose log is open, the same error text reaching the entry point again is not
     // written a second time.
-    const fs::path log = ScratchDirectory() / "run.log";
+    const fs::path log = ScratchDirectory("orvex_dispatch") / "run.log";
     {
         RunLogScope run(log.string());
         CurrentRunLog().WriteError("The geodetic CRS id should be defined");
@@ -271,7 +250,7 @@ TEST(Process2, RunsThroughTheSharedLibrary) {
     // The library exports process2 alone.
     EXPECT_EQ(dlsym(library, "processOptions"), nullptr);
 
-    const fs::path log = ScratchDirectory() / "run.log";
+    const fs::path log = ScratchDirectory("orvex_dispatch") / "run.log";
     Process2Run bad = RunProcess2(function, {"--logPathname=" + log.string(), "-OJSON",
                                              "--sourceCRS=A", "--sourceFormat=ENHC"});
     EXPECT_EQ(bad.status, 1);

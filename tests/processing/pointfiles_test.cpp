@@ -15,20 +15,16 @@
 
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "tests/processing/test_support.h"
 
 namespace {
+
+using namespace processing_test;
 
 const std::string kData = std::string(ORVEX_TEST_DATA_DIR) + "/points/";
 
 std::string ScratchPath(const std::string& name) {
     return std::string(ORVEX_BINARY_DIR) + "/pointfiles_test_" + name;
-}
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 OptionsRecord Options(const std::string& separator = "_", const std::string& unit = "") {
@@ -441,7 +437,7 @@ TEST(TextOutputFile, HeaderPointsAndReadBack) {
     CloseOutputFile(out, &record);
     EXPECT_FALSE(out.is_open());
 
-    const std::string text = FileText(record.target.pathname);
+    const std::string text = ReadFile(record.target.pathname);
     EXPECT_EQ(text.rfind("*!CODE: demo\n*!\n*!id; E; N; he; \n", 0), 0u) << text;
 
     std::ifstream in(record.target.pathname);
@@ -471,7 +467,7 @@ TEST(TextOutputFile, KindsWithoutWriterGiveAnEmptyFile) {
         WritePointsFile(&record, points);
         std::ifstream in(record.target.pathname);
         EXPECT_TRUE(in.is_open());
-        EXPECT_EQ(FileText(record.target.pathname), "");
+        EXPECT_EQ(ReadFile(record.target.pathname), "");
         std::remove(record.target.pathname.c_str());
     }
 }
@@ -510,7 +506,7 @@ TEST(TextOutputFile, WritePointsFileFromVector) {
         WritePointRecord(lines, &record, &point, &position, "IEN");
         lines << '\n';
     }
-    EXPECT_EQ(FileText(record.target.pathname), "*!\n*!id; E; N; \n" + lines.str());
+    EXPECT_EQ(ReadFile(record.target.pathname), "*!\n*!id; E; N; \n" + lines.str());
     EXPECT_NE(lines.str().find("1.50"), std::string::npos);
     std::remove(record.target.pathname.c_str());
 }
@@ -521,7 +517,7 @@ TEST(FollowUpFile, NamedAfterTheTargetAndReplaced) {
     EXPECT_EQ(FollowUpPathname(&record), record.target.pathname + "_transfos");
     WriteFollowUpFile(&record, "a longer earlier text\nsecond line\n");
     WriteFollowUpFile(&record, "T1 ( 1 2 3 )\nT1 ( 1 2 3 )\n");
-    EXPECT_EQ(FileText(record.target.pathname + "_transfos"), "T1 ( 1 2 3 )\nT1 ( 1 2 3 )\n");
+    EXPECT_EQ(ReadFile(record.target.pathname + "_transfos"), "T1 ( 1 2 3 )\nT1 ( 1 2 3 )\n");
     std::remove(FollowUpPathname(&record).c_str());
 }
 
@@ -659,7 +655,7 @@ TEST(KmlOutput, HeaderPlacemarksAndTrailer) {
     const PointVector points = {GeographicPoint("A&B <1>", 2.35, 48.85, 35.5),
                                 GeographicPoint("p2", -0.1234567890123, -45, 0)};
     WritePointsFile(&record, points);
-    const std::string text = FileText(record.target.pathname);
+    const std::string text = ReadFile(record.target.pathname);
     const std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n<kml> \n<Document> \n"
         "<name> from orvex in &amp; out.txt</name>  \n<StyleMap id=\"orvex_point\"> \n<Pair> \n"
@@ -714,7 +710,7 @@ TEST(GpxOutput, WaypointsReadBack) {
     int position = 0;
     for (const PointRecord& point : points) WritePoint(out, &record, &point, &position);
     CloseOutputFile(out, &record);
-    const std::string text = FileText(record.target.pathname);
+    const std::string text = ReadFile(record.target.pathname);
     EXPECT_EQ(text,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n<gpx> \n"
               "<wpt lat=\"48.8584\" lon=\"2.2945\"><ele>35.5679</ele>"

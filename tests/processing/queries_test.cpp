@@ -3,10 +3,7 @@
 // the list queries, in text and as JSON documents.
 #include "processing/queries.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,15 +22,15 @@
 #include "processing/cmdline.h"
 #include "processing/dispatch.h"
 #include "processing/formats.h"
-
-extern char** environ;
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace processing_test;
 
-const std::string kSample = std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
-const fs::path kZones = fs::path(ORVEX_TEST_DATA_DIR) / "queries" / "zones";
+// The scratch directories of this process.
+const std::string kScratch = "orvex_queries_" + std::to_string(getpid());
+const fs::path kZones = TestData("queries") / "zones";
 
 const std::string kSourceFrames =
     "RGF93:RGF93 v1,ETRS89:ETRS89,WGS84:WGS 84,NTF:NTF,NTFP:NTF (Paris)";
@@ -46,29 +43,6 @@ const std::string kRgf93AreaGons =
 const std::string kSynthArea = "ID:SYNTHH,W:-5.,S:41.,E:10.,N:52.";
 const std::string kSourceNotFound = OperateResult[OP_SOURCE_GEODETIC_CRS_NOT_FOUND];
 const std::string kTargetNotFound = OperateResult[OP_TARGET_GEODETIC_CRS_NOT_FOUND];
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// A scratch directory of its own for each test.
-fs::path ScratchDirectory() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(testing::TempDir()) / ("orvex_queries_" + std::to_string(getpid())) /
-                   (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 // Makes `dir` the working directory for the life of the object.
 class WorkingDirectory {
@@ -101,7 +75,7 @@ OptionsRecord Options(const std::vector<std::string>& arguments) {
 }
 
 std::vector<std::string> WithSample(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "--metadataFile=" + kSample);
+    arguments.insert(arguments.begin(), "--metadataFile=" + SampleCatalogue());
     return arguments;
 }
 
@@ -246,7 +220,7 @@ TEST(GetSubsetLists, EmptyIdsGiveTheCatalogueListsOrNothing) {
 
 TEST(GetAllGeodeticSubsetLists, AllFlagFillsEveryListAndCompletesTheOptions) {
     GeodeticSet set;
-    loadMetadata(kSample, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     OptionsRecord options;
     ResetOptions(&options);
     options.metadataFile = "not read: the caller's catalogue serves";
@@ -291,7 +265,7 @@ TEST(GetAllGeodeticSubsetLists, AllFlagFillsEveryListAndCompletesTheOptions) {
 
 TEST(GetAllGeodeticSubsetLists, FlagsAnsweredByTheSourceAreCleared) {
     GeodeticSet set;
-    loadMetadata(kSample, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     OptionsRecord options = Options({"--getUom", "-FLP"});
     GeodeticSubsetLists lists;
     EXPECT_EQ(getAllGeodeticSubsetLists(&lists, &options, &set), kUnits);
@@ -308,7 +282,7 @@ TEST(GetAllGeodeticSubsetLists, FlagsAnsweredByTheSourceAreCleared) {
 }
 
 TEST(GetAllGeodeticSubsetLists, LogsAnErrorOnce) {
-    const fs::path dir = ScratchDirectory();
+    const fs::path dir = ScratchDirectory(kScratch);
     const fs::path log = dir / "run.log";
     const std::string missing = (dir / "missing.xml").string();
     OptionsRecord options;
@@ -353,11 +327,11 @@ TEST(GetCRSlist, AllCRSsThenTheCompoundPairs) {
 
 TEST(GetCRSlist, UsesTheCallersCatalogueAndLogsErrors) {
     GeodeticSet set;
-    loadMetadata(kSample, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     OptionsRecord options = Options({"--getCRSlist", "-mnowhere.xml"});
     EXPECT_EQ(getCRSlist(options, &set).rfind("RGF93GEO:", 0), 0u);
 
-    const fs::path log = ScratchDirectory() / "run.log";
+    const fs::path log = ScratchDirectory(kScratch) / "run.log";
     {
         RunLogScope run(log.string());
         EXPECT_EQ(ThrownText([&] { getCRSlist(options, nullptr); }),
@@ -473,7 +447,7 @@ TEST(ListOptionsFiles, ListsTheZonesOfTheWorkingDirectory) {
 }
 
 TEST(ListOptionsFiles, TheDirectoryItselfItsParentAndOddNames) {
-    const fs::path dir = ScratchDirectory();
+    const fs::path dir = ScratchDirectory(kScratch);
     const fs::path work = dir / "work";
     WriteFile(dir / "orvex_options_parent.xml", "<ORVEX_OPTIONS/>");
     WriteFile(work / "orvex_options_here.xml", "<ORVEX_OPTIONS/>");
@@ -508,7 +482,7 @@ TEST(ListOptionsFiles, TheDirectoryItselfItsParentAndOddNames) {
 // ---- the dispatcher ----------------------------------------------------------------------------
 
 TEST(ProcessOptions, RunsTheFirstQueryInItsOrder) {
-    const fs::path dir = ScratchDirectory();
+    const fs::path dir = ScratchDirectory(kScratch);
     WriteFile(dir / "zone" / "orvex_options.xml", "<ORVEX_OPTIONS/>");
     WorkingDirectory inside(dir);
     struct Case {
@@ -559,66 +533,23 @@ TEST(QueryOutput, VerboseLoadingNoticeOnlyInPlainText) {
         testing::internal::CaptureStdout();
         const std::string result = processOptionsRecord(options);
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(printed,
-                  c.notice ? LoadingCatalogue + kSample + CatalogueLoadingEllipsis + "\n" : "");
+        EXPECT_EQ(
+            printed,
+            c.notice ? LoadingCatalogue + SampleCatalogue() + CatalogueLoadingEllipsis + "\n" : "");
         EXPECT_FALSE(result.empty());
     }
 }
 
 // ---- through the built program ---------------------------------------------------------------
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class QueriesProgram : public testing::Test {
+class QueriesProgram : public ProgramTest {
   protected:
-    void SetUp() override {
-#ifndef ORVEX_CMD_PATH
-        GTEST_SKIP() << "orvexCmd is not built";
-#else
-        dir_ = ScratchDirectory();
-#endif
-    }
+    QueriesProgram() : ProgramTest(kScratch) {}
 
     // Runs orvexCmd with the arguments in `workingDirectory` (the scratch directory when empty).
-    CommandRun Run(const std::vector<std::string>& arguments, fs::path workingDirectory = {}) {
-        CommandRun run;
-#ifdef ORVEX_CMD_PATH
-        if (workingDirectory.empty()) workingDirectory = dir_;
-        const std::string outPath = (dir_ / "stdout.txt").string();
-        const std::string errPath = (dir_ / "stderr.txt").string();
-        std::vector<std::string> words{ORVEX_CMD_PATH};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return run;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        run.out = ReadFile(outPath);
-        run.err = ReadFile(errPath);
-#else
-        (void)arguments;
-        (void)workingDirectory;
-#endif
-        return run;
+    CommandRun Run(const std::vector<std::string>& arguments,
+                   const fs::path& workingDirectory = {}) const {
+        return ProgramTest::Run(arguments, workingDirectory.empty() ? dir_ : workingDirectory);
     }
 
     // One JSON document on standard output, followed by the line end; exit status 0.
@@ -631,8 +562,6 @@ class QueriesProgram : public testing::Test {
         EXPECT_NO_THROW(parsed = nlohmann::ordered_json::parse(run.out)) << run.out;
         return parsed;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(QueriesProgram, ListQueries) {
@@ -721,8 +650,8 @@ TEST_F(QueriesProgram, NothingButTheResultWithJsonOrQuiet) {
     const CommandRun quiet = Run(WithSample({"-Q", "-q", "--getSourceGeodeticFrame"}));
     EXPECT_EQ(quiet.out, kSourceFrames + "\n");
     const CommandRun verbose = Run(WithSample({"-Q", "--getSourceGeodeticFrame"}));
-    EXPECT_EQ(verbose.out,
-              LoadingCatalogue + kSample + CatalogueLoadingEllipsis + "\n" + kSourceFrames + "\n");
+    EXPECT_EQ(verbose.out, LoadingCatalogue + SampleCatalogue() + CatalogueLoadingEllipsis + "\n" +
+                               kSourceFrames + "\n");
 }
 
 }  // namespace

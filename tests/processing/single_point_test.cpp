@@ -20,26 +20,18 @@
 #include "operations/catalogue/geodeticset.h"
 #include "operations/catalogue/load.h"
 #include "processing/formats.h"
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string SampleCatalogue = std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace processing_test;
 
 // Options of one point from RGF93 v1 geographic (degrees) to Lambert-93 with convergence and
 // scale, the formats checked as the entry points check them.
 OptionsRecord PointOptions(double lon, double lat, double h) {
     OptionsRecord options;
     ResetOptions(&options);
-    options.metadataFile = SampleCatalogue;
+    options.metadataFile = SampleCatalogue();
     options.source.geodeticCRSid = "RGF93G";
     options.source.formatId = "ILPH";
     options.source.angularUnit = "DEGREES";
@@ -56,21 +48,7 @@ OptionsRecord PointOptions(double lon, double lat, double h) {
 }
 
 std::string PrintedBy(const OptionsRecord& options, GeodeticSet* set = nullptr) {
-    testing::internal::CaptureStdout();
-    try {
-        processSinglePoint(options, set);
-    } catch (...) {
-        testing::internal::GetCapturedStdout();
-        throw;
-    }
-    return testing::internal::GetCapturedStdout();
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
+    return PrintedOnStdout([&] { processSinglePoint(options, set); });
 }
 
 TEST(SinglePoint, TextLineAgreesWithProj) {
@@ -190,7 +168,7 @@ TEST(SinglePoint, AFailedPointPrintsNothingAndIsLoggedOnce) {
 
 TEST(ProcessPoint, ReturnsThePointWithItsDescription) {
     GeodeticSet set;
-    loadMetadata(SampleCatalogue, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     const OptionsRecord options = PointOptions(2.35, 48.85, 100.0);
     const PointRecord point = processPoint(options, &set);
     EXPECT_NEAR(point.E, 652301.5648, 0.0006);
@@ -203,7 +181,7 @@ TEST(ProcessPoint, ReturnsThePointWithItsDescription) {
 
 TEST(ProcessPointCommandLine, ReturnsThePointOrRaisesTheDisplayForm) {
     GeodeticSet set;
-    loadMetadata(SampleCatalogue, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     const std::string line =
         "--sourceCRS=RGF93G --sourceFormat=ILPH.METERS.DEGREES "
         "--targetCRS=LAMB93 --targetFormat=IENH P1 3 46.5 10";
@@ -227,7 +205,7 @@ TEST(ProcessPointCommandLine, ReturnsThePointOrRaisesTheDisplayForm) {
 
 TEST(SetTransformationVia, NamesTheVerticalFrameAndTheGrid) {
     GeodeticSet set;
-    loadMetadata(SampleCatalogue, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     struct ViaCase {
         std::string verticalInfo;
         std::string gridInfo;
@@ -267,7 +245,7 @@ TEST(SetTransformationVia, NamesTheVerticalFrameAndTheGrid) {
 
 TEST(AdjustNmeaKmlFormat, FitsOnlyNmeaAndKmlSides) {
     GeodeticSet set;
-    loadMetadata(SampleCatalogue, &set, 0);
+    loadMetadata(SampleCatalogue(), &set, 0);
     struct SideCase {
         int kind;
         std::string format;

@@ -3,10 +3,7 @@
 // and orvexCmd.
 #include "processing/test_runner.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,48 +18,16 @@
 #include "model/names.h"
 #include "model/records.h"
 #include "processing/dispatch.h"
-
-extern char** environ;
+#include "tests/processing/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace processing_test;
 
-const std::string kCatalogue = std::string(ORVEX_SOURCE_DIR) + "/data/orvex_sample.xml";
-const fs::path kFixtures = fs::path(ORVEX_TEST_DATA_DIR) / "testrunner";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
+const fs::path kFixtures = TestData("testrunner");
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A fresh directory for the running test.
-fs::path Scratch() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(testing::TempDir()) / "orvex_test_runner" /
-                         (std::string(info->test_suite_name()) + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 // The fixtures copied into `dir`, their catalogue path made absolute (the committed files name
@@ -74,7 +39,7 @@ void CopyFixtures(const fs::path& dir) {
         const std::string relative = "data/orvex_sample.xml";
         const std::size_t at = text.find(relative);
         ASSERT_NE(at, std::string::npos) << name;
-        text.replace(at, relative.size(), kCatalogue);
+        text.replace(at, relative.size(), SampleCatalogue());
         WriteFile(dir / name, text);
     }
 }
@@ -107,14 +72,7 @@ std::vector<double> Numbers(const std::string& line) {
 }
 
 std::string RunCapturingStdout(const std::string& list, int mode) {
-    testing::internal::CaptureStdout();
-    try {
-        runTest(list, mode);
-    } catch (...) {
-        testing::internal::GetCapturedStdout();
-        throw;
-    }
-    return testing::internal::GetCapturedStdout();
+    return PrintedOnStdout([&] { runTest(list, mode); });
 }
 
 // The text runTest throws, or "no error".
@@ -360,7 +318,7 @@ TEST(ReadTestList, NamesAndFaults) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(RunTest, ResidualsOfEveryPairOnTheSampleCatalogue) {
-    const fs::path dir = Scratch();
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
     CopyFixtures(dir);
     const std::string out = RunCapturingStdout((dir / "list.txt").string(), 1);
 
@@ -420,13 +378,13 @@ TEST(RunTest, ResidualsOfEveryPairOnTheSampleCatalogue) {
 }
 
 TEST(RunTest, MultipleCrsModeFromTheFirstCrs) {
-    const fs::path dir = Scratch();
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
     CopyFixtures(dir);
     RunCapturingStdout((dir / "list.txt").string(), 2);
     const std::vector<std::string> lines = Lines(ReadFile(dir / "testprojgeo.log"));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Projected, geographic and geocentric CRSs on RGF93 v1 and WGS 84");
-    EXPECT_EQ(lines[1], kCatalogue);
+    EXPECT_EQ(lines[1], SampleCatalogue());
     EXPECT_EQ(lines[2], "4 4");
 
     // Sections: the target block's option line, P, the points.
@@ -462,7 +420,7 @@ TEST(RunTest, MultipleCrsModeFromTheFirstCrs) {
 }
 
 TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
-    const fs::path dir = Scratch();
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
     const std::string list = (dir / "list.txt").string();
     EXPECT_EQ(RunError(list, 1), MessageFragment[FRAG_CANNOT_OPEN] + list);
     EXPECT_EQ(RunError(list, 3), ErrorCode[ERR_INVALID_ARGUMENT] + ": 3");
@@ -473,7 +431,7 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
 
     // A truncated test file: nothing is run and no log is written.
     WriteFile(list, "1 short");
-    WriteFile(dir / "short.txt", "Short\n" + kCatalogue +
+    WriteFile(dir / "short.txt", "Short\n" + SampleCatalogue() +
                                      "\n2 3 1\n--sourceCRS=LAMB93 "
                                      "--sourceFormat=ENH\n2\n1 1 2 3\n");
     EXPECT_EQ(RunError(list, 1), (dir / "short.txt").string() + ":7: " + TestFileEndsBefore +
@@ -488,10 +446,10 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
     // runs (a geographic target without an angular unit) ends the open test log and the run,
     // the first test's log complete. The runner itself writes nothing to the run's log.
     WriteFile(list, "2 good bad");
-    WriteFile(dir / "good.txt", "Good\n" + kCatalogue +
+    WriteFile(dir / "good.txt", "Good\n" + SampleCatalogue() +
                                     "\n1 1 1\n--sourceCRS=LAMB93 --sourceFormat=ENH\n1\n"
                                     "1 652301.5648 6861302.7259 100\n");
-    WriteFile(dir / "bad.txt", "Bad\n" + kCatalogue +
+    WriteFile(dir / "bad.txt", "Bad\n" + SampleCatalogue() +
                                    "\n3 1 1\n--sourceCRS=NOSUCH --sourceFormat=ENH\n"
                                    "--sourceCRS=LAMB93 --sourceFormat=ENH\n1\n"
                                    "1 652301.5648 6861302.7259 100\n"
@@ -515,7 +473,7 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
 }
 
 TEST(RunTest, TheDispatcherRunsBothModes) {
-    const fs::path dir = Scratch();
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
     CopyFixtures(dir);
     OptionsRecord options;
     ResetOptions(&options);
@@ -524,7 +482,7 @@ TEST(RunTest, TheDispatcherRunsBothModes) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(processOptionsRecord(options), "");
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Lines(ReadFile(dir / "testhelmert.log"))[1], kCatalogue);
+    EXPECT_EQ(Lines(ReadFile(dir / "testhelmert.log"))[1], SampleCatalogue());
 
     options.runTest = 1;  // before multipleCRS
     testing::internal::CaptureStdout();
@@ -543,41 +501,18 @@ TEST(RunTest, TheDispatcherRunsBothModes) {
 }
 
 // orvexCmd with the arguments; returns its standard output and sets its exit status.
-std::string RunOrvexCmd(const fs::path& dir, std::vector<std::string> arguments, int* exitStatus) {
-#ifndef ORVEX_CMD_PATH
-    (void)dir;
-    (void)arguments;
-    *exitStatus = -1;
-    return std::string();
-#else
-    const std::string outPath = (dir / "stdout.txt").string();
-    arguments.insert(arguments.begin(), ORVEX_CMD_PATH);
-    std::vector<char*> argv;
-    for (std::string& word : arguments) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return std::string();
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ReadFile(outPath);
-#endif
+std::string RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
+                        int* exitStatus) {
+    const CommandRun run = processing_test::RunOrvexCmd(dir, arguments);
+    *exitStatus = run.status;
+    return run.out;
 }
 
 TEST(RunTest, ThroughOrvexCmd) {
 #ifndef ORVEX_CMD_PATH
     GTEST_SKIP() << "orvexCmd is not built";
 #endif
-    const fs::path dir = Scratch();
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
     CopyFixtures(dir);
     const std::string list = (dir / "list.txt").string();
     int status = -1;
