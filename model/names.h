@@ -1247,4 +1247,11 @@ inline const std::string GuiPointLabel[] = {"id",       "X", "Y", "Z", "Longitud
 static_assert(std::size(GuiPointLabel) == 10, "GuiPointLabel is not aligned");
 inline const std::string DeflectionComponentsLabel = " \xCE\xB7 \xCE\xBE (\")";
 
+// Display texts of the precision codes, indexed by the code; 0, 9 and any code beyond the table
+// read "no info".
+inline const std::string PrecisionCodeDisplay[] = {
+    "no info", "< 5 cm", "5 / 10 cm", "10 / 20 cm", "20 / 50 cm", "1 / 2 m",
+    "2 / 5 m", "< 2 cm", "< 1 cm",    "no info",    "0.5 / 1 m",  "< 5 cm"};
+constexpr int PrecisionCodeDisplayCount = static_cast<int>(std::size(PrecisionCodeDisplay));
+
 #endif  // ORVEX_MODEL_NAMES_H

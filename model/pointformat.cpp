@@ -339,27 +339,6 @@ std::string FormatThreeDecimals(double value) {
 }
 
 std::string PrecisionCodeText(int code) {
-    switch (code) {
-        case 1:
-        case 11:
-            return "< 5 cm";
-        case 2:
-            return "5 / 10 cm";
-        case 3:
-            return "10 / 20 cm";
-        case 4:
-            return "20 / 50 cm";
-        case 5:
-            return "1 / 2 m";
-        case 6:
-            return "2 / 5 m";
-        case 7:
-            return "< 2 cm";
-        case 8:
-            return "< 1 cm";
-        case 10:
-            return "0.5 / 1 m";
-        default:
-            return "no info";
-    }
+    return code > 0 && code < PrecisionCodeDisplayCount ? PrecisionCodeDisplay[code]
+                                                        : PrecisionCodeDisplay[0];
 }
