@@ -797,7 +797,13 @@ void Transformation::LoadBinaryFile() {
     gridStream.clear();
     if (LoadingType == LOAD_BINARY) return;
 
-    std::cout << LoadingGridText << " " << GridFile << GridLoadingEllipsis << std::flush;
+    // The notice goes where the progress texts go: to the front end when there is one.
+    const std::string notice = LoadingGridText + " " + GridFile + GridLoadingEllipsis;
+    if (messageBearer != nullptr) {
+        messageBearer->DisplayMessage(notice);
+    } else {
+        std::cout << notice << std::flush;
+    }
     const std::size_t nodes = static_cast<std::size_t>(N_nodes);
     const std::size_t values = nodes * static_cast<std::size_t>(N_val);
     switch (ValueType) {
