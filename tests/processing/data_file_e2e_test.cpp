@@ -186,6 +186,23 @@ TEST_F(DataFileRun, FollowUpFileAndMachineReadOutput) {
     arguments = Lambert2eToLambert93;
     arguments.push_back("--quiet");
     EXPECT_EQ(RunFile(arguments, SampleFile, target).out, PointsProcessed(written, 400) + "\n");
+
+    // verbose with JSON output, a file run and a single point through the synthetic height grid
+    // (its loading reports progress): one JSON document each on standard output.
+    arguments = Lambert2eToLambert93;
+    arguments.insert(arguments.end(), {"--verbose", "--outputFormat=JSON"});
+    const CommandRun verboseFile = RunFile(arguments, SampleFile, target);
+    EXPECT_EQ(verboseFile.status, 0);
+    EXPECT_NO_THROW(nlohmann::json::parse(verboseFile.out)) << verboseFile.out;
+    const CommandRun verbosePoint =
+        Run({Catalogue, "--verbose", "--outputFormat=JSON", "--sourceCRS=RGF93G.SYNTHH",
+             "--sourceFormat=LPV.METERS.DEGREES", "--targetCRS=RGF93G",
+             "--targetFormat=LPH.METERS.DEGREES", "2", "46", "57.55"});
+    EXPECT_EQ(verbosePoint.status, 0);
+    nlohmann::json point;
+    ASSERT_NO_THROW(point = nlohmann::json::parse(verbosePoint.out)) << verbosePoint.out;
+    // h = H + N, N = 42.45 m at 2 E 46 N on the synthetic surface.
+    EXPECT_EQ(point["output"].value("H", ""), "100.000");
 }
 
 TEST_F(DataFileRun, KmlAndGpxInAndOut) {
