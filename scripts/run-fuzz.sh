@@ -16,7 +16,7 @@ for exe in build/fuzz/fuzz/fuzz_*; do
   corpus=$PWD/fuzz/corpus/$name  # absolute: a target may change its working directory
   mkdir -p "$corpus"
   if [ "$mode" = long ]; then
-    scratch=build/fuzz/scratch/$name; mkdir -p "$scratch"
+    scratch=$PWD/build/fuzz/scratch/$name; mkdir -p "$scratch"
     "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$scratch" "$corpus" || status=1
   else
     files=("$corpus"/*)
