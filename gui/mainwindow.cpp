@@ -424,8 +424,61 @@ void MainWindow::layoutFileRow(QTabWidget* tabs, QLineEdit* edit, QPushButton* b
     tabs->addTab(page, Label(LABEL_FILE));
 }
 
+MainWindow::SidePanel MainWindow::sourcePanel() {
+    return SidePanel{
+        options.source,
+        lists.source,
+        "source",
+        "Input",
+        groupboxSourceGeodeticCRS,
+        comboboxSourceGeodeticFrame,
+        comboboxSourceGeodeticCRS,
+        labelSourceGeodeticInfo,
+        groupboxSourceVerticalCRS,
+        comboboxSourceVerticalFrame,
+        checkboxSourceVerticalAuthoritative,
+        labelSourceVerticalInfo,
+        labelSourceHeader,
+        comboboxSourceFormat,
+        comboboxSourceAngularUnit,
+        lineditSourceEpoch,
+        tabwidgetSourceDataFile,
+        lineditSourceDataFile,
+        selectBtnSourceDataFile,
+        {lineditSourceI, lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL,
+         lineditSourceP, lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV,
+         lineditSourceC, lineditSourceS, lineditSourceD}};
+}
+
+MainWindow::SidePanel MainWindow::targetPanel() {
+    return SidePanel{
+        options.target,
+        lists.target,
+        "target",
+        "Output",
+        groupboxTargetGeodeticCRS,
+        comboboxTargetGeodeticFrame,
+        comboboxTargetGeodeticCRS,
+        labelTargetGeodeticInfo,
+        groupboxTargetVerticalCRS,
+        comboboxTargetVerticalFrame,
+        checkboxTargetVerticalAuthoritative,
+        labelTargetVerticalInfo,
+        labelTargetHeader,
+        comboboxTargetFormat,
+        comboboxTargetAngularUnit,
+        lineditTargetEpoch,
+        tabwidgetTargetDataFile,
+        lineditTargetDataFile,
+        selectBtnTargetDataFile,
+        {lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
+         lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
+         lineditTargetC, lineditTargetS, lineditTargetD}};
+}
+
 void MainWindow::buildDataPanel(const QString& name) {
     const bool input = name == "Input";
+    const SidePanel side = input ? sourcePanel() : targetPanel();
     QGroupBox* panel = input ? groupboxInput : groupboxOutput;
     panel->setTitle(Label(input ? LABEL_INPUT : LABEL_OUTPUT));
     panel->setContentsMargins(2, 0, 2, 0);
@@ -433,27 +486,19 @@ void MainWindow::buildDataPanel(const QString& name) {
     panel->setStyleSheet("QGroupBox {font: bold}");
     QGridLayout* grid = new QGridLayout(panel);
 
-    QGroupBox* geodetic = input ? groupboxSourceGeodeticCRS : groupboxTargetGeodeticCRS;
-    layoutCRSGroupBox("Geodetic CRS", geodetic,
-                      input ? comboboxSourceGeodeticFrame : comboboxTargetGeodeticFrame, nullptr,
-                      input ? comboboxSourceGeodeticCRS : comboboxTargetGeodeticCRS,
-                      input ? labelSourceGeodeticInfo : labelTargetGeodeticInfo, false);
-    grid->addWidget(geodetic, 0, 0, 2, 3);
-    grid->addWidget(input ? labelSourceHeader : labelTargetHeader, 2, 0, 1, 3);
-    QComboBox* format = input ? comboboxSourceFormat : comboboxTargetFormat;
-    format->setMinimumWidth(300);
-    grid->addWidget(format, 3, 0);
-    grid->addWidget(input ? comboboxSourceAngularUnit : comboboxTargetAngularUnit, 3, 1);
-    QLineEdit* epoch = input ? lineditSourceEpoch : lineditTargetEpoch;
-    epoch->setMinimumWidth(100);
-    grid->addWidget(epoch, 3, 2);
-    QGroupBox* vertical = input ? groupboxSourceVerticalCRS : groupboxTargetVerticalCRS;
-    layoutCRSGroupBox(
-        "Vertical CRS", vertical, input ? comboboxSourceVerticalFrame : comboboxTargetVerticalFrame,
-        input ? checkboxSourceVerticalAuthoritative : checkboxTargetVerticalAuthoritative, nullptr,
-        input ? labelSourceVerticalInfo : labelTargetVerticalInfo, true);
-    grid->addWidget(vertical, 4, 0, 2, 2);
-    QTabWidget* tabs = input ? tabwidgetSourceDataFile : tabwidgetTargetDataFile;
+    layoutCRSGroupBox("Geodetic CRS", side.geodeticGroup, side.geodeticFrame, nullptr,
+                      side.geodeticCRS, side.geodeticInfo, false);
+    grid->addWidget(side.geodeticGroup, 0, 0, 2, 3);
+    grid->addWidget(side.headerLabel, 2, 0, 1, 3);
+    side.format->setMinimumWidth(300);
+    grid->addWidget(side.format, 3, 0);
+    grid->addWidget(side.angularUnit, 3, 1);
+    side.epoch->setMinimumWidth(100);
+    grid->addWidget(side.epoch, 3, 2);
+    layoutCRSGroupBox("Vertical CRS", side.verticalGroup, side.verticalFrame,
+                      side.verticalAuthoritative, nullptr, side.verticalInfo, true);
+    grid->addWidget(side.verticalGroup, 4, 0, 2, 2);
+    QTabWidget* tabs = side.tabs;
     if (!input) {
         buttonProcess->setText(FromText(CalculateButtonText));
         buttonProcess->setStyleSheet(
@@ -468,20 +513,8 @@ void MainWindow::buildDataPanel(const QString& name) {
     } else {
         grid->addWidget(tabs, 6, 0, 2, 3);
     }
-    layoutFileRow(tabs, input ? lineditSourceDataFile : lineditTargetDataFile,
-                  input ? selectBtnSourceDataFile : selectBtnTargetDataFile);
-    std::vector<QLineEdit*> edits =
-        input ? std::vector<QLineEdit*>{lineditSourceI, lineditSourceX, lineditSourceY,
-                                        lineditSourceZ, lineditSourceL, lineditSourceP,
-                                        lineditSourceH, lineditSourceE, lineditSourceN,
-                                        lineditSourceV, lineditSourceC, lineditSourceS,
-                                        lineditSourceD}
-              : std::vector<QLineEdit*>{
-                    lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
-                    lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
-                    lineditTargetC, lineditTargetS, lineditTargetD};
-    buildCoordinateGrid(input ? "source" : "target", tabs,
-                        input ? options.source.formatId : options.target.formatId, edits);
+    layoutFileRow(tabs, side.dataFile, side.selectDataFile);
+    buildCoordinateGrid(side.name, tabs, side.options.formatId, side.pointEdits);
 }
 
 QSplitter* MainWindow::buildTransformationSplitter() {
@@ -583,29 +616,36 @@ void MainWindow::loadOptions(std::string path) {
     optionsLoaded = true;
 }
 
+void MainWindow::setPanelFromOptions(const SidePanel& side) {
+    side.geodeticGroup->setChecked(side.options.useGeodeticCRS);
+    side.verticalGroup->setChecked(side.options.useVerticalCRS);
+    side.verticalAuthoritative->setChecked(side.options.verticalFrameAuthoritative);
+    setVerticalAuthoritative(side.verticalAuthoritative->checkState());
+    displayValidityArea(side);
+    side.verticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+    side.dataFile->setText(FromText(side.options.pathname));
+}
+
+void MainWindow::adoptShownUnit(const SidePanel& side) {
+    const int unit = side.angularUnit->currentIndex();
+    if (unit >= 0 && unit < static_cast<int>(side.lists.unitIds.size())) {
+        side.options.angularUnit = side.lists.unitIds[static_cast<std::size_t>(unit)];
+        displayCommandLine();
+        displayValidityArea(side);
+    }
+}
+
 bool MainWindow::InitWidgetValues(std::string path) {
     loadOptions(path);
     setWindowIcon(QIcon(FromText(options.iconFilename)));
     bool complete = true;
     try {
-        // Source side.
-        groupboxSourceGeodeticCRS->setChecked(options.source.useGeodeticCRS);
-        groupboxSourceVerticalCRS->setChecked(options.source.useVerticalCRS);
-        checkboxSourceVerticalAuthoritative->setChecked(options.source.verticalFrameAuthoritative);
-        setVerticalAuthoritative(checkboxSourceVerticalAuthoritative->checkState());
-        displaySourceValidityArea();
-        checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
-        lineditSourceDataFile->setText(FromText(options.source.pathname));
+        // Source side; only it shows the point of the options.
+        setPanelFromOptions(sourcePanel());
         displaySourcePoint(options.point);
         lineditSourceEpoch->setText(FromText(FormatThreeDecimals(options.source.epoch)));
         // Target side.
-        groupboxTargetGeodeticCRS->setChecked(options.target.useGeodeticCRS);
-        groupboxTargetVerticalCRS->setChecked(options.target.useVerticalCRS);
-        checkboxTargetVerticalAuthoritative->setChecked(options.target.verticalFrameAuthoritative);
-        setVerticalAuthoritative(checkboxTargetVerticalAuthoritative->checkState());
-        displayTargetValidityArea();
-        checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
-        lineditTargetDataFile->setText(FromText(options.target.pathname));
+        setPanelFromOptions(targetPanel());
         lineditTargetEpoch->setText(FromText(FormatThreeDecimals(options.target.epoch)));
 
         checkboxPrintCS_stateChanged(options.printCS ? Qt::Checked : Qt::Unchecked);
@@ -614,21 +654,11 @@ bool MainWindow::InitWidgetValues(std::string path) {
         comboboxSourceFormat_currentIndexChanged(options.dataMode == 2
                                                      ? lists.source.pointFormatIndex
                                                      : lists.source.dataFileFormatIndex);
-        const int sourceUnit = comboboxSourceAngularUnit->currentIndex();
-        if (sourceUnit >= 0 && sourceUnit < static_cast<int>(lists.source.unitIds.size())) {
-            options.source.angularUnit = lists.source.unitIds[sourceUnit];
-            displayCommandLine();
-            displaySourceValidityArea();
-        }
+        adoptShownUnit(sourcePanel());
         comboboxTargetFormat_currentIndexChanged(options.dataMode == 2
                                                      ? lists.target.pointFormatIndex
                                                      : lists.target.dataFileFormatIndex);
-        const int targetUnit = comboboxTargetAngularUnit->currentIndex();
-        if (targetUnit >= 0 && targetUnit < static_cast<int>(lists.target.unitIds.size())) {
-            options.target.angularUnit = lists.target.unitIds[targetUnit];
-            displayCommandLine();
-            displayTargetValidityArea();
-        }
+        adoptShownUnit(targetPanel());
 
         tabwidgetSourceDataFile->setCurrentIndex(options.dataMode - 1);
         tabwidgetTargetDataFile->setCurrentIndex(options.dataMode - 1);

@@ -313,6 +313,66 @@ class MainWindow : public QMainWindow {
         std::vector<QAction*> actions_;
     };
 
+    // The widgets of one panel, with that side's options and lists. The two panels are laid out
+    // alike and many of their slots do the same on their own side: those slots call the helpers
+    // below with `sourcePanel()` or `targetPanel()`. Built afresh for each call, so that nothing
+    // outlives the widgets or the records it names.
+    struct SidePanel {
+        EndpointOptions& options;  // options.source or options.target
+        EndpointLists& lists;      // lists.source or lists.target
+        const char* name;          // "source" or "target", as buildCoordinateGrid takes it
+        const char* header;        // "Input" or "Output", as displayIOHeader takes it
+        QGroupBox* geodeticGroup;
+        QComboBox* geodeticFrame;
+        QComboBox* geodeticCRS;
+        QLabel* geodeticInfo;
+        QGroupBox* verticalGroup;
+        QComboBox* verticalFrame;
+        QCheckBox* verticalAuthoritative;
+        QLabel* verticalInfo;
+        QLabel* headerLabel;
+        QComboBox* format;
+        QComboBox* angularUnit;
+        QLineEdit* epoch;
+        QTabWidget* tabs;
+        QLineEdit* dataFile;
+        QPushButton* selectDataFile;
+        std::vector<QLineEdit*> pointEdits;  // the edits of the letters I X Y Z L P H E N V C S D
+    };
+    SidePanel sourcePanel();
+    SidePanel targetPanel();
+
+    // Fills the side's format combo from the list of the current data mode, then its header.
+    void populateFormat(const SidePanel& side);
+    void displayValidityArea(const SidePanel& side);
+    // The frame at `index` becomes the side's geodetic frame (after the first setting of the
+    // widgets its CRS is then chosen anew) and the side's CRS combo is refilled.
+    void chooseGeodeticFrame(const SidePanel& side, int index);
+    // The CRS at `index` becomes the side's geodetic CRS; its formats, units, epoch edit,
+    // validity area and header follow. The vertical frames are refilled only where
+    // `refillVerticalFrames` (the source side).
+    void chooseGeodeticCRS(const SidePanel& side, int index, bool refillVerticalFrames);
+    // The frame at `index` becomes the side's vertical frame.
+    void chooseVerticalFrame(const SidePanel& side, int index);
+    // After the first setting of the widgets, the format at `index` of the current data mode's
+    // list becomes the side's format.
+    void chooseFormat(const SidePanel& side, int index);
+    // The side's Point tab built anew for its format, while the format slots are enabled.
+    void rebuildCoordinateGrid(const SidePanel& side);
+    void chooseAngularUnit(const SidePanel& side, int index);
+    // The side's vertical group stays checked exactly when its format has a vertical part, and
+    // the vertical CRS is used then.
+    void keepVerticalGroupToFormat(const SidePanel& side);
+    // The unit that the side's unit combo shows becomes the side's unit, when it is in the list.
+    void adoptShownUnit(const SidePanel& side);
+    // The side's check boxes, groups, validity area and data-file path set from the options.
+    void setPanelFromOptions(const SidePanel& side);
+    // While a calculation runs, the tab shown goes back to the data mode; returns true then.
+    bool keepModeTabWhileRunning(QTabWidget* tabs);
+    // The file dialog of the side's Select button, opening in the directory of the side's path
+    // or else of `other`'s; `save` chooses a file to write rather than one to read.
+    void selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save);
+
     void makeConnections();
     void numericSourceEdit(double PointRecord::*member, const QString& text);
     void angleSourceEdit(bool longitude, const QString& text);

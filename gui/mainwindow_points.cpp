@@ -340,34 +340,40 @@ void MainWindow::lineditTargetDataFile_textChanged(const QString& text) {
     }
 }
 
+void MainWindow::selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save) {
+    std::string dir = DirectoryOfPath(side.options.pathname);
+    if (dir.empty()) dir = DirectoryOfPath(other.pathname);
+    const QString title = QString::fromStdString(SelectFileTitle);
+    const QString chosen =
+        save ? QFileDialog::getSaveFileName(nullptr, title, QString::fromStdString(dir), QString())
+             : QFileDialog::getOpenFileName(nullptr, title, QString::fromStdString(dir), QString());
+    side.options.pathname = chosen.toStdString();
+    side.dataFile->setText(chosen);
+}
+
 void MainWindow::selectBtnSourceDataFile_clicked() {
-    std::string dir = DirectoryOfPath(options.source.pathname);
-    if (dir.empty()) dir = DirectoryOfPath(options.target.pathname);
-    const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, QString::fromStdString(SelectFileTitle), QString::fromStdString(dir), QString());
-    options.source.pathname = chosen.toStdString();
-    lineditSourceDataFile->setText(chosen);
+    selectDataFile(sourcePanel(), options.target, false);
 }
 
 void MainWindow::selectBtnTargetDataFile_clicked() {
-    std::string dir = DirectoryOfPath(options.target.pathname);
-    if (dir.empty()) dir = DirectoryOfPath(options.source.pathname);
-    const QString chosen = QFileDialog::getSaveFileName(
-        nullptr, QString::fromStdString(SelectFileTitle), QString::fromStdString(dir), QString());
-    options.target.pathname = chosen.toStdString();
-    lineditTargetDataFile->setText(chosen);
+    selectDataFile(targetPanel(), options.source, true);
 }
 
 // ---- File and Point tabs -------------------------------------------------------------------
 
+bool MainWindow::keepModeTabWhileRunning(QTabWidget* tabs) {
+    if (!running) return false;
+    const QSignalBlocker block(tabs);
+    tabs->setCurrentIndex(options.dataMode - 1);
+    return true;
+}
+
+// The two tab slots stay apart: on the source side the change from the File tab to the Point
+// tab reads the data file and shows its first point, and the sides catch errors at different
+// places (the source side still turns the target tab after a failure).
 void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
     if (i < 0) return;
-    if (running) {
-        // No change of mode while a calculation runs: the tab shown goes back to the mode.
-        const QSignalBlocker block(tabwidgetSourceDataFile);
-        tabwidgetSourceDataFile->setCurrentIndex(options.dataMode - 1);
-        return;
-    }
+    if (keepModeTabWhileRunning(tabwidgetSourceDataFile)) return;
     formatSlotsEnabled = false;
     if (options.dataMode != i + 1) {
         try {
@@ -411,11 +417,7 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
 
 void MainWindow::tabwidgetTargetDataFile_currentChanged(int i) {
     if (i < 0) return;
-    if (running) {
-        const QSignalBlocker block(tabwidgetTargetDataFile);
-        tabwidgetTargetDataFile->setCurrentIndex(options.dataMode - 1);
-        return;
-    }
+    if (keepModeTabWhileRunning(tabwidgetTargetDataFile)) return;
     formatSlotsEnabled = false;
     try {
         if (options.dataMode != i + 1) {

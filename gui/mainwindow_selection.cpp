@@ -38,25 +38,18 @@ void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::strin
     combo->setCurrentIndex(index);
 }
 
-void MainWindow::populateSourceFormat() {
+void MainWindow::populateFormat(const SidePanel& side) {
     if (options.dataMode == 1)
-        populateComboBox(comboboxSourceFormat, lists.source.dataFileFormatTexts,
-                         lists.source.dataFileFormatIndex);
+        populateComboBox(side.format, side.lists.dataFileFormatTexts,
+                         side.lists.dataFileFormatIndex);
     else
-        populateComboBox(comboboxSourceFormat, lists.source.pointFormatTexts,
-                         lists.source.pointFormatIndex);
-    displayIOHeader("Input");
+        populateComboBox(side.format, side.lists.pointFormatTexts, side.lists.pointFormatIndex);
+    displayIOHeader(side.header);
 }
 
-void MainWindow::populateTargetFormat() {
-    if (options.dataMode == 1)
-        populateComboBox(comboboxTargetFormat, lists.target.dataFileFormatTexts,
-                         lists.target.dataFileFormatIndex);
-    else
-        populateComboBox(comboboxTargetFormat, lists.target.pointFormatTexts,
-                         lists.target.pointFormatIndex);
-    displayIOHeader("Output");
-}
+void MainWindow::populateSourceFormat() { populateFormat(sourcePanel()); }
+
+void MainWindow::populateTargetFormat() { populateFormat(targetPanel()); }
 
 void MainWindow::findCompatibleFormat(const std::string& format, int& index,
                                       const std::vector<std::string>& formatIds) {
@@ -89,49 +82,31 @@ std::string MainWindow::getValidityArea(const std::string& unit, const std::stri
     return processCommandLine(line, &geodeticSet);
 }
 
-void MainWindow::displaySourceValidityArea() {
+void MainWindow::displayValidityArea(const SidePanel& side) {
     if (!options.displayBoundingBox) {
-        labelSourceGeodeticInfo->hide();
-        labelSourceVerticalInfo->hide();
+        side.geodeticInfo->hide();
+        side.verticalInfo->hide();
         return;
     }
-    if (options.source.useGeodeticCRS) {
-        labelSourceGeodeticInfo->setText(QString::fromStdString(
-            getValidityArea(options.source.angularUnit, options.source.geodeticCRSid)));
-        labelSourceGeodeticInfo->show();
+    if (side.options.useGeodeticCRS) {
+        side.geodeticInfo->setText(QString::fromStdString(
+            getValidityArea(side.options.angularUnit, side.options.geodeticCRSid)));
+        side.geodeticInfo->show();
     }
-    if (options.source.useVerticalCRS && !options.source.verticalFrameAuthoritative &&
-        !options.source.verticalFrameId.empty()) {
-        labelSourceVerticalInfo->setText(QString::fromStdString(
-            getValidityArea(options.source.angularUnit, options.source.verticalCRSid)));
-        labelSourceVerticalInfo->show();
+    if (side.options.useVerticalCRS && !side.options.verticalFrameAuthoritative &&
+        !side.options.verticalFrameId.empty()) {
+        side.verticalInfo->setText(QString::fromStdString(
+            getValidityArea(side.options.angularUnit, side.options.verticalCRSid)));
+        side.verticalInfo->show();
     } else {
-        labelSourceVerticalInfo->clear();
-        labelSourceVerticalInfo->hide();
+        side.verticalInfo->clear();
+        side.verticalInfo->hide();
     }
 }
 
-void MainWindow::displayTargetValidityArea() {
-    if (!options.displayBoundingBox) {
-        labelTargetGeodeticInfo->hide();
-        labelTargetVerticalInfo->hide();
-        return;
-    }
-    if (options.target.useGeodeticCRS) {
-        labelTargetGeodeticInfo->setText(QString::fromStdString(
-            getValidityArea(options.target.angularUnit, options.target.geodeticCRSid)));
-        labelTargetGeodeticInfo->show();
-    }
-    if (options.target.useVerticalCRS && !options.target.verticalFrameAuthoritative &&
-        !options.target.verticalFrameId.empty()) {
-        labelTargetVerticalInfo->setText(QString::fromStdString(
-            getValidityArea(options.target.angularUnit, options.target.verticalCRSid)));
-        labelTargetVerticalInfo->show();
-    } else {
-        labelTargetVerticalInfo->clear();
-        labelTargetVerticalInfo->hide();
-    }
-}
+void MainWindow::displaySourceValidityArea() { displayValidityArea(sourcePanel()); }
+
+void MainWindow::displayTargetValidityArea() { displayValidityArea(targetPanel()); }
 
 void MainWindow::setVerticalAuthoritative(int state) {
     const bool a = state != 0;
@@ -152,17 +127,20 @@ void MainWindow::setVerticalAuthoritative(int state) {
 
 // ---- geodetic frames and CRSs --------------------------------------------------------------
 
+void MainWindow::chooseGeodeticFrame(const SidePanel& side, int i) {
+    const std::string id = At(side.lists.geodeticFrameIds, i);
+    if (id != side.options.geodeticFrameId) {
+        side.options.geodeticFrameId = id;
+        if (widgetsInitialised) side.options.geodeticCRSid.clear();
+        Rebuild(&lists, &options, &geodeticSet);
+    }
+    populateComboBox(side.geodeticCRS, side.lists.geodeticCRSTexts, side.lists.geodeticCRSIndex);
+}
+
 void MainWindow::comboboxSourceGeodeticFrame_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        const std::string id = At(lists.source.geodeticFrameIds, i);
-        if (id != options.source.geodeticFrameId) {
-            options.source.geodeticFrameId = id;
-            if (widgetsInitialised) options.source.geodeticCRSid.clear();
-            Rebuild(&lists, &options, &geodeticSet);
-        }
-        populateComboBox(comboboxSourceGeodeticCRS, lists.source.geodeticCRSTexts,
-                         lists.source.geodeticCRSIndex);
+        chooseGeodeticFrame(sourcePanel(), i);
         populateComboBox(comboboxTargetGeodeticFrame, lists.target.geodeticFrameTexts,
                          lists.target.geodeticFrameIndex);
         displayCommandLine();
@@ -174,14 +152,7 @@ void MainWindow::comboboxSourceGeodeticFrame_currentIndexChanged(int i) {
 void MainWindow::comboboxTargetGeodeticFrame_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        const std::string id = At(lists.target.geodeticFrameIds, i);
-        if (id != options.target.geodeticFrameId) {
-            options.target.geodeticFrameId = id;
-            if (widgetsInitialised) options.target.geodeticCRSid.clear();
-            Rebuild(&lists, &options, &geodeticSet);
-        }
-        populateComboBox(comboboxTargetGeodeticCRS, lists.target.geodeticCRSTexts,
-                         lists.target.geodeticCRSIndex);
+        chooseGeodeticFrame(targetPanel(), i);
         populateComboBox(comboboxTargetVerticalFrame, lists.target.verticalFrameTexts,
                          lists.target.verticalFrameIndex);
         populateComboBox(comboboxGeodeticTransfo, lists.geodeticTransfoTexts,
@@ -196,29 +167,34 @@ void MainWindow::comboboxTargetGeodeticFrame_currentIndexChanged(int i) {
     }
 }
 
+void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVerticalFrames) {
+    const std::string id = At(side.lists.geodeticCRSIds, i);
+    if (id != side.options.geodeticCRSid) {
+        side.options.geodeticCRSid = id;
+        Rebuild(&lists, &options, &geodeticSet);
+    }
+    populateFormat(side);
+    populateComboBox(side.angularUnit, side.lists.unitTexts, side.lists.unitIndex);
+    if (side.lists.dimension == 4) {
+        side.epoch->show();
+    } else {
+        side.epoch->hide();
+        side.epoch->clear();
+        side.options.epoch = 0.0;
+    }
+    if (refillVerticalFrames)
+        populateComboBox(side.verticalFrame, side.lists.verticalFrameTexts,
+                         side.lists.verticalFrameIndex);
+    displayCommandLine();
+    side.geodeticInfo->setText(QString::fromStdString(
+        getValidityArea(side.options.angularUnit, side.options.geodeticCRSid)));
+    displayIOHeader(side.header);
+}
+
 void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        const std::string id = At(lists.source.geodeticCRSIds, i);
-        if (id != options.source.geodeticCRSid) {
-            options.source.geodeticCRSid = id;
-            Rebuild(&lists, &options, &geodeticSet);
-        }
-        populateSourceFormat();
-        populateComboBox(comboboxSourceAngularUnit, lists.source.unitTexts, lists.source.unitIndex);
-        if (lists.source.dimension == 4) {
-            lineditSourceEpoch->show();
-        } else {
-            lineditSourceEpoch->hide();
-            lineditSourceEpoch->clear();
-            options.source.epoch = 0.0;
-        }
-        populateComboBox(comboboxSourceVerticalFrame, lists.source.verticalFrameTexts,
-                         lists.source.verticalFrameIndex);
-        displayCommandLine();
-        labelSourceGeodeticInfo->setText(QString::fromStdString(
-            getValidityArea(options.source.angularUnit, options.source.geodeticCRSid)));
-        displayIOHeader("Input");
+        chooseGeodeticCRS(sourcePanel(), i, true);
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -227,24 +203,7 @@ void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
 void MainWindow::comboboxTargetGeodeticCRS_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        const std::string id = At(lists.target.geodeticCRSIds, i);
-        if (id != options.target.geodeticCRSid) {
-            options.target.geodeticCRSid = id;
-            Rebuild(&lists, &options, &geodeticSet);
-        }
-        populateTargetFormat();
-        populateComboBox(comboboxTargetAngularUnit, lists.target.unitTexts, lists.target.unitIndex);
-        if (lists.target.dimension == 4) {
-            lineditTargetEpoch->show();
-        } else {
-            lineditTargetEpoch->hide();
-            lineditTargetEpoch->clear();
-            options.target.epoch = 0.0;
-        }
-        displayCommandLine();
-        labelTargetGeodeticInfo->setText(QString::fromStdString(
-            getValidityArea(options.target.angularUnit, options.target.geodeticCRSid)));
-        displayIOHeader("Output");
+        chooseGeodeticCRS(targetPanel(), i, false);
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -252,18 +211,23 @@ void MainWindow::comboboxTargetGeodeticCRS_currentIndexChanged(int i) {
 
 // ---- vertical frames -----------------------------------------------------------------------
 
+void MainWindow::chooseVerticalFrame(const SidePanel& side, int i) {
+    const std::string id = At(side.lists.verticalFrameIds, i);
+    if (id != side.options.verticalFrameId) {
+        side.options.verticalFrameId = id;
+        Rebuild(&lists, &options, &geodeticSet);
+    }
+}
+
 void MainWindow::comboboxSourceVerticalFrame_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        const std::string id = At(lists.source.verticalFrameIds, i);
-        if (id != options.source.verticalFrameId) {
-            options.source.verticalFrameId = id;
-            Rebuild(&lists, &options, &geodeticSet);
-        }
+        const SidePanel side = sourcePanel();
+        chooseVerticalFrame(side, i);
         populateComboBox(comboboxTargetVerticalFrame, lists.target.verticalFrameTexts,
                          lists.target.verticalFrameIndex);
         displayCommandLine();
-        displaySourceValidityArea();
+        displayValidityArea(side);
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -272,16 +236,13 @@ void MainWindow::comboboxSourceVerticalFrame_currentIndexChanged(int i) {
 void MainWindow::comboboxTargetVerticalFrame_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        const std::string id = At(lists.target.verticalFrameIds, i);
-        if (id != options.target.verticalFrameId) {
-            options.target.verticalFrameId = id;
-            Rebuild(&lists, &options, &geodeticSet);
-        }
+        const SidePanel side = targetPanel();
+        chooseVerticalFrame(side, i);
         populateComboBox(comboboxVerticalTransfo, lists.verticalTransfoTexts,
                          lists.verticalTransfoIndex);
         comboboxVerticalTransfo->setEnabled(lists.verticalTransfoTexts.size() > 1);
         displayCommandLine();
-        displayTargetValidityArea();
+        displayValidityArea(side);
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -289,14 +250,27 @@ void MainWindow::comboboxTargetVerticalFrame_currentIndexChanged(int i) {
 
 // ---- formats -------------------------------------------------------------------------------
 
+void MainWindow::chooseFormat(const SidePanel& side, int i) {
+    if (widgetsInitialised)
+        side.options.formatId =
+            At(options.dataMode == 1 ? side.lists.dataFileFormatIds : side.lists.pointFormatIds, i);
+}
+
+void MainWindow::rebuildCoordinateGrid(const SidePanel& side) {
+    if (formatSlotsEnabled)
+        buildCoordinateGrid(side.name, side.tabs, side.options.formatId, side.pointEdits);
+}
+
+// The two sides differ here: the source checks its vertical group and rebuilds the lists with
+// its format combo blocked, and may turn an NMEA or KML format into another; the target clears
+// the vertical choices of both sides and shows its unit combo also for a projected CRS whose
+// convergence is printed.
 void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
+        const SidePanel side = sourcePanel();
         comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
-        if (widgetsInitialised)
-            options.source.formatId = At(options.dataMode == 1 ? lists.source.dataFileFormatIds
-                                                               : lists.source.pointFormatIds,
-                                         i);
+        chooseFormat(side, i);
         groupboxSourceVerticalCRS->setChecked(FormatHasVertical(options.source.formatId));
         if (!FormatHasVertical(options.source.formatId)) {
             options.source.verticalCRSid.clear();
@@ -313,19 +287,14 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
                     QString::fromStdString(CRStypeText[options.source.geodeticCRStype]));
                 comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
             }
-            if (formatSlotsEnabled)
-                buildCoordinateGrid(
-                    "source", tabwidgetSourceDataFile, options.source.formatId,
-                    {lineditSourceI, lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL,
-                     lineditSourceP, lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV,
-                     lineditSourceC, lineditSourceS, lineditSourceD});
+            rebuildCoordinateGrid(side);
             comboboxSourceFormat->setCurrentIndex(i);
         } catch (...) {
             comboboxSourceFormat->blockSignals(blocked);
             throw;
         }
         comboboxSourceFormat->blockSignals(blocked);
-        displaySourceValidityArea();
+        displayValidityArea(side);
         displayCommandLine();
     } catch (const std::string& text) {
         showFailure(text);
@@ -335,10 +304,8 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
 void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        if (widgetsInitialised)
-            options.target.formatId = At(options.dataMode == 1 ? lists.target.dataFileFormatIds
-                                                               : lists.target.pointFormatIds,
-                                         i);
+        const SidePanel side = targetPanel();
+        chooseFormat(side, i);
         if (!FormatHasVertical(options.source.formatId)) {
             options.source.verticalFrameId.clear();
             options.source.verticalCRSid.clear();
@@ -360,15 +327,10 @@ void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
         groupboxTargetVerticalCRS->setChecked(FormatHasVertical(options.target.formatId));
         {
             const QSignalBlocker block(comboboxTargetFormat);
-            if (formatSlotsEnabled)
-                buildCoordinateGrid(
-                    "target", tabwidgetTargetDataFile, options.target.formatId,
-                    {lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
-                     lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
-                     lineditTargetC, lineditTargetS, lineditTargetD});
+            rebuildCoordinateGrid(side);
             comboboxTargetFormat->setCurrentIndex(i);
         }
-        displayTargetValidityArea();
+        displayValidityArea(side);
         displayCommandLine();
     } catch (const std::string& text) {
         showFailure(text);
@@ -391,12 +353,7 @@ void MainWindow::checkboxPrintCS_stateChanged(int state) {
         {
             const QSignalBlocker block(comboboxTargetFormat);
             const int kept = comboboxTargetFormat->currentIndex();
-            if (formatSlotsEnabled)
-                buildCoordinateGrid(
-                    "target", tabwidgetTargetDataFile, options.target.formatId,
-                    {lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
-                     lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
-                     lineditTargetC, lineditTargetS, lineditTargetD});
+            rebuildCoordinateGrid(targetPanel());
             comboboxTargetFormat->setCurrentIndex(kept);
         }
         displayIOHeader("Output");
@@ -408,12 +365,16 @@ void MainWindow::checkboxPrintCS_stateChanged(int state) {
 
 // ---- units and transformations -------------------------------------------------------------
 
+void MainWindow::chooseAngularUnit(const SidePanel& side, int i) {
+    side.options.angularUnit = At(side.lists.unitIds, i);
+    displayCommandLine();
+    displayValidityArea(side);
+}
+
 void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        options.source.angularUnit = At(lists.source.unitIds, i);
-        displayCommandLine();
-        displaySourceValidityArea();
+        chooseAngularUnit(sourcePanel(), i);
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -422,9 +383,7 @@ void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
 void MainWindow::comboboxTargetAngularUnit_currentIndexChanged(int i) {
     if (i < 0) return;
     try {
-        options.target.angularUnit = At(lists.target.unitIds, i);
-        displayCommandLine();
-        displayTargetValidityArea();
+        chooseAngularUnit(targetPanel(), i);
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -452,15 +411,19 @@ void MainWindow::comboboxVerticalTransfo_currentIndexChanged(int i) {
 
 // ---- groups and check boxes ----------------------------------------------------------------
 
+void MainWindow::keepVerticalGroupToFormat(const SidePanel& side) {
+    const bool c = FormatHasVertical(side.options.formatId);
+    {
+        const QSignalBlocker block(side.verticalGroup);
+        side.verticalGroup->setChecked(c);
+    }
+    side.options.useVerticalCRS = c;
+    displayCommandLine();
+}
+
 void MainWindow::groupboxSourceVerticalCRS_toggled(bool) {
     try {
-        const bool c = FormatHasVertical(options.source.formatId);
-        {
-            const QSignalBlocker block(groupboxSourceVerticalCRS);
-            groupboxSourceVerticalCRS->setChecked(c);
-        }
-        options.source.useVerticalCRS = c;
-        displayCommandLine();
+        keepVerticalGroupToFormat(sourcePanel());
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -468,13 +431,7 @@ void MainWindow::groupboxSourceVerticalCRS_toggled(bool) {
 
 void MainWindow::groupboxTargetVerticalCRS_toggled(bool) {
     try {
-        const bool c = FormatHasVertical(options.target.formatId);
-        {
-            const QSignalBlocker block(groupboxTargetVerticalCRS);
-            groupboxTargetVerticalCRS->setChecked(c);
-        }
-        options.target.useVerticalCRS = c;
-        displayCommandLine();
+        keepVerticalGroupToFormat(targetPanel());
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -505,7 +462,7 @@ void MainWindow::groupboxTargetGeodeticCRS_toggled(bool checked) {
 void MainWindow::checkboxSourceVerticalAuthoritative_stateChanged(int state) {
     try {
         setVerticalAuthoritative(state);
-        displaySourceValidityArea();
+        displayValidityArea(sourcePanel());
     } catch (const std::string& text) {
         showFailure(text);
     }
@@ -514,7 +471,7 @@ void MainWindow::checkboxSourceVerticalAuthoritative_stateChanged(int state) {
 void MainWindow::checkboxTargetVerticalAuthoritative_stateChanged(int state) {
     try {
         setVerticalAuthoritative(state);
-        displayTargetValidityArea();
+        displayValidityArea(targetPanel());
     } catch (const std::string& text) {
         showFailure(text);
     }
