@@ -1030,6 +1030,14 @@ inline const std::string TransformationDropped =
     "VERTICAL: ";
 // Transformation id + ": " + item name + " " + value + MessageFragment[FRAG_INVALID].
 inline const std::string CatalogueItemSeparator = ": ";
+// A value that is given but does not read: object id + ": " + item name + " \"" + text + "\""
+// + one of these (the list text: + the count item + " " + the count).
+inline const std::string CatalogueValueNotNumber = " is not a finite number";
+inline const std::string CatalogueValueNotInteger = " is not an integer";
+inline const std::string CatalogueValuesTooFew = " holds fewer values than ";
+// Element name + " " + id + CatalogueIdRepeated.
+inline const std::string CatalogueIdRepeated =
+    " repeated with other content: an id names one object of its kind";
 
 // The grouped catalogue form (operations/catalogue/grouped_reader). A parameter value whose
 // reference names no parameter definition: GroupedValueNotMatched + id + ":\n"; an operation
@@ -1043,13 +1051,12 @@ inline const std::string GroupedValueWithoutParameterValue =
 // path, ":", the line number, ": " and one of these: LegacyLineTooLong + the longest length it
 // takes; the key + LegacyLineTooShort + fields found + LegacyFieldsNeeded + fields needed; the
 // key + LegacyFieldPrefix + field number (from 1, after the key) + LegacyFieldNotNumber + the
-// field's text; LegacyTooManyRecords + the largest record count.
+// field's text.
 inline const std::string LegacyLineTooLong = "line too long, characters at most ";
 inline const std::string LegacyLineTooShort = " line too short: fields ";
 inline const std::string LegacyFieldsNeeded = ", needed ";
 inline const std::string LegacyFieldPrefix = " field ";
 inline const std::string LegacyFieldNotNumber = " is not a number: ";
-inline const std::string LegacyTooManyRecords = "too many catalogue records, more than ";
 inline const std::string LegacyLineSeparator = ":";
 
 // The legacy catalogue's XML writer (operations/catalogue/legacy_writer). Its own errors are

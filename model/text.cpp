@@ -162,6 +162,44 @@ int TextToInt(std::string_view text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+namespace {
+
+// The text without white space at either end and without one leading '+'; false when a second
+// sign follows the '+' or nothing is left.
+bool NumberBody(std::string_view& text) {
+    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
+    }
+    return !text.empty();
+}
+
+}  // namespace
+
+bool ReadWholeDouble(std::string_view text, double& value) {
+    if (!NumberBody(text)) return false;
+    double parsed = 0.0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ReadWholeInt(std::string_view text, int& value) {
+    if (!NumberBody(text)) return false;
+    int parsed = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    value = parsed;
+    return true;
+}
+
 std::string StripTrailingZeros(const std::string& text) {
     if (text.find('.') == std::string::npos) return text;
     std::size_t end = text.size();

@@ -53,6 +53,14 @@ double TextToDouble(std::string_view text);
 // begin with one. A value beyond the range of int is held to INT_MIN or INT_MAX.
 int TextToInt(std::string_view text);
 
+// Strict forms for values that must read whole: after white space at either end is set aside,
+// the whole text must be a decimal number (optional sign, no second sign) that is finite and in
+// the range of a double (of int for the second); infinities, NaN, "1e400" and texts with
+// anything after the number do not read. On success the value is stored and true returned; on
+// failure `value` is left alone.
+bool ReadWholeDouble(std::string_view text, double& value);
+bool ReadWholeInt(std::string_view text, int& value);
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 // ---------------------------------------------------------------------------------------------

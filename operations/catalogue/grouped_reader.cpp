@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -63,17 +64,28 @@ void ForEachWrapped(const XMLElement* catalogue, const char* wrapper, const char
 
 using ElementReader = void (*)(GeodeticSet*, const XMLElement*);
 
+// Reads every `inner` element of the `wrapper` wrappers; with a registry, an id met twice in
+// that kind must be an exact repeat.
 void ReadWrapped(GeodeticSet* set, const XMLElement* catalogue, const char* wrapper,
-                 const char* inner, ElementReader reader) {
-    ForEachWrapped(catalogue, wrapper, inner,
-                   [set, reader](const XMLElement* element) { reader(set, element); });
+                 const char* inner, ElementReader reader, CatalogueIdRegistry* registry) {
+    ForEachWrapped(catalogue, wrapper, inner, [set, reader, registry](const XMLElement* element) {
+        if (registry != nullptr) registry->Check(element);
+        reader(set, element);
+    });
 }
 
 }  // namespace
 
 std::string ExactDoubleText(double value) {
+    // Plain decimals for the magnitudes a catalogue holds (700000, not 7e+05); the exponent form
+    // only where plain digits would run long. Both are the shortest text of that form that reads
+    // back to the same double.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e16);
     char buffer[64];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::to_chars_result result =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
     if (result.ec != std::errc()) {
         return DoubleToText(value);
     }
@@ -146,10 +158,16 @@ void ReadParameterValues(OperationParameterList& list, const XMLElement* operati
         if (found == nullptr) {
             throw GroupedValueNotMatched + id + CatalogueParseSeparator;
         }
+        const std::string operationId = ReadXmlString(operation, "gml:id");
+        const std::string item = std::string(kParameterValue) + " " + found->name;
         if (const XMLElement* number = value->FirstChildElement(kValue)) {
+            RequireCatalogueNumber(operationId, item, ReadXmlText(number), false);
             std::string label;
             found->value = ReadXmlValueNameUom(number, found->unitKey, label);
         } else if (const XMLElement* dms = value->FirstChildElement(kDmsAngleValue)) {
+            RequireCatalogueNumber(operationId, item, ReadXmlString(dms, "gml:degrees"), true);
+            RequireCatalogueNumber(operationId, item, ReadXmlString(dms, "gml:minutes"), true);
+            RequireCatalogueNumber(operationId, item, ReadXmlString(dms, "gml:secondes"), false);
             found->value = ReadXmlDMS(dms, found->unitKey);
             found->unitKey = MeasureUnit[DMS];
         }
@@ -239,24 +257,35 @@ void LoadRegistryXmlMetadata(const std::string& path, GeodeticSet* set) {
     const XMLElement* catalogue = OpenCatalogueDocument(path, set, document, CatalogueListName);
 
     OperationParameterList parameters;
+    // A datum is read twice (as a system, then as a frame): the second pass meets the same
+    // elements again, which the registry takes as exact repeats.
+    CatalogueIdRegistry registry;
+    CatalogueIdRegistry* const compared = &registry;
     try {
-        ReadWrapped(set, catalogue, kEllipsoidWrapper, kEllipsoid, ReadEllipsoid);
-        ReadWrapped(set, catalogue, kMeridianWrapper, kPrimeMeridian, ReadPrimeMeridian);
-        ReadWrapped(set, catalogue, kDatumWrapper, kGeodeticDatum, ReadGeodeticReferenceSystem);
-        ReadWrapped(set, catalogue, kDatumWrapper, kGeodeticDatum, ReadGeodeticReferenceFrame);
-        ReadWrapped(set, catalogue, kCrsWrapper, kGeocentricCRS, ReadGeocentricCRS);
-        ReadWrapped(set, catalogue, kCrsWrapper, kGeographicCRS, ReadGeographicCRS);
-        ReadWrapped(set, catalogue, kDatumWrapper, kVerticalDatum, ReadVerticalReferenceSystem);
-        ReadWrapped(set, catalogue, kDatumWrapper, kVerticalDatum, ReadVerticalReferenceFrame);
-        ReadWrapped(set, catalogue, kCrsWrapper, kVerticalCRS, ReadVerticalCRS);
+        ReadWrapped(set, catalogue, kEllipsoidWrapper, kEllipsoid, ReadEllipsoid, compared);
+        ReadWrapped(set, catalogue, kMeridianWrapper, kPrimeMeridian, ReadPrimeMeridian, compared);
+        ReadWrapped(set, catalogue, kDatumWrapper, kGeodeticDatum, ReadGeodeticReferenceSystem,
+                    compared);
+        ReadWrapped(set, catalogue, kDatumWrapper, kGeodeticDatum, ReadGeodeticReferenceFrame,
+                    compared);
+        ReadWrapped(set, catalogue, kCrsWrapper, kGeocentricCRS, ReadGeocentricCRS, nullptr);
+        ReadWrapped(set, catalogue, kCrsWrapper, kGeographicCRS, ReadGeographicCRS, nullptr);
+        ReadWrapped(set, catalogue, kDatumWrapper, kVerticalDatum, ReadVerticalReferenceSystem,
+                    compared);
+        ReadWrapped(set, catalogue, kDatumWrapper, kVerticalDatum, ReadVerticalReferenceFrame,
+                    compared);
+        ReadWrapped(set, catalogue, kCrsWrapper, kVerticalCRS, ReadVerticalCRS, nullptr);
         ReadOperationParameters(parameters, catalogue);
-        ForEachWrapped(
-            catalogue, kOperationWrapper, kTransformation,
-            [&](const XMLElement* element) { ReadFrameTransformation(set, element, parameters); });
+        ForEachWrapped(catalogue, kOperationWrapper, kTransformation,
+                       [&](const XMLElement* element) {
+                           registry.Check(element);
+                           ReadFrameTransformation(set, element, parameters);
+                       });
         ForEachWrapped(catalogue, kOperationWrapper, kConversion, [&](const XMLElement* element) {
+            registry.Check(element);
             ReadConversion(set, element, parameters);
         });
-        ReadWrapped(set, catalogue, kCrsWrapper, kProjectedCRS, ReadProjectedCRS);
+        ReadWrapped(set, catalogue, kCrsWrapper, kProjectedCRS, ReadProjectedCRS, nullptr);
     } catch (const std::string& text) {
         throw path + CatalogueFileSeparator + text;
     }

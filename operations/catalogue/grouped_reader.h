@@ -97,8 +97,10 @@ int HelmertValuesNumber(const HelmertValues& values);
 // values number says, from the front.
 std::string HelmertInitValuesText(const HelmertValues& values);
 
-// The shortest decimal text (classic locale) that reads back as exactly `value`: 0.1 gives "0.1",
-// 6378137 gives "6378137", 1e-20 gives "1e-20"; "nan", "inf" and "-inf" for non-finite values.
+// The shortest decimal text (classic locale) that reads back as exactly `value`, in plain digits
+// for magnitudes from 1e-5 to below 1e16: 0.1 gives "0.1", 6378137 gives "6378137", 700000 gives
+// "700000" and 1e7 "10000000"; 1e-20 gives "1e-20"; "nan", "inf" and "-inf" for non-finite
+// values.
 std::string ExactDoubleText(double value);
 
 #endif  // ORVEX_OPERATIONS_CATALOGUE_GROUPED_READER_H

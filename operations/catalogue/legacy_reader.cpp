@@ -1,10 +1,7 @@
 #include "operations/catalogue/legacy_reader.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <streambuf>
-#include <system_error>
 
 #include "model/angles.h"
 #include "model/names.h"
@@ -39,34 +36,6 @@ LineStatus ReadLine(std::streambuf& buffer, std::string& line) {
         c = buffer.sbumpc();
     }
     return LineStatus::Line;
-}
-
-// A number field read strictly: the whole text must be a finite decimal number.
-bool ParseDouble(const std::string& text, double& value) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && (*first == '-' || *first == '+')) {
-            return false;
-        }
-    }
-    const std::from_chars_result result =
-        std::from_chars(first, last, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
-}
-
-bool ParseInt(const std::string& text, int& value) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && (*first == '-' || *first == '+')) {
-            return false;
-        }
-    }
-    const std::from_chars_result result = std::from_chars(first, last, value);
-    return result.ec == std::errc() && result.ptr == last;
 }
 
 // The fields of one key line after its key, read in order; every error names the line.
@@ -110,7 +79,7 @@ class KeyLine {
     double Double() {
         const std::string text = Text();
         double value = 0.0;
-        if (!text.empty() && !ParseDouble(text, value)) {
+        if (!text.empty() && !ReadWholeDouble(text, value)) {
             FailNumber(text);
         }
         return value;
@@ -119,7 +88,7 @@ class KeyLine {
     int Int() {
         const std::string text = Text();
         int value = 0;
-        if (!text.empty() && !ParseInt(text, value)) {
+        if (!text.empty() && !ReadWholeInt(text, value)) {
             FailNumber(text);
         }
         return value;
@@ -143,13 +112,6 @@ class KeyLine {
 
 // The first word of a name (the text up to its first blank).
 std::string FirstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
-
-std::size_t RecordCount(const LegacyMetadataSet& lms) {
-    return lms.vELG.size() + lms.vLG0.size() + lms.vREG.size() + lms.vREA.size() +
-           lms.vTSG0.size() + lms.vTSG.size() + lms.vTSV.size() + lms.vPRC.size() +
-           lms.vPROJ.size() + lms.vGR1D.size() + lms.vGR3D.size() + lms.vZNE.size() +
-           lms.vPMM.size() + lms.vGRMM.size() + lms.vTYPCOOR.size() + lms.vUNIT.size();
-}
 
 void AppendUtmProjections(LegacyMetadataSet& lms) {
     for (int zone = 1; zone <= kUtmZones; ++zone) {
@@ -418,9 +380,6 @@ void ReadLegacyMetadata(const std::string& path, LegacyMetadataSet& lms) {
         }
         KeyLine line(path, lineNumber, first, tokens);
         ReadKeyLine(first, line, version, lms);
-        if (RecordCount(lms) > LegacyMaxRecords) {
-            line.Fail(LegacyTooManyRecords + std::to_string(LegacyMaxRecords));
-        }
     }
     for (LegacyREG& reg : lms.vREG) {
         for (const LegacyLGO& lgo : lms.vLG0) {

@@ -59,10 +59,9 @@
 
 #include "operations/catalogue/grouped_reader.h"
 
-// The longest line the reader takes, and the most records one catalogue may hold (a UTM line
-// appends 120 records; the catalogue's linking compares its objects pair by pair).
+// The longest line the reader takes. Records come only from the file's lines (a UTM line appends
+// its fixed 120), so their number follows the file's size and has no cap of its own.
 constexpr std::size_t LegacyMaxLineLength = 65536;
-constexpr std::size_t LegacyMaxRecords = 10000;
 
 struct LegacyELG {
     std::string code;
@@ -217,8 +216,8 @@ struct LegacyMetadataSet {
 // longitude (radians) of the first LGO of its meridian code (0 without one). Throws
 // "Bad Metadata filename." + ": " + path when the file cannot be opened; path + ":" + line
 // number + ": " + the fault for a line that is too long, too short or holds a field that is no
-// number, or when the records would exceed `LegacyMaxRecords`; and the error of `UnitConvert`
-// for a meridian whose unit cannot be converted. Records read before an error stay in `lms`.
+// number (or no finite one); and the error of `UnitConvert` for a meridian whose unit cannot be
+// converted. Records read before an error stay in `lms`.
 void ReadLegacyMetadata(const std::string& path, LegacyMetadataSet& lms);
 
 #endif  // ORVEX_OPERATIONS_CATALOGUE_LEGACY_READER_H

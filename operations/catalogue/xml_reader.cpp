@@ -36,12 +36,37 @@ const char* const kUsesReferenceFrame = "orvex:usesReferenceFrame";
 const char* const kUsesValue = "gml:usesValue";
 const char* const kParameterValue = "gml:ParameterValue";
 const char* const kValuesNumber = "orvex:values_number";
+const char* const kInitValues = "orvex:init_values";
 
 // The undefined data file name of a reset transformation.
 const std::string& UndefinedName() { return GridType[GRID_UNDEFINED]; }
 
 bool HasChild(const XMLElement* element, const char* name) {
     return element->FirstChildElement(name) != nullptr;
+}
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+}
+
+[[noreturn]] void FailValue(const std::string& id, const std::string& item, const std::string& text,
+                            const std::string& fault) {
+    throw id + CatalogueItemSeparator + item + " \"" + text + "\"" + fault;
+}
+
+// The value `name` of `element` (attribute or child) as a checked number.
+void RequireNumber(const XMLElement* element, const char* name, const std::string& id,
+                   bool integer = false) {
+    RequireCatalogueNumber(id, name, ReadXmlString(element, name), integer);
+}
+
+// The same for a measure, whose number may stand in a "gco:Decimal" child.
+void RequireMeasure(const XMLElement* element, const char* name, const std::string& id) {
+    const XMLElement* child = element->FirstChildElement(name);
+    const XMLElement* decimal =
+        child != nullptr ? child->FirstChildElement("gco:Decimal") : nullptr;
+    RequireCatalogueNumber(
+        id, name, decimal != nullptr ? ReadXmlText(decimal) : ReadXmlString(element, name), false);
 }
 
 // Resets `object` and reads the common items: "gml:id" into both identifier members, then the
@@ -125,26 +150,81 @@ void ReadValuesNumber(const XMLElement* element, Transformation& transformation)
     if (text.empty()) {
         return;
     }
-    const int count = TextToInt(text);
-    if (count < 0 || count > 14) {
+    int count = -1;
+    if (!ReadWholeInt(text, count) || count < 0 || count > 14) {
         throw transformation.id + CatalogueItemSeparator + kValuesNumber + " " + text +
             MessageFragment[FRAG_INVALID];
     }
     transformation.SetValuesNumber(text);
 }
 
+// The initial values, when given, hold at least the values number of comma-separated fields
+// (runs of commas count as one), each a finite number.
+void RequireInitValues(const XMLElement* element, const Transformation& transformation) {
+    const std::string text = ReadXmlString(element, kInitValues);
+    if (IsBlank(text)) return;
+    int fields = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string field = text.substr(start, end - start);
+        if (!IsBlank(field)) {
+            double value = 0.0;
+            if (!ReadWholeDouble(field, value)) {
+                FailValue(transformation.id, kInitValues, text, CatalogueValueNotNumber);
+            }
+            ++fields;
+        }
+        start = end + 1;
+    }
+    if (fields < transformation.N_val) {
+        FailValue(transformation.id, kInitValues, text,
+                  CatalogueValuesTooFew + std::string(kValuesNumber) + " " +
+                      IntToText(transformation.N_val));
+    }
+}
+
 void ReadOwnFormTransformation(const XMLElement* element, Transformation& transformation) {
+    for (const char* name : {"orvex:epoch", "orvex:source_epoch", "orvex:target_epoch"}) {
+        RequireNumber(element, name, transformation.id);
+    }
+    RequireNumber(element, "orvex:precision_code_init", transformation.id, true);
     transformation.SetDescription(ReadXmlString(element, "orvex:description"));
     transformation.SetStatus(ReadXmlString(element, "orvex:status"));
     transformation.SetReversibility(ReadXmlString(element, "orvex:reversibility"));
     ReadItems(element, transformation, kItemsBeforeValuesNumber);
     ReadValuesNumber(element, transformation);
     transformation.SetValuesUnit(ReadXmlString(element, "orvex:values_unit"));
-    transformation.SetInitValues(ReadXmlString(element, "orvex:init_values"));
+    RequireInitValues(element, transformation);
+    transformation.SetInitValues(ReadXmlString(element, kInitValues));
     transformation.SetCrsType(ReadXmlString(element, "orvex:crs_type"));
 }
 
 }  // namespace
+
+void RequireCatalogueNumber(const std::string& id, const std::string& item, const std::string& text,
+                            bool integer) {
+    if (IsBlank(text)) return;
+    double real = 0.0;
+    int whole = 0;
+    if (integer ? !ReadWholeInt(text, whole) : !ReadWholeDouble(text, real)) {
+        FailValue(id, item, text, integer ? CatalogueValueNotInteger : CatalogueValueNotNumber);
+    }
+}
+
+void CatalogueIdRegistry::Check(const XMLElement* element) {
+    const std::string id = ReadXmlString(element, "gml:id");
+    if (id.empty()) return;
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    element->Accept(&printer);
+    std::string content(printer.CStr());
+    const std::string key = std::string(element->Name()) + '\n' + id;
+    const auto [seen, first] = content_.emplace(key, std::move(content));
+    if (!first && seen->second != printer.CStr()) {
+        throw std::string(element->Name()) + " " + id + CatalogueIdRepeated;
+    }
+}
 
 bool IsAbsolutePath(const std::string& path) {
     if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
@@ -165,6 +245,10 @@ void ReadDomainOfValidity(const XMLElement* element, OrvexBoundedObject& object)
     if (!HasChild(reached, "gmd:westBoundLongitude")) {
         return;
     }
+    for (const char* bound : {"gmd:westBoundLongitude", "gmd:eastBoundLongitude",
+                              "gmd:southBoundLatitude", "gmd:northBoundLatitude"}) {
+        RequireMeasure(reached, bound, object.id);
+    }
     // The four bounds share one unit key: a bound written as an attribute is taken in the unit
     // of the bound read before it.
     std::string unitKey;
@@ -180,12 +264,17 @@ void ReadDomainOfValidity(const XMLElement* element, OrvexBoundedObject& object)
 void ReadEllipsoid(GeodeticSet* set, const XMLElement* element) {
     Ellipsoid ellipsoid;
     ReadIdentity(element, ellipsoid);
+    RequireNumber(element, "gml:semiMajorAxis", ellipsoid.id);
     ellipsoid.semiMajorAxis = ReadXmlDouble(element, "gml:semiMajorAxis");
     const XMLElement* reached = element;
     for (const char* wrapper : {"gml:secondDefiningParameter", "gml:SecondDefiningParameter"}) {
         if (const XMLElement* inner = reached->FirstChildElement(wrapper)) {
             reached = inner;
         }
+    }
+    for (const char* name :
+         {"gml:semiMinorAxis", "orvex:squareEccentricity", "gml:inverseFlattening"}) {
+        RequireNumber(reached, name, ellipsoid.id);
     }
     ellipsoid.semiMinorAxis = ReadXmlDouble(reached, "gml:semiMinorAxis");
     ellipsoid.squareEccentricity = ReadXmlDouble(reached, "orvex:squareEccentricity");
@@ -222,6 +311,7 @@ void ReadEllipsoid(GeodeticSet* set, const XMLElement* element) {
 void ReadPrimeMeridian(GeodeticSet* set, const XMLElement* element) {
     Meridian meridian;
     ReadIdentity(element, meridian);
+    RequireMeasure(element, "gml:greenwichLongitude", meridian.id);
     std::string unitKey;
     meridian.greenwichLongitude =
         ReadXmlMeasure(element, "gml:greenwichLongitude", unitKey, RADIANS);
@@ -246,6 +336,7 @@ void ReadGeodeticReferenceFrame(GeodeticSet* set, const XMLElement* element) {
     frame.referenceSystemId = HasChild(element, "gml:usesReferenceSystem")
                                   ? ReadXmlHref(element, "gml:usesReferenceSystem")
                                   : frame.id;
+    RequireNumber(element, "orvex:isKeyGeodeticFrame", frame.id, true);
     set->geodeticFrames.push_back(frame);
     if (ReadXmlInt(element, "orvex:isKeyGeodeticFrame") == 1) {
         set->SetKeyGeodeticFrameId(frame.id);
@@ -337,6 +428,10 @@ void ReadConversion(GeodeticSet* set, const XMLElement* element,
              value != nullptr; value = value->NextSiblingElement(kParameterValue)) {
             std::string unitKey;
             std::string parameterName;
+            RequireCatalogueNumber(
+                conversion.id,
+                std::string(kParameterValue) + " " + ReadXmlString(value, "gml:name"),
+                ReadXmlText(value), false);
             const double number = ReadXmlValueNameUom(value, unitKey, parameterName);
             conversion.SetParameter(parameterName, number, unitKey);
         }
@@ -396,32 +491,37 @@ void LoadXmlMetadata(const std::string& path, GeodeticSet* set) {
     struct Kind {
         const char* name;
         ElementReader reader;
+        bool compared;  // repeated ids compared here (CRS ids must be unique, checked by linking)
     };
     static const Kind kinds[] = {
-        {kEllipsoid, ReadEllipsoid},
-        {kPrimeMeridian, ReadPrimeMeridian},
-        {kGeodeticSystem, ReadGeodeticReferenceSystem},
-        {kGeodeticFrame, ReadGeodeticReferenceFrame},
-        {kGeocentricCRS, ReadGeocentricCRS},
-        {kGeographicCRS, ReadGeographicCRS},
-        {kVerticalSystem, ReadVerticalReferenceSystem},
-        {kVerticalFrame, ReadVerticalReferenceFrame},
-        {kVerticalCRS, ReadVerticalCRS},
+        {kEllipsoid, ReadEllipsoid, true},
+        {kPrimeMeridian, ReadPrimeMeridian, true},
+        {kGeodeticSystem, ReadGeodeticReferenceSystem, true},
+        {kGeodeticFrame, ReadGeodeticReferenceFrame, true},
+        {kGeocentricCRS, ReadGeocentricCRS, false},
+        {kGeographicCRS, ReadGeographicCRS, false},
+        {kVerticalSystem, ReadVerticalReferenceSystem, true},
+        {kVerticalFrame, ReadVerticalReferenceFrame, true},
+        {kVerticalCRS, ReadVerticalCRS, false},
     };
     OperationParameterList parameters;  // filled only by the grouped form
+    CatalogueIdRegistry registry;
     try {
         for (const Kind& kind : kinds) {
             for (const XMLElement* element = catalogue->FirstChildElement(kind.name);
                  element != nullptr; element = element->NextSiblingElement(kind.name)) {
+                if (kind.compared) registry.Check(element);
                 kind.reader(set, element);
             }
         }
         for (const XMLElement* element = catalogue->FirstChildElement(kFrameTransformation);
              element != nullptr; element = element->NextSiblingElement(kFrameTransformation)) {
+            registry.Check(element);
             ReadFrameTransformation(set, element, parameters);
         }
         for (const XMLElement* element = catalogue->FirstChildElement(kConversion);
              element != nullptr; element = element->NextSiblingElement(kConversion)) {
+            registry.Check(element);
             ReadConversion(set, element, parameters);
         }
         for (const XMLElement* element = catalogue->FirstChildElement(kProjectedCRS);

@@ -67,6 +67,7 @@
 #define ORVEX_OPERATIONS_CATALOGUE_XML_READER_H
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "operations/catalogue/geodeticset.h"
@@ -86,6 +87,25 @@ struct OperationParameterEntry {
     double value = 0.0;     // the current operation's value, 0 when none
 };
 using OperationParameterList = std::vector<OperationParameterEntry>;
+
+// A number of the catalogue that is present (`text` not blank) must read whole as a finite
+// number (an int when `integer`); otherwise throws id + ": " + item + " \"" + text + "\"" + a
+// text saying it is no finite number (no integer). A blank text is an absent value, which keeps
+// its default.
+void RequireCatalogueNumber(const std::string& id, const std::string& item, const std::string& text,
+                            bool integer);
+
+// The objects of one kind (one element name) met so far, by id: a second object of that kind
+// and id must be an exact repeat of the first (the same element, attributes and content), which
+// is accepted; another one throws element name + " " + id + " repeated with other content...".
+// Objects without an id are not compared.
+class CatalogueIdRegistry {
+  public:
+    void Check(const tinyxml2::XMLElement* element);
+
+  private:
+    std::unordered_map<std::string, std::string> content_;  // name + '\n' + id -> element text
+};
 
 // Reads the own-form catalogue at `path` into `set`: opens the file (throws "Cannot open " +
 // path when it cannot), resets the set, parses the document (entities processed, white space
