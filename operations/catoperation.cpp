@@ -137,7 +137,49 @@ std::string TransformationFrameOf(const GeodeticReferenceFrame& frame) {
 
 }  // namespace
 
-int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
+namespace {
+
+// The epoch of the one 4D side of an operation from its selected geodetic transformations
+// (their source epochs for the source side, target epochs for the target side), and their
+// parameters carried to it. A run's side keeps its epoch unless a transformation predefines
+// another: then `replaced` is set and that epoch is taken. The key-frame side of a chain leg
+// between 3D frames has no epoch of its own and takes the one its transformations agree on (0
+// when none has one); false when they disagree or give an epoch outside (1900, 2100).
+bool TakeSideEpoch(std::vector<Transformation>& transformations, bool sourceSide, bool keySide,
+                   double* epoch, bool* replaced) {
+    for (Transformation& transformation : transformations) {
+        double first = 0.0;
+        double second = 0.0;
+        transformation.GetEpochs(&first, &second);
+        const double predefined = sourceSide ? first : second;
+        if (keySide) {
+            if (predefined != 0.0 && *epoch == 0.0) {
+                *epoch = predefined;
+            } else if (predefined != 0.0 && predefined != *epoch) {
+                return false;
+            }
+            continue;
+        }
+        if (predefined != 0.0 && predefined != *epoch) {
+            *replaced = true;
+            *epoch = predefined;
+        }
+        transformation.PropagateParametersToEpoch(*epoch);
+    }
+    if (keySide) {
+        if (*epoch != 0.0 && CheckEpoch4D(epoch, DIM_4D) != Epoch4DValid) {
+            return false;
+        }
+        for (Transformation& transformation : transformations) {
+            transformation.PropagateParametersToEpoch(*epoch);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySide) {
     Reset();
     if (set == nullptr) {
         errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
@@ -249,17 +291,28 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
         loadingType = options.runTest != 0 ? LOAD_BINARY : LOAD_ARRAY;
     }
 
-    // Epochs of 4D frames.
-    sourceEpoch = options.source.epoch;
-    const std::string sourceCheck = CheckEpoch4D(
-        &sourceEpoch, sourceGeodeticFrame != nullptr ? sourceGeodeticFrame->dimension : 0);
+    // Epochs of 4D frames; the key-frame side of a chain leg between 3D frames takes its epoch
+    // from its transformations below.
+    const bool sourceIsKeySide =
+        keySide == KEY_SIDE_SOURCE && IsFourDimensional(sourceGeodeticFrame);
+    const bool targetIsKeySide =
+        keySide == KEY_SIDE_TARGET && IsFourDimensional(targetGeodeticFrame);
+    sourceEpoch = sourceIsKeySide ? 0.0 : options.source.epoch;
+    const std::string sourceCheck =
+        sourceIsKeySide
+            ? Epoch4DValid
+            : CheckEpoch4D(&sourceEpoch,
+                           sourceGeodeticFrame != nullptr ? sourceGeodeticFrame->dimension : 0);
     if (sourceCheck == Epoch4DInvalid) {
         errorCode = OP_SOURCE_EPOCH_INVALID;
         return errorCode;
     }
-    targetEpoch = options.target.epoch;
-    const std::string targetCheck = CheckEpoch4D(
-        &targetEpoch, targetGeodeticFrame != nullptr ? targetGeodeticFrame->dimension : 0);
+    targetEpoch = targetIsKeySide ? 0.0 : options.target.epoch;
+    const std::string targetCheck =
+        targetIsKeySide
+            ? Epoch4DValid
+            : CheckEpoch4D(&targetEpoch,
+                           targetGeodeticFrame != nullptr ? targetGeodeticFrame->dimension : 0);
     if (targetCheck == Epoch4DInvalid) {
         errorCode = OP_TARGET_EPOCH_INVALID;
         return errorCode;
@@ -291,29 +344,21 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
     }
     followUpTransfos = options.followUpTransfos;
 
-    // Epochs predefined by the selected transformation when only one side is 4D.
+    // Epochs predefined by the selected transformations when only one side is 4D.
     if (sourceCheck == Epoch4DValid && targetCheck != Epoch4DValid) {
-        for (Transformation& transformation : geodeticTransfos) {
-            double first = 0.0;
-            double second = 0.0;
-            transformation.GetEpochs(&first, &second);
-            if (first != 0.0 && first != sourceEpoch) {
-                errorCode = OP_SOURCE_EPOCH_PREDEFINED;
-                sourceEpoch = first;
-            }
-            transformation.PropagateParametersToEpoch(sourceEpoch);
+        bool replaced = false;
+        if (!TakeSideEpoch(geodeticTransfos, true, sourceIsKeySide, &sourceEpoch, &replaced)) {
+            errorCode = OP_TARGET_EPOCH_INVALID;
+            return errorCode;
         }
+        if (replaced) errorCode = OP_SOURCE_EPOCH_PREDEFINED;
     } else if (targetCheck == Epoch4DValid && sourceCheck != Epoch4DValid) {
-        for (Transformation& transformation : geodeticTransfos) {
-            double first = 0.0;
-            double second = 0.0;
-            transformation.GetEpochs(&first, &second);
-            if (second != 0.0 && second != targetEpoch) {
-                errorCode = OP_TARGET_EPOCH_PREDEFINED;
-                targetEpoch = second;
-            }
-            transformation.PropagateParametersToEpoch(targetEpoch);
+        bool replaced = false;
+        if (!TakeSideEpoch(geodeticTransfos, false, targetIsKeySide, &targetEpoch, &replaced)) {
+            errorCode = OP_TARGET_EPOCH_INVALID;
+            return errorCode;
         }
+        if (replaced) errorCode = OP_TARGET_EPOCH_PREDEFINED;
     }
 
     // Working types and meridian shifts.
@@ -371,7 +416,7 @@ std::string CatOperation::Describe(const OptionsRecord& options, const std::stri
             if (sourceGeodeticCRS->crsType == GEOGRAPHIC) {
                 text += KeyedLine(DESC_UNIT, UnitDisplayName(sourceAngularUnit));
             }
-            if (IsFourDimensional(sourceGeodeticFrame)) {
+            if (IsFourDimensional(sourceGeodeticFrame) && sourceEpoch != 0.0) {
                 text += KeyedLine(DESC_EPOCH, DoubleToFixedText(sourceEpoch, 3));
             }
         }
@@ -401,7 +446,7 @@ std::string CatOperation::Describe(const OptionsRecord& options, const std::stri
                         GuiLabel[LABEL_MERIDIAN_CONVERGENCE] + ")" + DescriptionKeySeparator +
                         UnitDisplayName(targetAngularUnit) + "\n";
             }
-            if (IsFourDimensional(targetGeodeticFrame)) {
+            if (IsFourDimensional(targetGeodeticFrame) && targetEpoch != 0.0) {
                 text += KeyedLine(DESC_EPOCH, DoubleToFixedText(targetEpoch, 3));
             }
         }

@@ -81,6 +81,9 @@ inline constexpr UnitDomain CRSTypeUnitDomain[CRStypeCount][MeasureUnitCount] = 
     // VERTICAL: METERS
     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {-1.0e12, 1.0e12}}};
 
+// The side of a chain leg that is a 4D key frame reached from a 3D frame (`CatOperation::Init`).
+enum ChainKeySide : int { KEY_SIDE_NONE, KEY_SIDE_SOURCE, KEY_SIDE_TARGET };
+
 class CatOperation : public OrvexObject {
   public:
     // The `OrvexObject` part, empty vectors and description; `Init` sets the rest.
@@ -110,7 +113,14 @@ class CatOperation : public OrvexObject {
     // epoch change between two 4D frames selected the geodetic transformations, two different
     // vertical frames are joined by the vertical selection all the same (status 14 when nothing
     // joins them), so that no height passes unconverted.
-    int Init(const OptionsRecord& options, GeodeticSet* set);
+    //
+    // `keySide` names the side of a chain leg between two 3D frames that is the 4D key frame
+    // (`ChainKeySide`). That side has no epoch of its own: it passes the epoch check, and its
+    // epoch becomes the epoch of the selected geodetic transformations on that side (their
+    // target epochs for the target side, source epochs for the source side; 0 when none has
+    // one), to which their parameters are carried. Two different such epochs, or one not
+    // strictly between 1900 and 2100, end the set-up with status 20.
+    int Init(const OptionsRecord& options, GeodeticSet* set, int keySide = KEY_SIDE_NONE);
 
     // "*!" description lines of the operation for the head of an output file. `which`: "all",
     // "source", "target", "via_source" (the source block is the intermediate "VIA:" frame) or

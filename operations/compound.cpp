@@ -85,16 +85,18 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     keySide.formatId = FormatHasId(options.source.formatId) ? CoordinateFormat[FMT_ILPH]
                                                             : CoordinateFormat[FMT_LPH];
 
-    // 7. Epochs of the 4D sides.
+    // 7. Epochs of the 4D sides. Between two 3D frames through a 4D key frame, each leg takes
+    // the key frame's epoch from its own transformations instead.
     const double E1 = EpochOf4DSide(*set, options.source);
     const double E2 = EpochOf4DSide(*set, options.target);
+    const bool epochsFromLegs = E1 == 0.0 && E2 == 0.0 && keyFrame->dimension == DIM_4D;
 
     // 8. First leg: the source to the key frame.
     OptionsRecord firstOptions;
     CopyOptions(&firstOptions, &options);
     firstOptions.target = keySide;
     firstOptions.target.epoch = E1 != 0.0 ? E1 : E2;
-    firstLeg.Init(firstOptions, set);
+    firstLeg.Init(firstOptions, set, epochsFromLegs ? KEY_SIDE_TARGET : KEY_SIDE_NONE);
     UpdateFromLeg(firstLeg);
     if (firstLeg.errorCode != OP_SUCCESS && !IsEpochReplaced(firstLeg.errorCode)) {
         status = firstLeg.errorCode;
@@ -106,7 +108,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     CopyOptions(&lastOptions, &options);
     lastOptions.source = keySide;
     lastOptions.source.epoch = E2 != 0.0 ? E2 : E1;
-    lastLeg.Init(lastOptions, set);
+    lastLeg.Init(lastOptions, set, epochsFromLegs ? KEY_SIDE_SOURCE : KEY_SIDE_NONE);
     if (lastLeg.errorCode != OP_SUCCESS && !IsEpochReplaced(lastLeg.errorCode)) {
         status = lastLeg.errorCode;
         isDirect = true;
@@ -116,6 +118,9 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     // 10. Epoch replacements inside the chain.
     double A = E1;
     double B = E2;
+    if (epochsFromLegs && !MeetAtKeyFrameEpochs(set, &firstOptions, &lastOptions, &A, &B)) {
+        return;
+    }
     AbsorbEpochChange(firstLeg, &A, &B);
     AbsorbEpochChange(lastLeg, &A, &B);
 
@@ -150,6 +155,33 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
 
     // 13.
     status = OP_SUCCESS;
+}
+
+bool CompoundOperation::MeetAtKeyFrameEpochs(GeodeticSet* set, OptionsRecord* firstOptions,
+                                             OptionsRecord* lastOptions, double* A, double* B) {
+    *A = firstLeg.targetEpoch;
+    *B = lastLeg.sourceEpoch;
+    // A leg that got no epoch is set up again at the other leg's, in the key frame as any 4D
+    // side; when neither got one the legs meet without an epoch.
+    CatOperation* again = nullptr;
+    if (*A == 0.0 && *B != 0.0) {
+        firstOptions->target.epoch = *B;
+        *A = *B;
+        firstLeg.Init(*firstOptions, set);
+        UpdateFromLeg(firstLeg);
+        again = &firstLeg;
+    } else if (*B == 0.0 && *A != 0.0) {
+        lastOptions->source.epoch = *A;
+        *B = *A;
+        lastLeg.Init(*lastOptions, set);
+        again = &lastLeg;
+    }
+    if (again != nullptr && again->errorCode != OP_SUCCESS) {
+        status = again->errorCode;
+        isDirect = again == &lastLeg;
+        return false;
+    }
+    return true;
 }
 
 void CompoundOperation::AbsorbEpochChange(CatOperation& leg, double* firstLegEndEpoch,

@@ -56,6 +56,12 @@ class CompoundOperation : public OrvexObject {
     // source epoch, 23 gives *firstLegEndEpoch its target epoch; in both cases the leg's and the
     // compound's status become 0. Other statuses are left alone.
     void AbsorbEpochChange(CatOperation& leg, double* firstLegEndEpoch, double* lastLegStartEpoch);
+    // Between two 3D frames through a 4D key frame: *A and *B become the key frame's epochs at
+    // the end of the first leg and at the start of the last one, as each leg took them from its
+    // transformations. A leg that got none is set up again at the other's epoch; when that
+    // set-up fails, `status` takes its code and the result is false.
+    bool MeetAtKeyFrameEpochs(GeodeticSet* set, OptionsRecord* firstOptions,
+                              OptionsRecord* lastOptions, double* A, double* B);
     // Copies the output descriptors of `leg` into the result fields (not `operationFlags`).
     void UpdateFromLeg(const CatOperation& leg);
 

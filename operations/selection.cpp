@@ -68,6 +68,16 @@ bool MatchTransformationFrames(Transformation* transformation, std::string first
 void CatOperation::LoadSelected(Transformation& transformation, int loadingType) const {
     transformation.messageBearer = messageBearer;
     transformation.LoadGrid(loadingType);
+    constexpr double kHalfTurn = 3.141592653589793;
+    if (!transformation.hasPolygon && transformation.HasNoBounds()) {
+        // Without a validity area the transformation applies everywhere. Its box reaches past
+        // every longitude and latitude, so that its area is larger than that of any box on the
+        // sphere and a bounded transformation that covers the point is still preferred.
+        transformation.WestBound = -4.0 * kHalfTurn;
+        transformation.EastBound = 4.0 * kHalfTurn;
+        transformation.SouthBound = -kHalfTurn;
+        transformation.NorthBound = kHalfTurn;
+    }
     transformation.area = std::fabs((transformation.NorthBound - transformation.SouthBound) *
                                     (transformation.WestBound - transformation.EastBound));
 }

@@ -176,6 +176,67 @@ TEST(CompoundOperation, EpochReplacedInTheFirstLegStartsTheEpochLeg) {
     EXPECT_THROW(CompoundOperation(options, &set), std::string);
 }
 
+// chain4d.xml: 3D frames joined to the 4D key frame ITRF (values against PROJ in
+// end_to_end_test.cpp). Each leg takes the key frame's epoch from its own transformations.
+TEST(CompoundOperation, ChainBetween3DFramesThroughA4DKeyFrame) {
+    GeodeticSet set = LoadCatalogue(OperateFixture("chain4d.xml"));
+    struct Row {
+        const char* what;
+        const char* source;
+        const char* target;
+        int status;
+        double firstLegEnd;   // the key frame's epoch at the end of the first leg
+        double lastLegStart;  // and at the start of the last leg
+    };
+    const Row rows[] = {
+        {"the last leg takes the first leg's epoch", "LOCALG", "STATG", 0, 2010.0, 2010.0},
+        {"the first leg takes the last leg's epoch", "STATG", "MOVEG", 0, 2015.0, 2015.0},
+        {"static sets on both legs meet without an epoch", "STATG", "FREEG", 0, 0.0, 0.0},
+        {"two epochs, joined by the plate motion", "LOCALG", "MOVEG", 0, 2010.0, 2015.0},
+        {"one leg's sets at two epochs", "CONFG", "STATG", OP_TARGET_EPOCH_INVALID, 0.0, 0.0},
+        {"an epoch before 1900", "OLDG", "STATG", OP_TARGET_EPOCH_INVALID, 0.0, 0.0},
+        {"the same, on the last leg", "STATG", "OLDG", OP_TARGET_EPOCH_INVALID, 0.0, 0.0},
+    };
+    for (const Row& row : rows) {
+        OptionsRecord options = RunOptions(row.source, "LPH", row.target, "LPH");
+        options.boundaryFile = "plates.txt";
+        CompoundOperation operation(options, &set);
+        ASSERT_EQ(operation.status, row.status)
+            << row.what << ": " << OperateResult[operation.status];
+        PointRecord point = InputPoint(POINT_KIND_LPH, 2.5, 48.8, 100.0);
+        EXPECT_EQ(operation.Operate(point), row.status) << row.what;
+        if (row.status != 0) continue;
+        EXPECT_FALSE(operation.isDirect) << row.what;
+        EXPECT_EQ(operation.firstLeg.sourceEpoch, 0.0) << row.what;
+        EXPECT_EQ(operation.firstLeg.targetEpoch, row.firstLegEnd) << row.what;
+        EXPECT_EQ(operation.lastLeg.sourceEpoch, row.lastLegStart) << row.what;
+        EXPECT_EQ(operation.lastLeg.targetEpoch, 0.0) << row.what;
+        EXPECT_EQ(operation.epochLegUsed, row.firstLegEnd != row.lastLegStart) << row.what;
+        // A key frame without an epoch writes no epoch line.
+        EXPECT_EQ(operation.description.find("EPOCH: 0.000"), std::string::npos)
+            << row.what << "\n"
+            << operation.description;
+    }
+}
+
+// Heights from V1 to V2 on the 3D frame STAT: the offset V1_V2 (0.25 m, no validity area) has
+// its nodes in the key frame, so the run goes through ITRF and back; the position returns to
+// itself (a set and its exact inverse) and the height takes the offset.
+TEST(CompoundOperation, VerticalChangeOnA3DFrameThroughA4DKeyFrame) {
+    GeodeticSet set = LoadCatalogue(OperateFixture("chain4d.xml"));
+    OptionsRecord options = RunOptions("STATG", "LPV", "STATG", "LPV");
+    options.source.verticalCRSid = "V1H";
+    options.target.verticalCRSid = "V2H";
+    CompoundOperation operation(options, &set);
+    ASSERT_EQ(operation.status, 0) << OperateResult[operation.status];
+    EXPECT_FALSE(operation.isDirect);
+    PointRecord point = InputPoint(POINT_KIND_LPH, 2.5, 48.8, 0.0, 100.0);
+    ASSERT_EQ(operation.Operate(point), 0);
+    EXPECT_NEAR(point.L, 2.5, 1e-9);
+    EXPECT_NEAR(point.P, 48.8, 1e-9);
+    EXPECT_NEAR(point.V, 100.25, 1e-4);
+}
+
 TEST(CompoundOperation, ResetEmptiesTheOperation) {
     GeodeticSet set = LoadCatalogue(OperateFixture("operate.xml"));
     CompoundOperation operation(RunOptions("NTFPG", "LPH", "LAMB93", "ENH"), &set);

@@ -27,8 +27,8 @@ struct ReferenceRow {
     std::string command;
 };
 
-std::vector<ReferenceRow> ReadReferenceTable() {
-    std::ifstream file(OperateFixture("proj_reference.txt"));
+std::vector<ReferenceRow> ReadReferenceTable(const std::string& name = "proj_reference.txt") {
+    std::ifstream file(OperateFixture(name));
     std::vector<ReferenceRow> rows;
     std::string line;
     while (std::getline(file, line)) {
@@ -181,6 +181,52 @@ TEST(EndToEnd, PointsAgreeWithProjToTheMillimetre) {
         }
     }
     EXPECT_GE(checked, 18);
+}
+
+// Chains between 3D frames through the 4D key frame of chain4d.xml, and between a 3D and a 4D
+// frame, against the cct pipelines of chain4d_reference.txt. Each leg takes the key frame's epoch
+// from its transformations (the other leg's when it has none); the plate motion model carries the
+// points between two such epochs.
+TEST(EndToEnd, ChainsThroughA4DKeyFrameAgreeWithProj) {
+    struct Run {
+        const char* source;
+        double sourceEpoch;
+        const char* target;
+        double targetEpoch;
+        bool epochLeg;
+    };
+    const std::map<std::string, Run> runs = {
+        {"local_to_stat", {"LOCALGEO", 0.0, "STATGEO", 0.0, false}},
+        {"stat_to_local", {"STATGEO", 0.0, "LOCALGEO", 0.0, false}},
+        {"stat_to_move", {"STATGEO", 0.0, "MOVEGEO", 0.0, false}},
+        {"free_to_stat", {"FREEGEO", 0.0, "STATGEO", 0.0, false}},
+        {"free_to_local", {"FREEGEO", 0.0, "LOCALGEO", 0.0, false}},
+        {"local_to_move", {"LOCALGEO", 0.0, "MOVEGEO", 0.0, true}},
+        {"move_to_local", {"MOVEGEO", 0.0, "LOCALGEO", 0.0, true}},
+        {"local_to_etrf_2015_5", {"LOCALGEO", 0.0, "ETRFGEO", 2015.5, true}},
+        {"etrf_2015_5_to_local", {"ETRFGEO", 2015.5, "LOCALGEO", 0.0, true}},
+    };
+    GeodeticSet set = LoadCatalogue(OperateFixture("chain4d.xml"));
+    const std::vector<ReferenceRow> rows = ReadReferenceTable("chain4d_reference.txt");
+    ASSERT_EQ(rows.size(), runs.size());
+    for (const ReferenceRow& row : rows) {
+        const auto found = runs.find(row.name);
+        ASSERT_NE(found, runs.end()) << "no run for " << row.name;
+        const Run& run = found->second;
+        OptionsRecord options = RunOptions(run.source, "XYZ", run.target, "XYZ");
+        options.source.epoch = run.sourceEpoch;
+        options.target.epoch = run.targetEpoch;
+        options.boundaryFile = "plates.txt";
+        const std::string what = row.name + ":" + row.command;
+
+        CompoundOperation operation(options, &set);
+        ASSERT_EQ(operation.status, 0) << what << "\n" << OperateResult[operation.status];
+        EXPECT_FALSE(operation.isDirect) << what;
+        EXPECT_EQ(operation.epochLegUsed, run.epochLeg) << what;
+        PointRecord point = InputPoint(POINT_KIND_XYZ, row.in[0], row.in[1], row.in[2]);
+        ASSERT_EQ(operation.Operate(point), 0) << what;
+        ExpectWithinMillimetre(POINT_KIND_XYZ, point, row.out, true, what);
+    }
 }
 
 // Projected to geographic and back in one frame, and across the two frames and back: the round
