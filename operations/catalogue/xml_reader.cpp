@@ -127,8 +127,10 @@ const TransformationItem kItemsBeforeValuesNumber[] = {
     {"orvex:precision_code_init", &Transformation::SetPrecisionCodeInit},
 };
 
-// The frame and epoch items, read again after a grid header so that the catalogue's values win.
+// The frame and epoch items and the description, read again after a grid header so that the
+// catalogue's values win (the description tells a grid motion model from other grids).
 const TransformationItem kFrameItems[] = {
+    {"orvex:description", &Transformation::SetDescription},
     {"orvex:source_frame", &Transformation::SetSourceFrameId},
     {"orvex:source_epoch", &Transformation::SetSourceEpoch},
     {"orvex:target_frame", &Transformation::SetTargetFrameId},

@@ -266,3 +266,85 @@ TEST(GroupedCatalogue, BadDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A transformation without a validity area applies everywhere, geodetic and vertical, in every
+// catalogue form: the two XML fixtures, and a legacy catalogue whose vertical system and offset
+// have no zone.
+TEST(UnboundedTransformations, ApplyEverywhereInEveryForm) {
+    ScratchDirectory scratch;
+    const std::string legacy = scratch.Write("unbounded.txt",
+                                             "ORVEX V5\n"
+                                             "ELG 01 6378137.0 0 298.257222101 0 GRS 1980\n"
+                                             "LGO 01 02 0 Greenwich\n"
+                                             "REG 001 01 01 3D A A\n"
+                                             "ZNE 001 02 -180 -90 180 90\n"
+                                             "REA 01 HH H heights\n"
+                                             "TSV H_A 001 0 01 8 0.75 0 0 0 0\n");
+    struct Case {
+        const char* catalogue;
+        const char* source;
+        const char* sourceFormat;
+        const char* target;
+        const char* targetFormat;
+        const char* targetVertical;
+        double a, b, c;
+        double expected[3];  // X Y Z, or the height V with L and P unchanged
+    };
+    // Closed forms: the translations 1 2 3 m; the heights above A less the offset (0 in the
+    // grouped form, which writes no value for the vertical method, 0.5 m in the own form, 0.75 m
+    // in the legacy one).
+    const Case cases[] = {
+        {"ZAVF_unbounded.xml",
+         "AGEO",
+         "XYZ",
+         "BGEO",
+         "XYZ",
+         "",
+         4201575.5,
+         189856.1,
+         4779066.2,
+         {4201576.5, 189858.1, 4779069.2}},
+        {"unbounded.xml",
+         "AGEO",
+         "XYZ",
+         "BGEO",
+         "XYZ",
+         "",
+         -2677279.327,
+         4637183.82,
+         -3454013.105,
+         {-2677278.327, 4637185.82, -3454010.105}},
+        {"ZAVF_unbounded.xml", "AG", "LPH", "AG", "LPV", "HH", 120.0, -33.0, 10.0, {0, 0, 10.0}},
+        {"unbounded.xml", "AG", "LPH", "AG", "LPV", "HH", -60.0, 75.0, 10.0, {0, 0, 9.5}},
+        {"unbounded.txt", "AG", "LPH", "AG", "LPV", "HH", 150.0, -40.0, 10.0, {0, 0, 9.25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.catalogue) + " " + c.source + " to " + c.target);
+        const std::string path =
+            std::string(c.catalogue) == "unbounded.txt" ? legacy : GroupedFixture(c.catalogue);
+        GeodeticSet set;
+        ASSERT_EQ(ThrownText([&] { loadMetadata(path, &set, 0); }), "");
+        OptionsRecord options =
+            operate_test::RunOptions(c.source, c.sourceFormat, c.target, c.targetFormat);
+        options.target.verticalCRSid = c.targetVertical;
+        CompoundOperation operation(options, &set);
+        ASSERT_EQ(operation.status, 0) << OperateResult[operation.status];
+        const bool geocentric = std::string(c.sourceFormat) == "XYZ";
+        PointRecord point =
+            operate_test::InputPoint(geocentric ? POINT_KIND_XYZ : POINT_KIND_LPH, c.a, c.b, c.c);
+        ASSERT_EQ(operation.Operate(point), 0);
+        if (geocentric) {
+            EXPECT_NEAR(point.X, c.expected[0], 1e-6);
+            EXPECT_NEAR(point.Y, c.expected[1], 1e-6);
+            EXPECT_NEAR(point.Z, c.expected[2], 1e-6);
+        } else {
+            EXPECT_NEAR(point.L, c.a, 1e-12);
+            EXPECT_NEAR(point.P, c.b, 1e-12);
+            EXPECT_NEAR(point.V, c.expected[2], 1e-9);
+        }
+    }
+}
+
+}  // namespace

@@ -473,3 +473,189 @@ TEST(LegacyCatalogue, LegacyCatalogueNamedLikeTheGroupedForm) {
 }
 
 }  // namespace
+
+// The writer's vertical constants, motion models and geocentric grid with its translations:
+// motion.txt, rewritten, loads to the objects of its hand-written twin motion_twin.xml and takes
+// points where the twin takes them; a second rewriting gives the same file byte for byte.
+class LegacyMotionCatalogue : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string grid = ReadFile(operate_test::OperateFixture("translations.tac"));
+        scratch.Write("gr3d.tac", grid);
+        scratch.Write("velocities.tac", grid);
+        scratch.Write("plates.txt", ReadFile(operate_test::OperateFixture("plates.txt")));
+        legacy = CopyFixture(scratch, "motion.txt", "motion.txt");
+        ASSERT_EQ(Load(legacy, rewritten), "");
+        ASSERT_EQ(Load(CopyFixture(scratch, "motion_twin.xml", "motion_twin.xml"), byHand), "");
+    }
+
+    ScratchDirectory scratch;
+    std::string legacy;
+    GeodeticSet rewritten;
+    GeodeticSet byHand;
+};
+
+TEST_F(LegacyMotionCatalogue, LoadsTheObjectsOfItsTwin) {
+    ExpectSameCatalogue(byHand, rewritten);
+
+    // The written values, read in the XML file itself.
+    const std::string xml = ReadFile(scratch.Directory() + "motion.xml");
+    const std::size_t grid = xml.find("<orvex:frameTransformation gml:id=\"GR3D\"");
+    ASSERT_NE(grid, std::string::npos) << xml;
+    const std::string gridElement =
+        xml.substr(grid, xml.find("</orvex:frameTransformation>", grid) - grid);
+    EXPECT_NE(gridElement.find("<orvex:init_values>1.5,-2.5,3.5</orvex:init_values>"),
+              std::string::npos)
+        << gridElement;
+    EXPECT_NE(gridElement.find("<orvex:data_file_name>gr3d.tac</orvex:data_file_name>"),
+              std::string::npos);
+    EXPECT_NE(
+        xml.find("<orvex:init_values>0,0,0,0,0,0,0,0,0,0,0,-0.085,-0.531,0.77</orvex:init_values>"),
+        std::string::npos);
+
+    // The loaded objects, against the legacy lines.
+    const Transformation* gr3d = ById(rewritten.geodeticTransformations, "GR3D");
+    ASSERT_NE(gr3d, nullptr);
+    EXPECT_EQ(gr3d->GetSourceFrameId(), "REG0020001");
+    EXPECT_EQ(gr3d->GetTargetFrameId(), "REG0010001");
+    EXPECT_EQ(gr3d->GridFile, scratch.Directory() + "gr3d.tac");
+    EXPECT_EQ(gr3d->N_val, 3);
+    const Transformation* heights = ById(rewritten.verticalTransformations, "TSV_HEIGHTS");
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(heights->initValues,
+              (std::vector<double>{
+                  43.5, UnitConvert(1.5, SECONDS, RADIANS), UnitConvert(-2.5, SECONDS, RADIANS),
+                  UnitConvert(2.0, DEGREES, RADIANS), UnitConvert(47.0, DEGREES, RADIANS)}));
+    const Transformation* plate = ById(rewritten.geodeticTransformations, "PMMEU");
+    ASSERT_NE(plate, nullptr);
+    ASSERT_EQ(plate->initValues.size(), 14u);
+    EXPECT_EQ(plate->initValues[13], UnitConvert(0.770, MASPERY, RADIANS));
+    const Transformation* velocities = ById(rewritten.geodeticTransformations, "VELOCITIES");
+    ASSERT_NE(velocities, nullptr);
+    EXPECT_EQ(velocities->GetDescription(), "grid motion model");
+}
+
+TEST_F(LegacyMotionCatalogue, TakesPointsWhereItsTwinTakesThem) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* sourceFormat;
+        const char* sourceVertical;
+        const char* target;
+        const char* targetFormat;
+        const char* targetVertical;
+        double epochs[2];
+        int kind;
+        double a, b, c, v;
+    };
+    const Case cases[] = {
+        {"ellipsoidal height to NGF69 (TSV with slopes)",
+         "RGF93G",
+         "LPH",
+         "",
+         "RGF93G",
+         "LPV",
+         "NGF69",
+         {0, 0},
+         POINT_KIND_LPH,
+         2.5,
+         47.5,
+         100.0,
+         0.0},
+        {"NGF69 to TESTH (TSV between vertical frames)",
+         "RGF93G",
+         "LPV",
+         "NGF69",
+         "RGF93G",
+         "LPV",
+         "TESTH",
+         {0, 0},
+         POINT_KIND_LPH,
+         2.5,
+         47.5,
+         0.0,
+         57.25},
+        {"plate motion 2010 to 2015",
+         "ITRF",
+         "XYZ",
+         "",
+         "ITRF",
+         "XYZ",
+         "",
+         {2010, 2015},
+         POINT_KIND_XYZ,
+         2768773.790866,
+         1598552.293482,
+         5500477.133825,
+         0.0},
+        {"grid motion 2010 to 2015",
+         "ITRF",
+         "XYZ",
+         "",
+         "ITRF",
+         "XYZ",
+         "",
+         {2010, 2015},
+         POINT_KIND_XYZ,
+         4355033.123708,
+         152081.107842,
+         4641764.788708,
+         0.0},
+        {"geocentric grid with its translations",
+         "LOCBG",
+         "LPH",
+         "",
+         "RGF93G",
+         "LPH",
+         "",
+         {0, 0},
+         POINT_KIND_LPH,
+         2.0,
+         47.0,
+         50.0,
+         0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsRecord options =
+            operate_test::RunOptions(c.source, c.sourceFormat, c.target, c.targetFormat);
+        options.source.verticalCRSid = c.sourceVertical;
+        options.target.verticalCRSid = c.targetVertical;
+        options.source.epoch = c.epochs[0];
+        options.target.epoch = c.epochs[1];
+        options.boundaryFile = "plates.txt";
+        CompoundOperation throughRewritten(options, &rewritten);
+        CompoundOperation throughTwin(options, &byHand);
+        ASSERT_EQ(throughRewritten.status, 0) << OperateResult[throughRewritten.status];
+        ASSERT_EQ(throughTwin.status, 0) << OperateResult[throughTwin.status];
+        PointRecord first = operate_test::InputPoint(c.kind, c.a, c.b, c.c, c.v);
+        PointRecord second = first;
+        ASSERT_EQ(throughRewritten.Operate(first), 0);
+        ASSERT_EQ(throughTwin.Operate(second), 0);
+        for (auto member : {&PointRecord::X, &PointRecord::Y, &PointRecord::Z, &PointRecord::L,
+                            &PointRecord::P, &PointRecord::H, &PointRecord::V}) {
+            EXPECT_NEAR(first.*member, second.*member, 1e-9);
+        }
+        if (std::string(c.what) == "NGF69 to TESTH (TSV between vertical frames)") {
+            EXPECT_NEAR(first.V, 57.5, 1e-9);  // the offset 0.25 m, no slope
+        }
+        if (std::string(c.what) == "plate motion 2010 to 2015") {
+            // cct -d 10 +proj=helmert +convention=position_vector +drx=-0.000085 +dry=-0.000531
+            // +drz=0.00077 +t_epoch=2010 on "2768773.790866 1598552.293482 5500477.133825 2015"
+            // (30 degrees east, 60 north) gives 2768773.6902274401 1598552.3564955702
+            // 5500477.1661703615.
+            EXPECT_NEAR(first.X, 2768773.6902274401, 0.001);
+            EXPECT_NEAR(first.Y, 1598552.3564955702, 0.001);
+            EXPECT_NEAR(first.Z, 5500477.1661703615, 0.001);
+        }
+    }
+}
+
+TEST_F(LegacyMotionCatalogue, RewritingGivesTheSameFileByteForByte) {
+    const std::string first = ReadFile(scratch.Directory() + "motion.xml");
+    GeodeticSet again;
+    ASSERT_EQ(Load(legacy, again), "");
+    EXPECT_EQ(ReadFile(scratch.Directory() + "motion.xml"), first);
+    // Exact numbers are written in plain digits.
+    EXPECT_EQ(first.find("e+"), std::string::npos);
+}
