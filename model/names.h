@@ -1050,8 +1050,8 @@ inline const std::string GroupedValueWithoutParameterValue =
 // The legacy text catalogue (operations/catalogue/legacy_reader). A text about a line is the
 // path, ":", the line number, ": " and one of these: LegacyLineTooLong + the longest length it
 // takes; the key + LegacyLineTooShort + fields found + LegacyFieldsNeeded + fields needed; the
-// key + LegacyFieldPrefix + field number (from 1, after the key) + LegacyFieldNotNumber + the
-// field's text.
+// key + " " + the line's first field (the code or id of its record) + LegacyFieldPrefix + field
+// number (from 1, after the key) + LegacyFieldNotNumber + the field's text.
 inline const std::string LegacyLineTooLong = "line too long, characters at most ";
 inline const std::string LegacyLineTooShort = " line too short: fields ";
 inline const std::string LegacyFieldsNeeded = ", needed ";

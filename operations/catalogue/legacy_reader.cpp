@@ -47,6 +47,7 @@ class KeyLine {
         LineTokens counter = tokens;
         std::string token;
         while (counter.Next(token, kDelimiters)) {
+            if (fieldCount_ == 0) record_ = token;
             ++fieldCount_;
         }
     }
@@ -99,7 +100,8 @@ class KeyLine {
 
   private:
     [[noreturn]] void FailNumber(const std::string& text) const {
-        Fail(key_ + LegacyFieldPrefix + IntToText(field_) + LegacyFieldNotNumber + text);
+        Fail(key_ + " " + record_ + LegacyFieldPrefix + IntToText(field_) + LegacyFieldNotNumber +
+             text);
     }
 
     const std::string& path_;
@@ -108,6 +110,7 @@ class KeyLine {
     LineTokens& tokens_;
     int fieldCount_ = 0;
     int field_ = 0;
+    std::string record_;  // the line's first field: the code or id of its record
 };
 
 // The first word of a name (the text up to its first blank).

@@ -172,6 +172,37 @@ TEST(GroupedCatalogue, HelmertValueCounts) {
     EXPECT_EQ(ExactDoubleText(6378137.0), "6378137");
 }
 
+// Exact numbers in plain digits (700000, not 7e+05), the exponent form only for magnitudes whose
+// plain digits run long; every text reads back to the same double.
+TEST(GroupedCatalogue, ExactDoubleTextIsPlainWhereItCanBe) {
+    struct Row {
+        double value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {700000.0, "700000"},
+        {1e7, "10000000"},
+        {-1e7, "-10000000"},
+        {0.0, "0"},
+        {0.0001, "0.0001"},
+        {1e-5, "0.00001"},
+        {6356752.314140356, "6356752.314140356"},
+        {0.006694380022900787, "0.006694380022900787"},
+        {1e15, "1000000000000000"},
+        {1e16, "1e+16"},
+        {1e-20, "1e-20"},
+        {4.84813681109536e-06, "4.84813681109536e-06"},
+    };
+    for (const Row& row : rows) {
+        const std::string text = ExactDoubleText(row.value);
+        EXPECT_EQ(text, row.text);
+        double back = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_EQ(result.ec, std::errc()) << text;
+        EXPECT_EQ(back, row.value) << text;
+    }
+}
+
 TEST(GroupedCatalogue, ParameterValues) {
     ScratchDirectory scratch;
     const std::string document = Grouped(

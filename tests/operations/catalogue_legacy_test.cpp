@@ -322,10 +322,10 @@ TEST(LegacyCatalogue, ReaderErrorsNameTheLine) {
     };
     const Case cases[] = {
         {"not a number", "ORVEX V5\n* x\nELG 01 6378137,0 0 298.25 0 GRS",
-         path + ":3: ELG field 2 is not a number: 6378137,0"},
-        {"not finite", "ZNE 1 02 nan 0 1 1", path + ":1: ZNE field 3 is not a number: nan"},
+         path + ":3: ELG 01 field 2 is not a number: 6378137,0"},
+        {"not finite", "ZNE 1 02 nan 0 1 1", path + ":1: ZNE 1 field 3 is not a number: nan"},
         {"not an integer", "TSG T 1 2 1.5 0 0 0 0 0 0 0",
-         path + ":1: TSG field 4 is not a number: 1.5"},
+         path + ":1: TSG T field 4 is not a number: 1.5"},
         {"short line", "ORVEX\nREG 001 01 01\n",
          path + ":2: REG line too short: fields 3, needed 4"},
         {"short PRC", "PRC 0001 2 1 2 01 02", path + ":1: PRC line too short: fields 6, needed 14"},
