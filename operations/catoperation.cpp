@@ -145,6 +145,18 @@ namespace {
 // another: then `replaced` is set and that epoch is taken. The key-frame side of a chain leg
 // between 3D frames has no epoch of its own and takes the one its transformations agree on (0
 // when none has one); false when they disagree or give an epoch outside (1900, 2100).
+// The epoch check of one side (`CheckEpoch4D` on its frame's dimension); the key-frame side of
+// a chain leg between 3D frames passes it with epoch 0, its epoch being taken later.
+std::string CheckSideEpoch(double given, const GeodeticReferenceFrame* frame, bool keySide,
+                           double* epoch) {
+    if (keySide) {
+        *epoch = 0.0;
+        return Epoch4DValid;
+    }
+    *epoch = given;
+    return CheckEpoch4D(epoch, frame != nullptr ? frame->dimension : 0);
+}
+
 bool TakeSideEpoch(std::vector<Transformation>& transformations, bool sourceSide, bool keySide,
                    double* epoch, bool* replaced) {
     for (Transformation& transformation : transformations) {
@@ -297,22 +309,14 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
         keySide == KEY_SIDE_SOURCE && IsFourDimensional(sourceGeodeticFrame);
     const bool targetIsKeySide =
         keySide == KEY_SIDE_TARGET && IsFourDimensional(targetGeodeticFrame);
-    sourceEpoch = sourceIsKeySide ? 0.0 : options.source.epoch;
     const std::string sourceCheck =
-        sourceIsKeySide
-            ? Epoch4DValid
-            : CheckEpoch4D(&sourceEpoch,
-                           sourceGeodeticFrame != nullptr ? sourceGeodeticFrame->dimension : 0);
+        CheckSideEpoch(options.source.epoch, sourceGeodeticFrame, sourceIsKeySide, &sourceEpoch);
     if (sourceCheck == Epoch4DInvalid) {
         errorCode = OP_SOURCE_EPOCH_INVALID;
         return errorCode;
     }
-    targetEpoch = targetIsKeySide ? 0.0 : options.target.epoch;
     const std::string targetCheck =
-        targetIsKeySide
-            ? Epoch4DValid
-            : CheckEpoch4D(&targetEpoch,
-                           targetGeodeticFrame != nullptr ? targetGeodeticFrame->dimension : 0);
+        CheckSideEpoch(options.target.epoch, targetGeodeticFrame, targetIsKeySide, &targetEpoch);
     if (targetCheck == Epoch4DInvalid) {
         errorCode = OP_TARGET_EPOCH_INVALID;
         return errorCode;

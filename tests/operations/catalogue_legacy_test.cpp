@@ -242,6 +242,33 @@ TEST(LegacyCatalogue, UtmLinesExpandToTheZonesOfTheSample) {
     EXPECT_NEAR(south->SouthBound, -90 * kDegree, 1e-15);
 }
 
+// The records of a legacy catalogue come only from its lines, with no cap of their own: 83
+// systems, each with its UTM zones (more than 10000 records), load whole.
+TEST(LegacyCatalogue, ManySystemsWithTheirUtmZonesLoad) {
+    ScratchDirectory scratch;
+    std::string text = kMinimal + "PRC UTM 999999\n";
+    constexpr int kSystems = 83;
+    for (int i = 2; i <= kSystems; ++i) {
+        const std::string code = std::to_string(100 + i);
+        text += "REG " + code + " 01 01 3D S" + code + " system " + code + "\n";
+        text += "ZNE " + code + " 02 -9.86 41.15 10.38 51.56\n";
+    }
+    for (int i = 1; i <= kSystems; ++i) {
+        const std::string code = i == 1 ? "001" : std::to_string(100 + i);
+        text += "PROJ " + code + " UTM S" + code + "\n";
+    }
+    GeodeticSet set;
+    ASSERT_EQ(Load(scratch.Write("many.txt", text), set), "");
+    EXPECT_EQ(set.conversions.size(), 120u);
+    EXPECT_EQ(set.geodeticFrames.size(), static_cast<std::size_t>(kSystems));
+    std::size_t projected = 0;
+    for (const CRS& crs : set.crs) projected += crs.crsType == PROJECTED ? 1 : 0;
+    EXPECT_EQ(projected, 120u * kSystems);
+    const CRS* last = set.FindCRS("S183UTM60S");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetReferenceFrameId(), "REG1830001");
+}
+
 TEST(LegacyCatalogue, ReaderFields) {
     ScratchDirectory scratch;
     // Version, the CRS id base and names, and lines that are no key lines.
