@@ -917,8 +917,10 @@ inline const std::string GridCopyArrow = " => ";       // ascii path + arrow + n
 inline const std::string GridCopyEllipsis = " ...";    // after the native path
 inline const std::string GridProgressPercent = "%";    // after the progress count
 inline const std::string GridLoadingEllipsis = "...";  // after the path being loaded
-// The native binary copy while it is written: <name>.<process id>.tbc.tmp beside the grid.
-inline const std::string NativeCopyTempExtension = "tmp";
+// The native binary copy cannot be written (its folder is read-only, say): the grid is read into
+// memory, with GridCopyFallbackNotice + the path of the copy where the other grid notices go.
+inline const std::string GridCopyFallbackNotice =
+    "Native binary copy cannot be written, grid read into memory: ";
 // Texts of a grid whose file or header cannot serve (the path follows).
 inline const std::string GridEndsBeforeNode = "grid ends before node ";
 inline const std::string GridUnreadableValue = "value that cannot be read at node ";
@@ -1216,6 +1218,16 @@ inline const std::string DurationLabel = "Duration: ";
 inline const std::string DurationSecondsSuffix = " s";
 inline const std::string DurationBelowOneSecond = "Duration: <1s";
 inline const std::string TargetIsSourceMessage = "The target file is the source file";
+
+// Files of a run (model/files, model/log). An output (target, follow-up file, log, test log) that
+// is a file the run reads or another of its outputs is refused before anything is written:
+// FileClashMessage + ": " + the output + FileClashJoin + the other file. A result file is
+// written into a temporary file beside it, whose name ends with ReplacementFileSuffix. A log
+// that cannot be written is said once on standard error: LogCannotBeWritten + ": " + its path.
+inline const std::string FileClashMessage = "An output file of the run is a file it already uses";
+inline const std::string FileClashJoin = " = ";
+inline const std::string ReplacementFileSuffix = ".tmp";
+inline const std::string LogCannotBeWritten = "The log file cannot be written";
 
 // The graphical program's window (gui/mainwindow). The About box ends with LibraryVersionLabel +
 // LibraryVersion and InterfaceVersionLabel + LibraryVersion. A point result is shown as
