@@ -207,40 +207,55 @@ void RefuseFileClashes(const std::vector<std::string>& outputs,
 
 std::string TemporaryPathFor(const std::string& target, const std::string& randomPart) {
     const NameParts parts = SplitName(target);
-    std::string name =
-        parts.directory + parts.stem + "." + std::to_string(ORVEX_GETPID()) + "." + randomPart;
+    std::string name = parts.directory + "." + parts.stem + "." + std::to_string(ORVEX_GETPID()) +
+                       "." + randomPart;
     if (parts.hasExtension) name += "." + parts.extension;
     return name + ReplacementFileSuffix;
 }
 
+namespace {
+
+// The process id in the name of a temporary file of the target split into `parts`, or an empty
+// text when the name is none: "." + stem + ".<pid>.<random>" + extension + suffix, or, as
+// earlier versions named the copies of grids, stem + ".<pid>" + extension + suffix.
+std::string TemporaryNamePid(const std::string& name, const NameParts& parts) {
+    const std::string tail =
+        (parts.hasExtension ? "." + parts.extension : std::string()) + ReplacementFileSuffix;
+    const bool hidden = !name.empty() && name[0] == '.' &&
+                        name.compare(1, parts.stem.size() + 1, parts.stem + ".") == 0;
+    const std::string head = (hidden ? "." : "") + parts.stem + ".";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+        return std::string();
+    }
+    const std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());
+    const std::size_t dot = middle.find('.');
+    const std::string pid = middle.substr(0, dot);
+    if (!AllOf(pid, "0123456789") || pid.size() > 9) return std::string();
+    if (hidden) {
+        if (dot == std::string::npos) return std::string();
+        const std::string random = middle.substr(dot + 1);
+        if (random.size() != RandomPartLength || !AllOf(random, "0123456789abcdef")) {
+            return std::string();
+        }
+    } else if (dot != std::string::npos) {
+        return std::string();
+    }
+    return pid;
+}
+
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& target) {
     try {
         const NameParts parts = SplitName(target);
-        const std::string head = parts.stem + ".";
-        const std::string tail =
-            (parts.hasExtension ? "." + parts.extension : std::string()) + ReplacementFileSuffix;
         const fs::path directory =
             parts.directory.empty() ? fs::path(".") : fs::path(parts.directory);
         std::error_code error;
         for (fs::directory_iterator it(directory, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string name = it->path().filename().string();
-            if (name.size() <= head.size() + tail.size() ||
-                name.compare(0, head.size(), head) != 0 ||
-                name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
-                continue;
-            }
-            // The middle is "<pid>.<random>" (or "<pid>" alone, as earlier versions named it).
-            const std::string middle =
-                name.substr(head.size(), name.size() - head.size() - tail.size());
-            const std::size_t dot = middle.find('.');
-            const std::string pid = middle.substr(0, dot);
-            const std::string random = dot == std::string::npos ? "" : middle.substr(dot + 1);
-            if (!AllOf(pid, "0123456789") || pid.size() > 9 ||
-                (dot != std::string::npos &&
-                 (random.size() != RandomPartLength || !AllOf(random, "0123456789abcdef")))) {
-                continue;
-            }
+            const std::string pid = TemporaryNamePid(it->path().filename().string(), parts);
+            if (pid.empty()) continue;
             std::error_code typeError;
             if (!it->is_regular_file(typeError) || typeError) continue;
             if (ProcessRuns(std::stol(pid))) continue;

@@ -7,11 +7,12 @@
 //
 // Temporary files: a result is written into a file created exclusively beside its (resolved)
 // target and renamed over it only when complete; the temporary file takes the mode of the file
-// it replaces. Its name is the target's name with ".<pid>.<random>" put before the target's
-// extension (at the end when there is none) and ReplacementFileSuffix appended: "out.txt" is
-// written as "out.<pid>.<random>.txt" + ReplacementFileSuffix. A temporary file never takes the
-// name of a result, and one left by a process that no longer runs is removed the next time that
-// target is written.
+// it replaces. Its name is hidden: "." + the target's name with ".<pid>.<random>" put before the
+// target's extension (at the end when there is none), then ReplacementFileSuffix: "out.txt" is
+// written as ".out.<pid>.<random>.txt" + ReplacementFileSuffix. A temporary file never takes
+// the name of a result (nor one that a zone search or a grid look-up would take for a result),
+// and one left by a process that no longer runs is removed the next time that target is
+// written.
 #ifndef ORVEX_MODEL_FILES_H
 #define ORVEX_MODEL_FILES_H
 

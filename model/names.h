@@ -1122,8 +1122,6 @@ inline const std::string InitConversionFrameText = "InitConversion: geodetic fra
 inline const std::string OptionsRootElement = "ORVEX_OPTIONS";
 inline const std::string OptionsFileCannotWrite = "Cannot write ";
 inline const std::string OptionsFileTooLarge = "Options file too large";  // + "\n" + path
-// Appended to the hidden name of the copy being written, before it replaces the file.
-inline const std::string OptionsFileTemporarySuffix = ".tmp";
 inline const std::string CommandLineValueRefused =
     "The command line cannot carry this value unchanged (white space, a '.' in an id or unit, "
     "an '@' in a data-file path, or a point id that reads as an option); option ";
