@@ -161,6 +161,10 @@ void RunInputFiles::Note(const std::string& path) {
     entries_.push_back(std::move(entry));
 }
 
+void RunInputFiles::NoteOutput(const std::string& path) {
+    if (!path.empty()) outputs_.push_back(path);
+}
+
 void RunInputFiles::Merge(const RunInputFiles& other) {
     for (const Entry& entry : other.entries_) {
         bool known = false;

@@ -52,7 +52,14 @@ class RunInputFiles {
         FileIdentity identity;
     };
     void Note(const std::string& path);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        outputs_.clear();
+    }
+    // Notes a file that the run writes (its target, its follow-up file), so that the log is
+    // compared with it too.
+    void NoteOutput(const std::string& path);
+    const std::vector<std::string>& Outputs() const { return outputs_; }
     // Notes every file of `other` too.
     void Merge(const RunInputFiles& other);
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -62,6 +69,7 @@ class RunInputFiles {
 
   private:
     std::vector<Entry> entries_;
+    std::vector<std::string> outputs_;
 };
 
 RunInputFiles& CurrentRunInputs();

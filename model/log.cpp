@@ -40,7 +40,7 @@ bool RunLog::Open(const std::string& path) {
 void RunLog::Start() {
     if (!pending_) return;
     try {
-        RefuseFileClashes({path_}, {});
+        RefuseFileClashes({path_}, CurrentRunInputs().Outputs());
     } catch (const std::string&) {
         pending_ = false;
         kept_.clear();

@@ -138,14 +138,17 @@ std::vector<std::string> RunOutputs(const OptionsRecord& options, bool results) 
 // that it read.
 void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet* set,
                                 bool results) {
-    std::vector<std::string> inputs{options.source.pathname};
+    // Noted first, so that a log refused here is never opened over one of them at the end.
+    NoteInputFile(options.source.pathname);
     if (set != nullptr) {
-        inputs.insert(inputs.end(), set->inputFiles.begin(), set->inputFiles.end());
+        for (const std::string& path : set->inputFiles) NoteInputFile(path);
     } else if (!options.metadataFile.empty()) {
-        inputs.push_back(options.metadataFile);
-        inputs.push_back(ReplaceExtension(options.metadataFile, "xml"));
+        NoteInputFile(options.metadataFile);
+        NoteInputFile(ReplaceExtension(options.metadataFile, "xml"));
     }
-    RefuseFileClashes(RunOutputs(options, results), inputs);
+    const std::vector<std::string> outputs = RunOutputs(options, results);
+    for (std::size_t i = 0; i + 1 < outputs.size(); ++i) CurrentRunInputs().NoteOutput(outputs[i]);
+    RefuseFileClashes(outputs, {});
 }
 
 void RefuseClashesAfterSetUp(const OptionsRecord& options, bool results) {
