@@ -29,18 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace grid_test;
 
+// A scratch directory of these tests, with the fixtures of tests/data/grids.
 class ScratchDir : public ScratchDirectory {
   public:
     explicit ScratchDir(const std::string& name) : ScratchDirectory("native_copy", name) {}
-};
-
-class RecordingBearer : public MessageBearer {
-  public:
-    void DisplayMessage(std::string text) override {
-        message = text;
-        messages.push_back(text);
-    }
-    std::vector<std::string> messages;
 };
 
 // The closed forms of tests/data/grids/shifts.tac (see tests/make_grid_fixtures.py): 5 columns

@@ -38,35 +38,6 @@ std::string ManyPoints(int count) {
     return text;
 }
 
-// Starts orvexCmd with the arguments in `workingDirectory`, its streams in `dir`; the process id,
-// or -1.
-pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                    const fs::path& workingDirectory) {
-#ifdef ORVEX_CMD_PATH
-    std::vector<std::string> words{ORVEX_CMD_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = (dir / "stdout.txt").string();
-    const std::string err = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-#else
-    (void)dir;
-    (void)arguments;
-    (void)workingDirectory;
-    return -1;
-#endif
-}
-
 // Waits for the process at most `seconds`; its exit status, or -1 when it did not exit (it is
 // killed when it is still running then).
 int WaitFor(pid_t pid, int seconds) {
