@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
         log.emplace(options.logPathname);
         CheckFormats(&options);
         const std::string result = processOptions(options, nullptr, &streams);
+        // A run that did not open its log yet opens it now, before its result is shown.
+        CurrentRunLog().Start();
         std::cout << result << '\n';
         log.reset();
         return 0;

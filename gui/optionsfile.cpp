@@ -8,19 +8,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "model/files.h"
 #include "model/log.h"
 #include "model/names.h"
 #include "model/pointformat.h"
 #include "model/text.h"
 #include "model/xmlread.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define ORVEX_GETPID _getpid
-#else
-#include <unistd.h>
-#define ORVEX_GETPID getpid
-#endif
 
 namespace {
 
@@ -231,41 +224,11 @@ std::string FileContents(const std::string& path) {
     return text;
 }
 
-// Writes `text` to `path` and flushes it to the disk; false on any failure.
-bool WriteWholeFile(const fs::path& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (file == nullptr) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-#ifndef _WIN32
-    written = ::fsync(::fileno(file)) == 0 && written;
-#endif
-    written = std::fclose(file) == 0 && written;
-    return written;
-}
-
 void WriteFile(const OptionsRecord* options) {
     const std::string& path = options->optionsFilename;
     if (path.empty()) ThrowAboutFile(OptionsFileCannotWrite, path);
-    const std::string text = OptionsFileText(options);
-
-    const fs::path target(path);
-    const fs::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." +
-                                std::to_string(ORVEX_GETPID()) + OptionsFileTemporarySuffix);
-    std::error_code error;
-    if (!WriteWholeFile(temporary, text)) {
-        fs::remove(temporary, error);
-        ThrowAboutFile(OptionsFileCannotWrite, path);
-    }
-    const fs::file_status previous = fs::status(target, error);
-    if (!error && fs::is_regular_file(previous)) {
-        fs::permissions(temporary, previous.permissions(), error);
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    // Written whole beside the file and put in its place, so that a failed write keeps it.
+    if (!ReplaceFileContents(path, OptionsFileText(options))) {
         ThrowAboutFile(OptionsFileCannotWrite, path);
     }
 }

@@ -1,6 +1,9 @@
 // The run's log file and the process-wide log of the current run.
 #include "model/log.h"
 
+#include <iostream>
+
+#include "model/files.h"
 #include "model/names.h"
 
 bool OpenLogFile(std::ofstream& log, const std::string& path) {
@@ -22,23 +25,90 @@ void WriteLogError(std::ofstream& log, const std::string& text) {
 }
 
 bool RunLog::Open(const std::string& path) {
+    Close();
     lastError_.clear();
     errorWritten_ = false;
     active_ = true;
-    return OpenLogFile(stream_, path);
+    said_ = false;
+    kept_.clear();
+    path_ = path;
+    pending_ = !path.empty();
+    CurrentRunInputs().Clear();
+    return pending_;
+}
+
+void RunLog::Start() {
+    if (!pending_) return;
+    try {
+        RefuseFileClashes({path_}, CurrentRunInputs().Outputs());
+    } catch (const std::string&) {
+        pending_ = false;
+        kept_.clear();
+        throw;
+    }
+    OpenFile();
+}
+
+void RunLog::OpenFile() {
+    pending_ = false;
+    stream_.clear();
+    stream_.open(path_, std::ios::out | std::ios::trunc);
+    if (!stream_.is_open()) {
+        stream_.clear();
+        kept_.clear();
+        SayNotWritten();
+        return;
+    }
+    if (!kept_.empty()) {
+        stream_ << kept_;
+        stream_.flush();
+        kept_.clear();
+    }
+    if (!stream_) SayNotWritten();
+}
+
+void RunLog::SayNotWritten() {
+    if (said_) return;
+    said_ = true;
+    std::cerr << LogCannotBeWritten << ": " << path_ << std::endl;
 }
 
 void RunLog::Close() {
-    if (stream_.is_open()) stream_.close();
+    if (pending_) {
+        try {
+            Start();
+        } catch (const std::string& text) {
+            // A clash that the run already gave as its error is not said again.
+            if (!said_ && !ErrorWritten(text)) std::cerr << text << std::endl;
+            said_ = true;
+        }
+    }
+    if (stream_.is_open()) {
+        stream_.flush();
+        if (!stream_) SayNotWritten();
+        stream_.close();
+    }
     stream_.clear();
+    pending_ = false;
+    kept_.clear();
     active_ = false;
 }
 
-void RunLog::WriteLine(const std::string& text) { WriteLogLine(stream_, text); }
+void RunLog::WriteLine(const std::string& text) {
+    if (pending_) {
+        kept_ += text;
+        kept_ += '\n';
+        return;
+    }
+    if (!stream_.is_open()) return;
+    WriteLogLine(stream_, text);
+    if (!stream_) SayNotWritten();
+}
 
 bool RunLog::WriteError(const std::string& text) {
     if (ErrorWritten(text)) return false;
-    WriteLogError(stream_, text);
+    WriteLine(ErrorTag);
+    WriteLine(text);
     lastError_ = text;
     errorWritten_ = true;
     return true;

@@ -917,8 +917,10 @@ inline const std::string GridCopyArrow = " => ";       // ascii path + arrow + n
 inline const std::string GridCopyEllipsis = " ...";    // after the native path
 inline const std::string GridProgressPercent = "%";    // after the progress count
 inline const std::string GridLoadingEllipsis = "...";  // after the path being loaded
-// The native binary copy while it is written: <name>.<process id>.tbc.tmp beside the grid.
-inline const std::string NativeCopyTempExtension = "tmp";
+// The native binary copy cannot be written (its folder is read-only, say): the grid is read into
+// memory, with GridCopyFallbackNotice + the path of the copy where the other grid notices go.
+inline const std::string GridCopyFallbackNotice =
+    "Native binary copy cannot be written, grid read into memory: ";
 // Texts of a grid whose file or header cannot serve (the path follows).
 inline const std::string GridEndsBeforeNode = "grid ends before node ";
 inline const std::string GridUnreadableValue = "value that cannot be read at node ";
@@ -1127,8 +1129,6 @@ inline const std::string InitConversionFrameText = "InitConversion: geodetic fra
 inline const std::string OptionsRootElement = "ORVEX_OPTIONS";
 inline const std::string OptionsFileCannotWrite = "Cannot write ";
 inline const std::string OptionsFileTooLarge = "Options file too large";  // + "\n" + path
-// Appended to the hidden name of the copy being written, before it replaces the file.
-inline const std::string OptionsFileTemporarySuffix = ".tmp";
 inline const std::string CommandLineValueRefused =
     "The command line cannot carry this value unchanged (white space, a '.' in an id or unit, "
     "an '@' in a data-file path, or a point id that reads as an option); option ";
@@ -1223,6 +1223,16 @@ inline const std::string DurationLabel = "Duration: ";
 inline const std::string DurationSecondsSuffix = " s";
 inline const std::string DurationBelowOneSecond = "Duration: <1s";
 inline const std::string TargetIsSourceMessage = "The target file is the source file";
+
+// Files of a run (model/files, model/log). An output (target, follow-up file, log, test log) that
+// is a file the run reads or another of its outputs is refused before anything is written:
+// FileClashMessage + ": " + the output + FileClashJoin + the other file. A result file is
+// written into a temporary file beside it, whose name ends with ReplacementFileSuffix. A log
+// that cannot be written is said once on standard error: LogCannotBeWritten + ": " + its path.
+inline const std::string FileClashMessage = "An output file of the run is a file it already uses";
+inline const std::string FileClashJoin = " = ";
+inline const std::string ReplacementFileSuffix = ".tmp";
+inline const std::string LogCannotBeWritten = "The log file cannot be written";
 
 // The graphical program's window (gui/mainwindow). The About box ends with LibraryVersionLabel +
 // LibraryVersion and InterfaceVersionLabel + LibraryVersion. A point result is shown as

@@ -10,6 +10,7 @@
 
 #include "model/angles.h"
 #include "model/json.h"
+#include "model/files.h"
 #include "model/names.h"
 #include "model/text.h"
 #include "model/xmlread.h"
@@ -201,8 +202,10 @@ bool ReadDecimalField(const std::string& field, double& value) {
 }  // namespace
 
 void ReadBoundaryFile(const std::string& path, std::vector<BoundaryPolygon>& polygons) {
+    if (IsSpecialFile(path)) throw MessageFragment[FRAG_CANNOT_OPEN] + path;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + path;
+    NoteInputFile(path);
 
     constexpr double toRadians = 3.141592653589793 / 180.0;
     std::vector<BoundaryPolygon> read;

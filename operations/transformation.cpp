@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/angles.h"
+#include "model/files.h"
 #include "model/names.h"
 #include "model/text.h"
 #include "model/xmlread.h"
@@ -481,12 +482,17 @@ void ParseDoubleList(const std::string& text, std::vector<double>& values, int c
 
 int Transformation::ReadXmlGridHeader(std::string fileName) {
     if (fileName.empty()) fileName = ReplaceExtension(GridFile, "xml");
+    // Only a regular file is opened as a sidecar: a pipe would block the run for ever.
+    if (IsSpecialFile(fileName)) {
+        throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + fileName;
+    }
     {
         std::ifstream probe(fileName, std::ios::binary);
         if (!probe.is_open()) return 1;
     }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(fileName.c_str()) != tinyxml2::XML_SUCCESS) return 1;
+    NoteInputFile(fileName);
     const tinyxml2::XMLElement* header = document.FirstChildElement(GridHeaderElement.c_str());
     if (header == nullptr) {
         throw GridHeaderTag + PointReadStatus[READ_TAG_NOT_FOUND] + "\n(" + fileName + ")";

@@ -394,10 +394,12 @@ class Transformation : public Operation {
     int LoadGridFile(int loadingType, bool fromNativeCopy);
     // The part of `LoadGridFile` from the header reader on (`sidecar`: a sidecar was read).
     int ReadGridFile(int loadingType, bool fromNativeCopy, bool sidecar);
-    // Whether the native binary file at `path` is a sound copy of the grid whose header this
-    // object holds: its header reads, its size is exactly that of its header and nodes, and its
-    // shape (columns, lines, values per node, value type, precision codes, layout) is this one.
-    bool NativeCopyIsSound(const std::string& path) const;
+    // Whether the native binary file at `path` is a sound copy of the grid at `gridPath` whose
+    // header this object holds: a regular file not older than the grid, whose header reads and
+    // agrees with this one in full (bounds, increments, layout, flags, values per node, value
+    // type, precision codes, translations, description) and whose size is exactly that of its
+    // header and nodes.
+    bool NativeCopyIsSound(const std::string& path, const std::string& gridPath) const;
     // End of the node records of a binary grid: `dataOffset` + nodes x record size (64-bit).
     long long BinaryDataEnd() const;
     // Throws unless `GridFile` names an existing regular file that can be opened for reading.

@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/files.h"
 #include "model/json.h"
+#include "model/log.h"
 #include "model/names.h"
 #include "model/objects.h"
 #include "model/pointformat.h"
@@ -42,13 +44,6 @@ std::string KindName(int kind) {
                                                  : DataFileKind[KIND_UNDEFINED];
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code error;
-    const bool same = fs::equivalent(fs::path(a), fs::path(b), error);
-    return !error && same;
-}
-
 // A file stream of the run with a large buffer of its own (set before the file is opened).
 class RunFile {
   public:
@@ -71,51 +66,94 @@ class RunFile {
     std::ifstream in_;
 };
 
-// Removes a target file that the run opened and did not finish, so that no file is left that
-// looks complete. Only regular files are removed (never a device such as /dev/stdout).
-class PartialFile {
+// A result file of the run (the target or the follow-up file), written through a temporary file
+// beside it when the run opens it, and put in its place only when the run has ended well. Unless
+// `Finish` succeeds, the temporary file is removed and the file keeps what it held.
+class ResultFile {
   public:
-    PartialFile() = default;
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-    ~PartialFile() {
-        if (path_.empty() || finished_) return;
+    ResultFile() = default;
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
+    ~ResultFile() {
+        if (stream_ == nullptr || finished_) return;
         try {
-            if (stream_ != nullptr && stream_->is_open()) stream_->close();
+            if (stream_->is_open()) stream_->close();
         } catch (...) {
-            // The file is removed below whatever its stream did.
+            // The temporary file is removed below whatever its stream did.
         }
-        std::error_code error;
-        if (fs::is_regular_file(path_, error)) fs::remove(path_, error);
     }
-    // The stream now writes the file at `path` on behalf of the run.
-    void Opened(std::ofstream* stream, const std::string& path) {
-        stream_ = stream;
+
+    // Opens `stream` on the file that receives `path`, unless it is open already (a caller's
+    // stream is then written as it is). Fails with "Cannot open output." + ": " + the path.
+    void Open(std::ofstream& stream, const std::string& path) {
+        if (stream.is_open()) return;
+        stream_ = &stream;
         path_ = path;
+        if (!file_.Create(path) || !file_.Open(stream)) {
+            throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
+        }
     }
-    void Finished() { finished_ = true; }
+
+    // Puts the complete file in its place; the stream was closed and checked by its writer.
+    void Finish() {
+        if (stream_ == nullptr || finished_) return;
+        if (!file_.Commit()) throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + path_;
+        finished_ = true;
+    }
 
   private:
+    ReplacementFile file_;
     std::ofstream* stream_ = nullptr;
     std::string path_;
     bool finished_ = false;
 };
 
-// Opens the target of the run on `stream` and writes its header; `stream` is the run's own when
-// `ours`, and a file the run opened is then removed by `guard` unless the run finishes.
-void OpenTarget(std::ofstream& stream, bool ours, const OptionsRecord& options,
-                const std::string& description, int flags, PartialFile* guard) {
-    const bool wasOpen = stream.is_open();
+// Opens the target of the run on `stream` (through `file` when the run opens it) and writes its
+// header.
+void OpenTarget(std::ofstream& stream, const OptionsRecord& options, const std::string& description,
+                int flags, ResultFile* file) {
     // Prepared before anything is written: a stream imbued after writing flushes first, and a
     // flush that fails there would leave it without a code conversion for the writes after.
     PrepareOutputStream(stream);
-    try {
-        OpenOutputFile(stream, &options, description, flags);
-    } catch (...) {
-        if (ours && !wasOpen && stream.is_open()) guard->Opened(&stream, options.target.pathname);
-        throw;
+    file->Open(stream, options.target.pathname);
+    OpenOutputFile(stream, &options, description, flags);
+}
+
+// The outputs of a data-file run: the target, the follow-up file and the log.
+std::vector<std::string> RunOutputs(const OptionsRecord& options, bool results) {
+    std::vector<std::string> outputs;
+    if (results) {
+        outputs.push_back(options.target.pathname);
+        if (options.followUpTransfos && !options.target.pathname.empty()) {
+            outputs.push_back(FollowUpPathname(&options));
+        }
     }
-    if (ours && !wasOpen) guard->Opened(&stream, options.target.pathname);
+    outputs.push_back(CurrentRunLog().Path());
+    return outputs;
+}
+
+// Refuses outputs that clash with the source, the files known before the catalogue loads (the
+// catalogue named by the options, the XML written from a legacy one, or the files of the
+// caller's catalogue) and each other; then, once the set-up has run, the same with every file
+// that it read.
+void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet* set,
+                                bool results) {
+    // Noted first, so that a log refused here is never opened over one of them at the end.
+    NoteInputFile(options.source.pathname);
+    if (set != nullptr) {
+        for (const std::string& path : set->inputFiles) NoteInputFile(path);
+    } else if (!options.metadataFile.empty()) {
+        NoteInputFile(options.metadataFile);
+        NoteInputFile(ReplaceExtension(options.metadataFile, "xml"));
+    }
+    const std::vector<std::string> outputs = RunOutputs(options, results);
+    for (std::size_t i = 0; i + 1 < outputs.size(); ++i) CurrentRunInputs().NoteOutput(outputs[i]);
+    RefuseFileClashes(outputs, {});
+}
+
+void RefuseClashesAfterSetUp(const OptionsRecord& options, bool results) {
+    RefuseFileClashes(RunOutputs(options, results), {options.source.pathname});
+    CurrentRunLog().Start();
 }
 
 // The progress of a run: every 1000 counted points to the catalogue's message bearer, or to
@@ -275,12 +313,16 @@ void CloseFollowUp(std::ofstream& file, const OptionsRecord& options) {
 
 void RefuseTargetOverSource(const OptionsRecord& options) {
     const std::string& source = options.source.pathname;
-    if (SameFile(source, options.target.pathname)) {
-        throw TargetIsSourceMessage + ": " + options.target.pathname;
+    // A source that does not exist is no file to lose.
+    if (!IdentityOf(source).exists) return;
+    if (!IsSpecialFile(options.target.pathname) && SameFile(source, options.target.pathname)) {
+        throw TargetIsSourceMessage + ": " + options.target.pathname + FileClashJoin + source;
     }
     if (options.followUpTransfos && !options.target.pathname.empty()) {
         const std::string followUp = FollowUpPathname(&options);
-        if (SameFile(source, followUp)) throw TargetIsSourceMessage + ": " + followUp;
+        if (SameFile(source, followUp)) {
+            throw TargetIsSourceMessage + ": " + followUp + FileClashJoin + source;
+        }
     }
 }
 
@@ -333,6 +375,7 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
             CheckPointRunKinds(&options);
             RefuseTargetOverSource(options);
         }
+        RefuseClashesBeforeLoading(options, set, !vectorMode);
 
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = WithXmlSidesFitted(options);
@@ -354,25 +397,21 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0 && !vectorLoad) throw OperateResultText(compound.status);
+        RefuseClashesAfterSetUp(options, !vectorMode);
 
         // Output.
         RunFile targetFile;
         RunFile followUpFile;
-        PartialFile targetGuard;
-        PartialFile followUpGuard;
+        ResultFile targetResult;
+        ResultFile followUpResult;
         std::ofstream* out = nullptr;
         if (!vectorMode) {
             const bool ours = streams == nullptr || streams->out == nullptr;
             out = ours ? &targetFile.Out() : streams->out;
-            OpenTarget(*out, ours, run, compound.Describe(run, DescriptionPartAll),
-                       compound.operationFlags, &targetGuard);
+            OpenTarget(*out, run, compound.Describe(run, DescriptionPartAll),
+                       compound.operationFlags, &targetResult);
             if (options.followUpTransfos) {
-                const std::string path = FollowUpPathname(&options);
-                followUpFile.Out().open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-                if (!followUpFile.Out().is_open()) {
-                    throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
-                }
-                followUpGuard.Opened(&followUpFile.Out(), path);
+                followUpResult.Open(followUpFile.Out(), FollowUpPathname(&options));
             }
         } else {
             vector->clear();
@@ -431,7 +470,7 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         if (vectorTransform) {
             OperateVectorWith(compound, &via, vector);
             std::ofstream& file = targetFile.Out();
-            OpenTarget(file, true, run, std::string(), 0, &targetGuard);
+            OpenTarget(file, run, std::string(), 0, &targetResult);
             std::size_t nextError = 0;
             for (std::size_t i = 0; i <= vector->size(); ++i) {
                 while (nextError < vectorErrors.size() && vectorErrors[nextError].first == i) {
@@ -446,8 +485,8 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
             CloseOutputFile(*out, &run);
             if (options.followUpTransfos) CloseFollowUp(followUpFile.Out(), options);
         }
-        targetGuard.Finished();
-        followUpGuard.Finished();
+        targetResult.Finish();
+        followUpResult.Finish();
 
         logCompletion(CurrentRunLog(), options, start, count);
         progress->Erase(count);
@@ -467,6 +506,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
     try {
         CheckPointRunKinds(&options);
         RefuseTargetOverSource(options);
+        RefuseClashesBeforeLoading(options, set, true);
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = WithXmlSidesFitted(options);
         PointRecord point = run.point;
@@ -479,11 +519,12 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0) throw OperateResultText(compound.status);
+        RefuseClashesAfterSetUp(options, true);
 
         RunFile targetFile;
-        PartialFile targetGuard;
+        ResultFile targetResult;
         std::ofstream& out = targetFile.Out();
-        OpenTarget(out, true, run, std::string(), compound.operationFlags, &targetGuard);
+        OpenTarget(out, run, std::string(), compound.operationFlags, &targetResult);
 
         const ErrorLines errors(run);
         TransformationVia via(catalogue.Get());
@@ -508,7 +549,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
             progress->Count(count);
         }
         CloseOutputFile(out, &run);
-        targetGuard.Finished();
+        targetResult.Finish();
 
         logCompletion(CurrentRunLog(), options, start, count);
         progress->Erase(count);

@@ -80,10 +80,13 @@ void logCompletion(RunLog& log, const OptionsRecord& options, std::time_t start,
 // "Duration: <1s" when less than one second passed, and a line end.
 std::string durationText(const OptionsRecord& options, std::time_t start);
 
-// Refuses, with "The target file is the source file" + ": " + the path, a target path, or the
-// follow-up path when `followUpTransfos` is set, that names the same file as the source path
-// (the same file on disk, whatever the texts of the paths; a file that does not exist yet is no
-// source).
+// Refuses, with "The target file is the source file" + ": " + the path + " = " + the source
+// path, a target path, or the follow-up path when `followUpTransfos` is set, that names the same
+// file as the source path (the same file on disk, whatever the texts of the paths). A data-file
+// run also refuses a target, follow-up file or log that is the catalogue, a grid, sidecar or
+// boundary file that its set-up read, or another of its outputs (`RefuseFileClashes`), before
+// anything is written; its target and follow-up file are written through temporary files and
+// take their place only when the run has ended well.
 void RefuseTargetOverSource(const OptionsRecord& options);
 
 #endif  // ORVEX_PROCESSING_DATA_FILE_H

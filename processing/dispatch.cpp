@@ -40,7 +40,10 @@ std::string RunParsedOptions(OptionsRecord* options, GeodeticSet* set, StreamPai
                              std::optional<RunLogScope>* scope) {
     scope->emplace(options->logPathname);
     CheckFormats(options);
-    return processOptions(*options, set, streams);
+    std::string result = processOptions(*options, set, streams);
+    // A run that did not open its log yet opens it now, before its result is shown.
+    CurrentRunLog().Start();
+    return result;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/angles.h"
+#include "model/files.h"
 #include "model/names.h"
 #include "model/pointformat.h"
 #include "processing/pointfiles.h"
@@ -314,10 +315,18 @@ void WritePointsFile(const OptionsRecord* record, const PointVector& points) {
     std::ostringstream text;
     PrepareOutputStream(text);
     WritePointVector(text, points, record);
+    // Written beside the target and put in its place once complete.
+    ReplacementFile replacement;
     std::ofstream file;
+    if (!replacement.Create(record->target.pathname) || !replacement.Open(file)) {
+        throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + record->target.pathname;
+    }
     OpenOutputFile(file, record, std::string(), 0);
     file << text.str();
     CloseOutputFile(file, record);
+    if (!replacement.Commit()) {
+        throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + record->target.pathname;
+    }
 }
 
 void CloseOutputFile(std::ofstream& out, const OptionsRecord* record) {
@@ -335,9 +344,14 @@ std::string FollowUpPathname(const OptionsRecord* record) {
 
 void WriteFollowUpFile(const OptionsRecord* record, const std::string& text) {
     const std::string path = FollowUpPathname(record);
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    if (!file.is_open()) throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
+    ReplacementFile replacement;
+    std::ofstream file;
+    if (!replacement.Create(path) || !replacement.Open(file)) {
+        throw PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + path;
+    }
     file << text;
     file.close();
-    if (file.fail()) throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + path;
+    if (file.fail() || !replacement.Commit()) {
+        throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + path;
+    }
 }

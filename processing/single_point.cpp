@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "model/files.h"
 #include "model/json.h"
 #include "model/log.h"
 #include "model/names.h"
@@ -27,7 +28,11 @@ std::string OperateResultText(int code) {
 
 ModeCatalogue::ModeCatalogue(GeodeticSet* callerSet, const OptionsRecord& options)
     : set_(callerSet) {
-    if (set_ != nullptr) return;
+    if (set_ != nullptr) {
+        // The caller's catalogue was loaded before the run: its files are the run's as well.
+        for (const std::string& path : set_->inputFiles) NoteInputFile(path);
+        return;
+    }
     own_ = std::make_unique<GeodeticSet>();
     // The loading notice is for a person reading plain text; JSON output is read by programs.
     const bool notice = options.verbose != 0 && !IsJsonOutput(options.outputFormat);
@@ -101,6 +106,8 @@ void processSinglePoint(OptionsRecord options, GeodeticSet* set) {
             }
         }
         if (json) buffer << "}\n}";
+        // The log opens once the files that the run reads are known, before anything is shown.
+        CurrentRunLog().Start();
         std::cout << buffer.str();
         std::cout.flush();
     } catch (const std::string& text) {
@@ -115,6 +122,7 @@ PointRecord processPoint(OptionsRecord options, GeodeticSet* set) {
         CompoundOperation compound(options, catalogue.Get());
         OperateEmbeddedPoint(compound, catalogue.Get(), &options.point);
         options.point.gridInfo = compound.GetDescription();
+        CurrentRunLog().Start();
         return options.point;
     } catch (const std::string& text) {
         CurrentRunLog().WriteError(text);

@@ -7,10 +7,12 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <utility>
 
 #include "model/angles.h"
+#include "model/files.h"
 #include "model/log.h"
 #include "model/names.h"
 #include "model/pointformat.h"
@@ -299,21 +301,53 @@ void RunPoint(const PairContext& context, CompoundOperation& compound, const Opt
     }
 }
 
+// The log of one test: written through a temporary file beside it, and put in its place when the
+// test ends (or ends with its error text), never over a file that the run reads.
+struct TestLog {
+    std::ofstream stream;
+    ReplacementFile file;
+    std::string path;
+
+    void RefuseClashes() const { RefuseFileClashes({path}, {CurrentRunLog().Path()}); }
+
+    void Open(const std::string& logPath) {
+        path = logPath;
+        RefuseClashes();
+        if (!file.Create(path) || !file.Open(stream)) {
+            throw MessageFragment[FRAG_CANNOT_OPEN] + path;
+        }
+    }
+
+    // Closes the log and puts it in its place; false when it cannot be (a clash included).
+    bool Finish() {
+        if (!stream.is_open()) return true;
+        stream.close();
+        if (!stream) return false;
+        try {
+            RefuseClashes();
+        } catch (const std::string&) {
+            return false;
+        }
+        return file.Commit();
+    }
+};
+
 // Runs one test file.
 void RunTestFile(const std::string& directory, const std::string& name, int mode, GeodeticSet* set,
-                 OptionsRecord* A, OptionsRecord* B, PointRecord* point, std::ofstream* log) {
+                 OptionsRecord* A, OptionsRecord* B, PointRecord* point, TestLog* testLog) {
     const std::string testPath = directory + name + "." + TestFileExtension;
+    if (IsSpecialFile(testPath)) throw MessageFragment[FRAG_CANNOT_OPEN] + testPath;
     std::ifstream in(testPath, std::ios::binary);
     if (!in.is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + testPath;
+    NoteInputFile(testPath);
     const TestDefinition test = ReadTestFile(in, testPath, &std::cout);
     in.close();
 
     A->metadataFile = test.cataloguePath;
     loadMetadata(test.cataloguePath, set, A->verbose);
 
-    const std::string logPath = directory + TestLogPrefix + name + "." + TestLogExtension;
-    log->open(logPath, std::ios::out | std::ios::trunc);
-    if (!log->is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + logPath;
+    testLog->Open(directory + TestLogPrefix + name + "." + TestLogExtension);
+    std::ofstream* log = &testLog->stream;
     PrepareOutputStream(*log);
 
     if (mode == 1) {
@@ -373,7 +407,10 @@ void RunTestFile(const std::string& directory, const std::string& name, int mode
             compound.Reset();
         }
     }
-    log->close();
+    // Grids and boundary files read by the pairs count too.
+    testLog->RefuseClashes();
+    if (!testLog->Finish())
+        throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + testLog->path;
 }
 
 }  // namespace
@@ -458,20 +495,24 @@ void runTest(const std::string& listPath, int mode) {
     // A was just reset: a run that has no log yet gets none from the runner.
     const RunLogScope scope(A.logPathname);
     const std::time_t start = std::time(nullptr);
-    std::ofstream testLog;
+    std::optional<TestLog> testLog;
     try {
+        if (IsSpecialFile(listPath)) throw MessageFragment[FRAG_CANNOT_OPEN] + listPath;
         std::ifstream list(listPath, std::ios::binary);
         if (!list.is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + listPath;
+        NoteInputFile(listPath);
         const std::vector<std::string> names = ReadTestList(list, listPath);
         list.close();
         const std::string directory = DirectoryOfPath(listPath);
         for (const std::string& name : names) {
-            RunTestFile(directory, name, mode, &set, &A, &B, &point, &testLog);
+            testLog.emplace();
+            RunTestFile(directory, name, mode, &set, &A, &B, &point, &*testLog);
         }
     } catch (const std::string& text) {
-        if (testLog.is_open()) {
-            testLog << text;
-            testLog.flush();
+        // The error ends the test's log, which then says why it stops there.
+        if (testLog && testLog->stream.is_open()) {
+            testLog->stream << text;
+            testLog->Finish();
         }
         throw;
     }

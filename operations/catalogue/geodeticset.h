@@ -103,6 +103,9 @@ class GeodeticSet : public OrvexBoundedObject {
     // Directory of the catalogue file with its trailing separator ("" for a bare file name);
     // prefixes the relative grid and boundary file names of the catalogue.
     std::string metadataDirectory;
+    // The files that loading this set read (the catalogue, the XML written from a legacy
+    // catalogue, grid headers and sidecars): a run over the set never writes into them.
+    std::vector<std::string> inputFiles;
 
   private:
     // Points every link of this set's objects that pointed into `from`'s vectors at the object

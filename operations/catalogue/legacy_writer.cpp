@@ -8,24 +8,16 @@
 #include <vector>
 
 #include "model/angles.h"
+#include "model/files.h"
 #include "model/names.h"
 #include "model/text.h"
 #include "operations/catalogue/grouped_reader.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define ORVEX_GETPID _getpid
-#else
-#include <unistd.h>
-#define ORVEX_GETPID getpid
-#endif
 
 namespace {
 
 // The registry of the ZAVF authority, named in the identifiers only, never contacted.
 const std::string kRegistryBase = "https://registry.zavf.invalid";
 const std::string kRegistrySpace = kRegistryBase + "/zav";
-const std::string kTemporaryExtension = "xml.tmp";
 const std::string kToBeDefined = "TO_BE_DEFINED";
 const std::string kUndefinedFrame = "UNDEFINED";  // node frame of a grid whose nodes need none
 const std::string kGreenwich = "Greenwich";
@@ -637,11 +629,6 @@ bool MayReplace(const std::string& path) {
     return line == LegacyXmlMark;
 }
 
-void RemoveQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
 }  // namespace
 
 std::string EscapeXml(const std::string& text) {
@@ -694,23 +681,5 @@ void WriteXMlfromOrvexLegacyMetadata(const std::string& path, const LegacyMetada
     if (!MayReplace(path)) {
         throw LegacyXmlNotOurs + path;
     }
-    const std::string temporary =
-        ReplaceExtension(path, std::to_string(ORVEX_GETPID()) + "." + kTemporaryExtension);
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
-        if (out.is_open()) {
-            out.write(document.data(), static_cast<std::streamsize>(document.size()));
-            out.close();
-        }
-        if (!out) {
-            RemoveQuietly(temporary);
-            throw LegacyXmlCannotWrite + path;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        RemoveQuietly(temporary);
-        throw LegacyXmlCannotWrite + path;
-    }
+    if (!ReplaceFileContents(path, document)) throw LegacyXmlCannotWrite + path;
 }

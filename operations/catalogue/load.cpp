@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
+#include "model/files.h"
 #include "model/names.h"
 #include "model/text.h"
 #include "operations/catalogue/grouped_reader.h"
@@ -42,10 +44,33 @@ void PrintLoading(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+void LoadMetadataFiles(std::string path, GeodeticSet* set, int verbose);
+
+}  // namespace
+
 void loadMetadata(std::string path, GeodeticSet* set, int verbose) {
     if (set == nullptr) {
         throw LoadMetadataNoSet;
     }
+    // The files that this load reads are the set's own list; the run notes them as well.
+    RunInputFiles before = CurrentRunInputs();
+    CurrentRunInputs().Clear();
+    try {
+        LoadMetadataFiles(std::move(path), set, verbose);
+    } catch (...) {
+        CurrentRunInputs().Merge(before);
+        throw;
+    }
+    set->inputFiles = CurrentRunInputs().PathsFrom(0);
+    CurrentRunInputs().Merge(before);
+}
+
+namespace {
+
+void LoadMetadataFiles(std::string path, GeodeticSet* set, int verbose) {
+    NoteInputFile(path);
     if (!IsRegularFile(path)) {
         throw ErrorCode[ERR_BAD_METADATA_FILENAME] + CatalogueFileSeparator + path;
     }
@@ -58,6 +83,7 @@ void loadMetadata(std::string path, GeodeticSet* set, int verbose) {
             PrintLoading(path);
         }
         path = RewriteLegacyCatalogue(path, verbose);
+        NoteInputFile(path);
         rewritten = true;
     }
     if (ExtensionOfPath(path) != kXmlExtension) {
@@ -79,3 +105,5 @@ void loadMetadata(std::string path, GeodeticSet* set, int verbose) {
         throw path + CatalogueFileSeparator + text;
     }
 }
+
+}  // namespace

@@ -13,17 +13,10 @@
 #include <locale>
 #include <system_error>
 
+#include "model/files.h"
 #include "model/names.h"
 #include "model/text.h"
 #include "operations/transformation.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define ORVEX_GETPID _getpid
-#else
-#include <unistd.h>
-#define ORVEX_GETPID getpid
-#endif
 
 namespace {
 
@@ -144,12 +137,6 @@ bool ParseField(const char* first, const char* last, T& value) {
         value = static_cast<T>(negative ? -parsed : parsed);
     }
     return true;
-}
-
-// Removes a file, ignoring failure (used to drop an incomplete native binary copy).
-void RemoveQuietly(const std::string& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
 }
 
 }  // namespace
@@ -409,10 +396,14 @@ void Transformation::RequireReadableGridFile() const {
     if (!std::filesystem::exists(GridFile, error)) {
         throw LoadGridPrefix + GridFile + MessageFragment[FRAG_NOT_FOUND] + "\n";
     }
-    std::ifstream probe(GridFile, std::ios::binary);
-    if (!probe.is_open() || !std::filesystem::is_regular_file(GridFile, error)) {
+    // Only a regular file is opened: a pipe would block the run for ever.
+    if (!IsRegularFilePath(GridFile)) {
         throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile;
     }
+    std::ifstream probe(GridFile, std::ios::binary);
+    if (!probe.is_open())
+        throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile;
+    NoteInputFile(GridFile);
 }
 
 int Transformation::LoadGridFile(int loadingType, bool fromNativeCopy) {
@@ -549,14 +540,32 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
     if (Encoding == ENC_ASCII) {
         if (fromNativeCopy) throw LoadGridPrefix + GridCopyNotBinary + InFile(GridFile);
         ReadAsciiGrid();
-        if (loadingType == LOAD_BINARY) return LoadGridFile(LOAD_BINARY, true);
+        if (LoadingType == LOAD_BINARY) return LoadGridFile(LOAD_BINARY, true);
+        // A grid whose copy could not be written is in memory: it is checked as ARRAY loading
+        // checks it.
+        if (loadingType == LOAD_BINARY) {
+            std::string report = CheckHeader(true);
+            if (!report.empty()) {
+                if (sidecar) report += FromHeaderOrXml;
+                throw report;
+            }
+        }
     } else {
         LoadBinaryFile();
     }
     return 0;
 }
 
-bool Transformation::NativeCopyIsSound(const std::string& path) const {
+// The copy serves only when it is a regular file no older than its grid whose header agrees with
+// the grid's in full (bounds, increments, layout, flags, values, translations, description) and
+// whose size is that of its nodes.
+bool Transformation::NativeCopyIsSound(const std::string& path, const std::string& gridPath) const {
+    if (!IsRegularFilePath(path)) return false;
+    std::error_code error;
+    const auto copyTime = std::filesystem::last_write_time(path, error);
+    if (error) return false;
+    const auto gridTime = std::filesystem::last_write_time(gridPath, error);
+    if (error || copyTime < gridTime) return false;
     Transformation probe;
     probe.GridFile = path;
     probe.gridStream.open(path, std::ios::in | std::ios::binary);
@@ -571,18 +580,27 @@ bool Transformation::NativeCopyIsSound(const std::string& path) const {
     } catch (const std::string&) {
         return false;
     }
+    std::vector<double> translation(static_cast<std::size_t>(std::max(N_val, 0)), 0.0);
+    for (std::size_t i = 0; i < translation.size() && i < TRANSLATION.size(); ++i) {
+        translation[i] = TRANSLATION[i];
+    }
     return probe.BinaryDataEnd() == FileSize(path) && probe.N_col == N_col &&
            probe.N_lines == N_lines && probe.N_val == N_val && probe.ValueType == ValueType &&
-           probe.CODE_PREC == (CODE_PREC ? YESNO_YES : YESNO_NO) && probe.Layout == Layout;
+           probe.CODE_PREC == (CODE_PREC ? YESNO_YES : YESNO_NO) && probe.Layout == Layout &&
+           probe.NODE_COORD_WRITTEN == NODE_COORD_WRITTEN && probe.WestBound == WestBound &&
+           probe.EastBound == EastBound && probe.SouthBound == SouthBound &&
+           probe.NorthBound == NorthBound && probe.WE_inc == WE_inc && probe.SN_inc == SN_inc &&
+           probe.TRANSLATION == translation &&
+           probe.DESC == DESC.substr(0, std::min<std::size_t>(DESC.size(), MaxDescriptionLength));
 }
 
 void Transformation::ReadAsciiGrid() {
     const int fieldWidth = valueSize;  // the width of a fixed-width value field
     const std::string savedMessage = messageBearer != nullptr ? messageBearer->message : "";
-    const bool toBinary = LoadingType == LOAD_BINARY;
+    bool toBinary = LoadingType == LOAD_BINARY;
     const std::string asciiPath = GridFile;
     const int asciiGridType = GridType;
-    std::string tempPath;
+    ReplacementFile copy;
 
     if (toBinary) {
         const std::string nativePath =
@@ -592,7 +610,7 @@ void Transformation::ReadAsciiGrid() {
             gridStream.clear();
             throw ReadAsciiGridPrefix + GridCopySameAsSource + InFile(asciiPath);
         }
-        if (NativeCopyIsSound(nativePath)) {
+        if (NativeCopyIsSound(nativePath, asciiPath)) {
             GridType = GRID_ORVEX_BIN;
             Encoding = HostEncoding();
             GridFile = nativePath;
@@ -600,15 +618,27 @@ void Transformation::ReadAsciiGrid() {
             gridStream.clear();
             return;
         }
+        if (!copy.Create(nativePath) || copy.Direct() || !copy.Open(cacheStream)) {
+            // The folder takes no copy: the grid is read into memory as ARRAY loading does.
+            copy.Discard();
+            cacheStream.clear();
+            const std::string notice = GridCopyFallbackNotice + nativePath;
+            if (messageBearer != nullptr) {
+                messageBearer->DisplayMessage(notice);
+            } else {
+                std::cout << notice << std::endl;
+            }
+            LoadingType = LOAD_ARRAY;
+            toBinary = false;
+        }
+    }
+    if (toBinary) {
         GridType = GRID_ORVEX_BIN;
         Encoding = HostEncoding();
-        GridFile = nativePath;
+        GridFile = copy.Target();
         if (messageBearer != nullptr) {
             messageBearer->DisplayMessage(asciiPath + GridCopyArrow + GridFile + GridCopyEllipsis);
         }
-        tempPath = ReplaceExtension(GridFile, std::to_string(ORVEX_GETPID()) + "." +
-                                                  GridTypeExtension[GRID_ORVEX_BIN] + "." +
-                                                  NativeCopyTempExtension);
     } else {
         Encoding = ENC_ASCII;
     }
@@ -619,7 +649,7 @@ void Transformation::ReadAsciiGrid() {
         gridStream.clear();
         if (cacheStream.is_open()) cacheStream.close();
         cacheStream.clear();
-        if (!tempPath.empty()) RemoveQuietly(tempPath);
+        copy.Discard();
         GridFile = asciiPath;
         GridType = asciiGridType;
         Encoding = ENC_ASCII;
@@ -631,10 +661,6 @@ void Transformation::ReadAsciiGrid() {
     const long long period = nodes / 100;
     const std::size_t valueCount = static_cast<std::size_t>(nodes) * N_val;
     if (toBinary) {
-        cacheStream.open(tempPath, std::ios::out | std::ios::binary | std::ios::trunc);
-        if (!cacheStream.is_open()) {
-            fail(MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile);
-        }
         InitAccesElement(true);
         WriteHeaderTBC();
     } else {
@@ -773,9 +799,7 @@ void Transformation::ReadAsciiGrid() {
         cacheStream.close();
         if (cacheStream.fail()) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
         cacheStream.clear();
-        std::error_code error;
-        std::filesystem::rename(tempPath, GridFile, error);
-        if (error) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
+        if (!copy.Commit()) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
     }
     if (messageBearer != nullptr) {
         messageBearer->DisplayMessage(savedMessage);

@@ -448,7 +448,8 @@ TEST(ReadBoundaryFile, BadFilesNameTheFileAndTheLine) {
     ExpectBoundaryError(DataPath("short_vertex.txt"), badLine, DataPath("short_vertex.txt") + ":3");
     ExpectBoundaryError(DataPath("garbage_vertex.txt"), badLine,
                         DataPath("garbage_vertex.txt") + ":4");
-    ExpectBoundaryError(ORVEX_TEST_DATA_DIR, truncated, ORVEX_TEST_DATA_DIR);  // a directory
+    // Only a regular file is read: a directory (like a pipe) cannot be opened as one.
+    ExpectBoundaryError(ORVEX_TEST_DATA_DIR, MessageFragment[FRAG_CANNOT_OPEN], ORVEX_TEST_DATA_DIR);
 
     struct Case {
         const char* label;

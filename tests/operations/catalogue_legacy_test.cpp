@@ -17,6 +17,7 @@
 
 #include "model/angles.h"
 #include "model/names.h"
+#include "file_size_limit.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/catalogue/legacy_reader.h"
 #include "operations/catalogue/legacy_writer.h"
@@ -439,15 +440,20 @@ TEST(LegacyCatalogue, XmlFileIsReplacedOnlyWhenTheWriterMadeIt) {
     ASSERT_EQ(Load(legacy, set), "");
     EXPECT_EQ(set.ellipsoids.size(), 2u);
 
-    // A write that fails is an error naming the file; the older catalogue is not loaded.
-    const std::string temporary =
-        scratch.Directory() + "cat." + std::to_string(::getpid()) + ".xml.tmp";
-    std::filesystem::create_directory(temporary);  // the temporary file cannot be created
+    // A write that fails (a file size limit stands in for a full disk) is an error naming the
+    // file; the older catalogue is neither loaded nor changed, and no temporary file is left.
+    const std::string previous = ReadFile(xml);
     scratch.Write("cat.txt", kMinimal);
     GeodeticSet failed;
-    EXPECT_EQ(Load(legacy, failed), LegacyXmlCannotWrite + xml);
+    {
+        const FileSizeLimit limit(16);
+        EXPECT_EQ(Load(legacy, failed), LegacyXmlCannotWrite + xml);
+    }
     EXPECT_TRUE(failed.ellipsoids.empty());
-    std::filesystem::remove(temporary);
+    EXPECT_EQ(ReadFile(xml), previous);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Directory())) {
+        EXPECT_NE(entry.path().extension(), ReplacementFileSuffix) << entry.path();
+    }
 
     // A folder that cannot be written.
     LegacyMetadataSet lms;

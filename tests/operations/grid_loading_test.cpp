@@ -33,15 +33,6 @@ class ScratchDir : public ScratchDirectory {
     explicit ScratchDir(const std::string& name) : ScratchDirectory("grids", name) {}
 };
 
-class RecordingBearer : public MessageBearer {
-  public:
-    void DisplayMessage(std::string text) override {
-        message = text;
-        messages.push_back(text);
-    }
-    std::vector<std::string> messages;
-};
-
 // The closed forms of tests/data/grids/shifts.tac (see tests/make_grid_fixtures.py).
 constexpr int ShiftsColumns = 5;
 constexpr int ShiftsLines = 4;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/objects.h"
 #include "operations/transformation.h"
 
 namespace grid_test {
@@ -79,6 +80,16 @@ class ScratchDirectory {
   private:
     std::filesystem::path path_;
     std::filesystem::path fixtures_;
+};
+
+// A message bearer that keeps every text it is given.
+class RecordingBearer : public MessageBearer {
+  public:
+    void DisplayMessage(std::string text) override {
+        message = text;
+        messages.push_back(text);
+    }
+    std::vector<std::string> messages;
 };
 
 // The bytes of a file.

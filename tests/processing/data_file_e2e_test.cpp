@@ -277,7 +277,8 @@ TEST_F(DataFileRun, HostileInputEndsCleanly) {
          PointReadStatus[READ_CANNOT_OPEN_OUTPUT] + ": " + unwritable.string()},
         {kml, RunsData / "malformed.kml", target, XmlPointFileMark},
         {geographic, RunsData / "mixed.txt", RunsData / "mixed.txt",
-         TargetIsSourceMessage + ": " + (RunsData / "mixed.txt").string()},
+         TargetIsSourceMessage + ": " + (RunsData / "mixed.txt").string() + FileClashJoin +
+             (RunsData / "mixed.txt").string()},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.printed);

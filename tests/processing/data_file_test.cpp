@@ -228,10 +228,12 @@ TEST_F(DataFile, TargetThatIsTheSourceIsRefusedAndTheSourceKept) {
         options.target.pathname = c.target.string();
         options.followUpTransfos = c.followUp ? 1 : 0;
         const fs::path refused = c.refused.empty() ? c.target : c.refused;
-        EXPECT_EQ(ErrorOf(options), TargetIsSourceMessage + ": " + refused.string());
+        const std::string message =
+            TargetIsSourceMessage + ": " + refused.string() + FileClashJoin + c.source.string();
+        EXPECT_EQ(ErrorOf(options), message);
         options.processAsVector = 1;
         PointVector vector;
-        EXPECT_EQ(ErrorOf(options, &vector), TargetIsSourceMessage + ": " + refused.string());
+        EXPECT_EQ(ErrorOf(options, &vector), message);
         EXPECT_EQ(ReadFile(c.source), text);
     }
     EXPECT_FALSE(fs::exists(dir_ / "x.txt"));

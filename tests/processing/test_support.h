@@ -115,12 +115,11 @@ struct CommandRun {
     }
 };
 
-// Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
-// and stderr.txt, in `workingDirectory` (this process's own when empty). Without a built
-// orvexCmd nothing runs and the status is -1.
-inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                              const fs::path& workingDirectory = {}) {
-    CommandRun run;
+// Starts orvexCmd with the arguments, its standard output and error going to `dir` as stdout.txt
+// and stderr.txt, in `workingDirectory` (this process's own when empty). The process id, or -1
+// when it cannot start or orvexCmd is not built.
+inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
+                           const fs::path& workingDirectory = {}) {
 #ifdef ORVEX_CMD_PATH
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
@@ -141,15 +140,32 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
+    return spawned == 0 ? pid : -1;
+#else
+    (void)dir;
+    (void)arguments;
+    (void)workingDirectory;
+    return -1;
+#endif
+}
+
+// Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
+// and stderr.txt, in `workingDirectory` (this process's own when empty). Without a built
+// orvexCmd nothing runs and the status is -1.
+inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
+                              const fs::path& workingDirectory = {}) {
+    CommandRun run;
+#ifdef ORVEX_CMD_PATH
+    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start " << ORVEX_CMD_PATH;
         return run;
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
+    run.out = ReadFile(dir / "stdout.txt");
+    run.err = ReadFile(dir / "stderr.txt");
 #else
     (void)dir;
     (void)arguments;
