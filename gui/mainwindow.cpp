@@ -199,6 +199,10 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
         &lineditTargetV,        &lineditTargetC,        &lineditTargetS, &lineditTargetD,
         &lineditSourceEpoch,    &lineditTargetEpoch};
     for (QLineEdit** edit : edits) *edit = new QLineEdit(this);
+    for (QLineEdit* edit :
+         {lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL, lineditSourceP,
+          lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV})
+        edit->installEventFilter(this);
     for (QLabel** label : {&labelStatus, &labelSourceGeodeticInfo, &labelSourceVerticalInfo,
                            &labelTargetGeodeticInfo, &labelTargetVerticalInfo, &labelSourceHeader,
                            &labelTargetHeader})
@@ -601,6 +605,7 @@ void MainWindow::loadOptions(std::string path) {
     optionsLoaded = false;
     try {
         ReadOptionsFile(&options, path);
+        sourcePointUnit = options.source.angularUnit;
         widgetsInitialised = false;
         options.getAllGeodeticSubsetLists = 1;
         if (options.dataMode != 1 && options.dataMode != 2) options.dataMode = 2;
@@ -630,8 +635,10 @@ void MainWindow::adoptShownUnit(const SidePanel& side) {
     const int unit = side.angularUnit->currentIndex();
     if (unit >= 0 && unit < static_cast<int>(side.lists.unitIds.size())) {
         side.options.angularUnit = side.lists.unitIds[static_cast<std::size_t>(unit)];
+        const std::string error = &side.options == &options.source ? followSourceUnit() : "";
         displayCommandLine();
         displayValidityArea(side);
+        if (!error.empty()) showFailure(error);
     }
 }
 

@@ -126,7 +126,8 @@ class MainWindow : public QMainWindow {
     // a test puts a stand-in here.
     std::function<bool(const QUrl&)> openDocument;
 
-    // Status label.
+    // Status label. Every change of a setting ends in `displayCommandLine`, which also empties
+    // the target point's value edits: they showed the result of the former settings.
     void displayCommandLine();
     void showFailure(const std::string& text);
     // The calculation's error display: the text in red and every target value edit "0".
@@ -296,6 +297,9 @@ class MainWindow : public QMainWindow {
   protected:
     // A change of the window's font fits the field widths again.
     void changeEvent(QEvent* event) override;
+    // A paste into a source point edit (the paste shortcut, the context menu's Paste, a drop)
+    // goes through `pasteIntoSourceEdit`; typed text never does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Marks a calculation as running for its lifetime and keeps the widgets that could start
@@ -369,11 +373,37 @@ class MainWindow : public QMainWindow {
     void setPanelFromOptions(const SidePanel& side);
     // While a calculation runs, the tab shown goes back to the data mode; returns true then.
     bool keepModeTabWhileRunning(QTabWidget* tabs);
+    // After a failed change of tab: the data mode `mode` again (its format lists refilled when
+    // it had changed), and both tab widgets show its tab, without running their slots.
+    void restoreMode(int mode);
     // The file dialog of the side's Select button, opening in the directory of the side's path
     // or else of `other`'s; `save` chooses a file to write rather than one to read.
     void selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save);
 
     void makeConnections();
+    // The target point's value edits emptied (the id is kept).
+    void clearTargetPoint();
+    // The source point as the source edits show it: the display unit, digits and plain-DMS flag
+    // of the source side.
+    PointRecord sourceShown(const PointRecord& point) const;
+    // A pasted text: a line of several numbers, in a unit other than DMS and DM, fills the point
+    // in the order of the source format (`parsePastedPoint`); any other text goes into `edit`.
+    void pasteIntoSourceEdit(QLineEdit* edit, const QString& text);
+    // After a change of the source angular unit, the longitude and latitude are converted from
+    // the unit they were typed in and shown again in the new one. An edit that does not read in
+    // its former unit keeps its text and is read again in the new unit.
+    // Returns that error, "" when there is none.
+    std::string followSourceUnit();
+    // The source edits of the source format's letters read strictly in the current unit into
+    // the point: the calculation computes what the edits show. Throws the error of an edit that
+    // does not read (a bad angle, a text that is not a number).
+    void readSourceEdits();
+    // The fields a run needs: the data-file paths in file mode, the point's id in point mode
+    // when the source format has one. Throws the message that names the empty field.
+    void checkRunFields() const;
+    // The side's vertical frame combo: enabled while its vertical group is checked and the
+    // authoritative frames are not chosen, visible unless they are.
+    void enableVerticalFrameChooser(const SidePanel& side);
     void numericSourceEdit(double PointRecord::*member, const QString& text);
     void angleSourceEdit(bool longitude, const QString& text);
     void runFileCalculation();
@@ -381,6 +411,12 @@ class MainWindow : public QMainWindow {
     void calculate();
 
     bool running = false;
+    // The unit in which the longitude and latitude of `options.point` are held: the source unit
+    // they were typed or loaded in.
+    std::string sourcePointUnit;
+    // Non-zero while `populateComboBox` fills a combo: the transient choices of a fill do not
+    // convert the source point.
+    int comboFills = 0;
     // The options in memory came from a file that was read whole; only then are they written
     // back, so that a file that failed to load is never overwritten.
     bool optionsLoaded = false;

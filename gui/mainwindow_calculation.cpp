@@ -18,7 +18,23 @@
 
 // ---- status label --------------------------------------------------------------------------
 
+namespace {
+
+// The target point's edits of values, every one but the id.
+std::vector<QLineEdit*> TargetValueEdits(const MainWindow& w) {
+    return {w.lineditTargetX, w.lineditTargetY, w.lineditTargetZ, w.lineditTargetL,
+            w.lineditTargetP, w.lineditTargetH, w.lineditTargetE, w.lineditTargetN,
+            w.lineditTargetV, w.lineditTargetC, w.lineditTargetS, w.lineditTargetD};
+}
+
+}  // namespace
+
+void MainWindow::clearTargetPoint() {
+    for (QLineEdit* edit : TargetValueEdits(*this)) edit->clear();
+}
+
 void MainWindow::displayCommandLine() {
+    clearTargetPoint();
     const std::string text = BuildCommandLine(&options);
     labelStatus->setText(QString::fromStdString(text));
     labelStatus->setWordWrap(true);
@@ -33,10 +49,7 @@ void MainWindow::showFailure(const std::string& text) {
 
 void MainWindow::showCalculationError(const std::string& text) {
     showFailure(text);
-    for (QLineEdit* edit : {lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
-                            lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN,
-                            lineditTargetV, lineditTargetC, lineditTargetS, lineditTargetD})
-        edit->setText("0");
+    for (QLineEdit* edit : TargetValueEdits(*this)) edit->setText("0");
 }
 
 void MainWindow::displayMessageFromOrvexlib(const QString& message) {
@@ -67,14 +80,20 @@ MainWindow::RunGuard::RunGuard(MainWindow* window) : window_(window) {
                             static_cast<QWidget*>(window_->comboboxSourceAngularUnit),
                             static_cast<QWidget*>(window_->comboboxTargetAngularUnit),
                             static_cast<QWidget*>(window_->lineditSourceEpoch),
-                            static_cast<QWidget*>(window_->lineditTargetEpoch)}) {
+                            static_cast<QWidget*>(window_->lineditTargetEpoch),
+                            static_cast<QWidget*>(window_->comboboxSeparator)}) {
         if (widget != nullptr && widget->isEnabled()) {
             widget->setEnabled(false);
             widgets_.push_back(widget);
         }
     }
-    std::vector<QAction*> actions = {window_->actionSwap, window_->actionCopyTargetPoint,
-                                     window_->actionClear};
+    // The tab widgets hold the point and path edits and the Select buttons; the Display actions
+    // and the authoritative tool change settings (Bounding runs a query on the catalogue).
+    std::vector<QAction*> actions = {window_->actionSwap,          window_->actionCopyTargetPoint,
+                                     window_->actionClear,         window_->actionLayout,
+                                     window_->actionBounding,      window_->actionCS,
+                                     window_->actionDMS,           window_->actionScrollArea,
+                                     window_->actionAuthoritative, window_->separatorAction};
     if (window_->menuZone != nullptr)
         for (QAction* action : window_->menuZone->actions()) actions.push_back(action);
     for (QAction* action : actions) {
@@ -106,6 +125,7 @@ void MainWindow::calculate() {
     labelStatus->repaint();
     progressToggle = false;
     try {
+        checkRunFields();
         if (options.dataMode == 1)
             runFileCalculation();
         else if (options.dataMode == 2)
@@ -129,17 +149,7 @@ void MainWindow::runFileCalculation() {
 }
 
 void MainWindow::runPointCalculation() {
-    const int unit = NameToIndex(options.source.angularUnit, MeasureUnit);
-    if (unit == DMS) {
-        options.point.L =
-            ParseAngleText(lineditSourceL->text().toStdString(), "longitude DMS", true);
-        options.point.P =
-            ParseAngleText(lineditSourceP->text().toStdString(), "latitude DMS", true);
-    } else if (unit == DM) {
-        options.point.L =
-            ParseAngleText(lineditSourceL->text().toStdString(), "longitude DM", true);
-        options.point.P = ParseAngleText(lineditSourceP->text().toStdString(), "latitude DM", true);
-    }
+    readSourceEdits();
     PointRecord r = processPointCommandLine(BuildCommandLine(&options), &geodeticSet);
     r.display.angularUnit = options.target.angularUnit;
     r.display.plainDMS = options.plainDMS;

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <iostream>
 #include <sstream>
@@ -23,23 +24,32 @@ void SetClipboard(const std::string& text) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromText(text));
 }
 
+// A checkable action triggered while a calculation runs: its mark goes back to the option.
+void KeepMark(QAction* action, bool option) {
+    const QSignalBlocker block(action);
+    action->setChecked(option);
+}
+
 }  // namespace
 
 // ---- Display -------------------------------------------------------------------------------
 
 void MainWindow::menuDisplay_Layout_triggered() {
+    if (running) return;
     options.appStyle = options.appStyle == LayoutHorizontal ? LayoutVertical : LayoutHorizontal;
     showMessageWithIcon(FromText(RestartNotice), FromText(options.appTitle),
                         FromText(options.imageFilename));
 }
 
 void MainWindow::menuDisplay_scrollArea_triggered() {
+    if (running) return KeepMark(actionScrollArea, options.scrollArea);
     options.scrollArea = !options.scrollArea;
     showMessageWithIcon(FromText(RestartNotice), FromText(options.appTitle),
                         FromText(options.imageFilename));
 }
 
 void MainWindow::menuDisplay_Bounding_triggered() {
+    if (running) return KeepMark(actionBounding, options.displayBoundingBox);
     options.displayBoundingBox = !options.displayBoundingBox;
     try {
         displaySourceValidityArea();
@@ -50,11 +60,13 @@ void MainWindow::menuDisplay_Bounding_triggered() {
 }
 
 void MainWindow::menuDisplay_CS_triggered() {
+    if (running) return KeepMark(actionCS, options.printCS);
     options.printCS = !options.printCS;
     checkboxPrintCS_stateChanged(options.printCS ? Qt::Checked : Qt::Unchecked);
 }
 
 void MainWindow::menuDisplay_DMS_triggered() {
+    if (running) return KeepMark(actionDMS, options.plainDMS);
     options.plainDMS = !options.plainDMS;
     try {
         displayCommandLine();
@@ -97,6 +109,8 @@ void MainWindow::menuTool_CopyTargetPoint_triggered() {
     const std::string saved = options.target.formatId;
     options.target.formatId = FormatHasVertical(saved) ? "XYZLPHENV" : "XYZLPHEN";
     try {
+        checkRunFields();
+        readSourceEdits();
         const PointRecord r = processPointCommandLine(BuildCommandLine(&options), &geodeticSet);
         std::ostringstream stream;
         PrepareOutputStream(stream);
@@ -118,6 +132,8 @@ void MainWindow::menuTool_Swap_triggered() {
         {
             const RunGuard guard(this);
             if (options.dataMode == 2) {
+                checkRunFields();
+                readSourceEdits();
                 const PointRecord r =
                     processPointCommandLine(BuildCommandLine(&options), &geodeticSet);
                 CopyPointValues(&options.point, &r);
@@ -162,6 +178,7 @@ void MainWindow::menuTool_Swap_triggered() {
 }
 
 void MainWindow::menuTool_Authoritative_triggered() {
+    if (running) return KeepMark(actionAuthoritative, !options.noUseVerticalFrameAuthoritative);
     options.noUseVerticalFrameAuthoritative = !options.noUseVerticalFrameAuthoritative;
     checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
     checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);

@@ -1,12 +1,20 @@
 // The point and data-file panels: the Point tab built from the format letters, the source point
 // edits (with a pasted line of coordinates), the epoch and path edits, the file dialogs, the
 // change between the File and Point tabs, the panel headers and the field separator.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <locale>
@@ -41,6 +49,62 @@ QString LetterLabel(char letter, bool noPrintSppm) {
 }
 
 bool IsResultLetter(char letter) { return letter == 'C' || letter == 'S' || letter == 'D'; }
+
+bool IsSexagesimal(const std::string& unit) {
+    return unit == MeasureUnit[DMS] || unit == MeasureUnit[DM];
+}
+
+// The member of the point and the source edit of a coordinate letter (X Y Z L P H E N V); false
+// for any other letter.
+bool SourceField(MainWindow& window, char letter, double PointRecord::*& member, QLineEdit*& edit) {
+    switch (letter) {
+        case 'X':
+            member = &PointRecord::X, edit = window.lineditSourceX;
+            return true;
+        case 'Y':
+            member = &PointRecord::Y, edit = window.lineditSourceY;
+            return true;
+        case 'Z':
+            member = &PointRecord::Z, edit = window.lineditSourceZ;
+            return true;
+        case 'L':
+            member = &PointRecord::L, edit = window.lineditSourceL;
+            return true;
+        case 'P':
+            member = &PointRecord::P, edit = window.lineditSourceP;
+            return true;
+        case 'H':
+            member = &PointRecord::H, edit = window.lineditSourceH;
+            return true;
+        case 'E':
+            member = &PointRecord::E, edit = window.lineditSourceE;
+            return true;
+        case 'N':
+            member = &PointRecord::N, edit = window.lineditSourceN;
+            return true;
+        case 'V':
+            member = &PointRecord::V, edit = window.lineditSourceV;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The text of a source edit read strictly: a finite number, or for the longitude and latitude in
+// DMS or DM the angle text of that unit (`ParseAngleText`, strict). Throws the error that names
+// the field.
+double ReadSourceField(char letter, const QString& text, const std::string& unit) {
+    if ((letter == 'L' || letter == 'P') && IsSexagesimal(unit)) {
+        const std::string kind = std::string(letter == 'L' ? "longitude " : "latitude ") + unit;
+        return ParseAngleText(text.toStdString(), kind, true);
+    }
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw FieldNotNumberMessage + LetterLabel(letter, false).toStdString() + ": " +
+            text.toStdString();
+    return value;
+}
 
 // The widest contents the point edits must show whole: a 12-character id and a longitude with 9
 // decimals (wider than any projected or geocentric coordinate with the display's decimals).
@@ -139,10 +203,16 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
     fitFieldWidths();
 }
 
-void MainWindow::displaySourcePoint(const PointRecord& point) {
+PointRecord MainWindow::sourceShown(const PointRecord& point) const {
     PointRecord shown = point;
+    SetDisplayDigits(options.displayPrecision, options.source.angularUnit, &shown.display);
     shown.display.angularUnit = options.source.angularUnit;
     shown.display.plainDMS = options.plainDMS;
+    return shown;
+}
+
+void MainWindow::displaySourcePoint(const PointRecord& point) {
+    const PointRecord shown = sourceShown(point);
     lineditSourceI->setText(QString::fromStdString(shown.id));
     const std::vector<std::pair<QLineEdit*, char>> fields = {
         {lineditSourceX, 'X'}, {lineditSourceY, 'Y'}, {lineditSourceZ, 'Z'},
@@ -159,37 +229,7 @@ void MainWindow::parsePastedPoint(const QString& text) {
     for (char letter : options.source.formatId) {
         double PointRecord::*member = nullptr;
         QLineEdit* edit = nullptr;
-        switch (letter) {
-            case 'E':
-                member = &PointRecord::E, edit = lineditSourceE;
-                break;
-            case 'H':
-                member = &PointRecord::H, edit = lineditSourceH;
-                break;
-            case 'L':
-                member = &PointRecord::L, edit = lineditSourceL;
-                break;
-            case 'N':
-                member = &PointRecord::N, edit = lineditSourceN;
-                break;
-            case 'P':
-                member = &PointRecord::P, edit = lineditSourceP;
-                break;
-            case 'V':
-                member = &PointRecord::V, edit = lineditSourceV;
-                break;
-            case 'X':
-                member = &PointRecord::X, edit = lineditSourceX;
-                break;
-            case 'Y':
-                member = &PointRecord::Y, edit = lineditSourceY;
-                break;
-            case 'Z':
-                member = &PointRecord::Z, edit = lineditSourceZ;
-                break;
-            default:
-                continue;
-        }
+        if (!SourceField(*this, letter, member, edit)) continue;
         if (reading) {
             double value = 0.0;
             if (!(stream >> value)) {
@@ -198,9 +238,7 @@ void MainWindow::parsePastedPoint(const QString& text) {
             }
             options.point.*member = value;
         }
-        PointRecord shown = options.point;
-        shown.display.angularUnit = options.source.angularUnit;
-        shown.display.plainDMS = options.plainDMS;
+        const PointRecord shown = sourceShown(options.point);
         // The member holds the pasted number; the edit shows it in its display form.
         const QSignalBlocker block(edit);
         edit->setText(QString::fromStdString(PointFieldText(&shown, letter)));
@@ -224,14 +262,14 @@ void MainWindow::displayIOHeader(const QString& name) {
 
 // ---- source point edits --------------------------------------------------------------------
 
+// Typed text stays in its edit: only a paste (`pasteIntoSourceEdit`) is split over the fields.
 void MainWindow::numericSourceEdit(double PointRecord::*member, const QString& text) {
+    if (running) return;
     try {
         bool ok = false;
         double value = text.toDouble(&ok);
         if (!ok) value = 0.0;
         options.point.*member = value;
-        if (value == 0.0 && !text.isEmpty() && TextToDouble(text.toStdString()) != 0.0)
-            parsePastedPoint(text);
         displayCommandLine();
     } catch (const std::string& error) {
         showFailure(error);
@@ -239,8 +277,9 @@ void MainWindow::numericSourceEdit(double PointRecord::*member, const QString& t
 }
 
 void MainWindow::angleSourceEdit(bool longitude, const QString& text) {
+    if (running) return;
     const std::string& unit = options.source.angularUnit;
-    if ((unit == "DMS" || unit == "DM") && !text.isEmpty()) {
+    if (IsSexagesimal(unit) && !text.isEmpty()) {
         try {
             const std::string kind = std::string(longitude ? "longitude " : "latitude ") + unit;
             (longitude ? options.point.L : options.point.P) =
@@ -252,6 +291,119 @@ void MainWindow::angleSourceEdit(bool longitude, const QString& text) {
         return;
     }
     numericSourceEdit(longitude ? &PointRecord::L : &PointRecord::P, text);
+}
+
+void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
+    if (running || !edit->isEnabled() || edit->isReadOnly()) return;
+    const QStringList fields = text.simplified().split(' ', Qt::SkipEmptyParts);
+    bool leadingNumber = false;
+    if (!fields.isEmpty()) fields.first().toDouble(&leadingNumber);
+    if (fields.size() > 1 && leadingNumber && !IsSexagesimal(options.source.angularUnit)) {
+        try {
+            parsePastedPoint(text);
+            displayCommandLine();
+        } catch (const std::string& error) {
+            showFailure(error);
+        }
+        return;
+    }
+    edit->insert(text.trimmed());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
+    const std::vector<QLineEdit*> pointEdits = {lineditSourceX, lineditSourceY, lineditSourceZ,
+                                                lineditSourceL, lineditSourceP, lineditSourceH,
+                                                lineditSourceE, lineditSourceN, lineditSourceV};
+    if (edit == nullptr ||
+        std::find(pointEdits.begin(), pointEdits.end(), edit) == pointEdits.end())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+                pasteIntoSourceEdit(edit, QGuiApplication::clipboard()->text());
+                return true;
+            }
+            break;
+        case QEvent::Drop: {
+            QDropEvent* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData() == nullptr || !drop->mimeData()->hasText()) break;
+            drop->acceptProposedAction();
+            pasteIntoSourceEdit(edit, drop->mimeData()->text());
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            // The edit's own menu, its Paste going through the same road as the shortcut.
+            QMenu* menu = edit->createStandardContextMenu();
+            for (QAction* action : menu->actions()) {
+                if (action->text().section('\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
+                disconnect(action, nullptr, edit, nullptr);
+                connect(action, &QAction::triggered, this, [this, edit]() {
+                    pasteIntoSourceEdit(edit, QGuiApplication::clipboard()->text());
+                });
+            }
+            menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            delete menu;
+            return true;
+        }
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::string MainWindow::followSourceUnit() {
+    const std::string before = sourcePointUnit;
+    const std::string& now = options.source.angularUnit;
+    if (now == before) return std::string();
+    sourcePointUnit = now;
+    const int from = NameToIndex(before, MeasureUnit);
+    const int to = NameToIndex(now, MeasureUnit);
+    auto angular = [](int unit) { return unit >= RADIANS && unit <= GONS; };
+    const bool convertible = angular(from) && angular(to);
+    std::string error;
+    for (char letter : {'L', 'P'}) {
+        double PointRecord::*member = nullptr;
+        QLineEdit* edit = nullptr;
+        SourceField(*this, letter, member, edit);
+        const QString text = edit->text();
+        if (text.trimmed().isEmpty()) continue;
+        try {
+            if (!convertible) throw std::string();
+            const double value = UnitConvert(ReadSourceField(letter, text, before), from, to);
+            options.point.*member = value;
+            const PointRecord shown = sourceShown(options.point);
+            const QSignalBlocker block(edit);
+            edit->setText(QString::fromStdString(PointFieldText(&shown, letter)));
+        } catch (const std::string& failure) {
+            // The text stays as typed and is read in the new unit; Calculate refuses it there
+            // when it does not read.
+            if (error.empty() && options.source.formatId.find(letter) != std::string::npos)
+                error = failure;
+            angleSourceEdit(letter == 'L', text);
+        }
+    }
+    return error;
+}
+
+void MainWindow::readSourceEdits() {
+    for (char letter : options.source.formatId) {
+        double PointRecord::*member = nullptr;
+        QLineEdit* edit = nullptr;
+        if (!SourceField(*this, letter, member, edit)) continue;
+        options.point.*member = ReadSourceField(letter, edit->text(), options.source.angularUnit);
+    }
+}
+
+void MainWindow::checkRunFields() const {
+    if (options.dataMode == 1) {
+        if (options.source.pathname.empty() || lineditSourceDataFile->text().trimmed().isEmpty())
+            throw EmptySourceFileMessage;
+        if (options.target.pathname.empty() || lineditTargetDataFile->text().trimmed().isEmpty())
+            throw EmptyTargetFileMessage;
+    } else if (FormatHasId(options.source.formatId) && options.point.id.empty()) {
+        throw MissingPointIdMessage;
+    }
 }
 
 void MainWindow::lineditSourceX_textChanged(const QString& t) {
@@ -279,6 +431,7 @@ void MainWindow::lineditSourceL_textChanged(const QString& t) { angleSourceEdit(
 void MainWindow::lineditSourceP_textChanged(const QString& t) { angleSourceEdit(false, t); }
 
 void MainWindow::lineditSourceI_textChanged(const QString& text) {
+    if (running) return;
     try {
         options.point.id = text.toStdString();
         if (!points.empty()) {
@@ -297,6 +450,7 @@ void MainWindow::lineditSourceI_textChanged(const QString& text) {
 }
 
 void MainWindow::lineditSourceEpoch_textChanged(const QString& text) {
+    if (running) return;
     try {
         options.source.epoch = text.toDouble();
         if (geodeticSet.GetKeyGeodeticFrameId().empty()) lineditTargetEpoch->setText(text);
@@ -307,6 +461,7 @@ void MainWindow::lineditSourceEpoch_textChanged(const QString& text) {
 }
 
 void MainWindow::lineditTargetEpoch_textChanged(const QString& text) {
+    if (running) return;
     try {
         options.target.epoch = text.toDouble();
         displayCommandLine();
@@ -316,6 +471,7 @@ void MainWindow::lineditTargetEpoch_textChanged(const QString& text) {
 }
 
 void MainWindow::lineditSourceDataFile_textChanged(const QString& text) {
+    if (running) return;
     try {
         options.source.pathname = text.toStdString();
         displayCommandLine();
@@ -325,6 +481,7 @@ void MainWindow::lineditSourceDataFile_textChanged(const QString& text) {
 }
 
 void MainWindow::lineditTargetDataFile_textChanged(const QString& text) {
+    if (running) return;
     try {
         const std::string t = text.toStdString();
         if (!DirectoryOfPath(t).empty()) {
@@ -341,6 +498,7 @@ void MainWindow::lineditTargetDataFile_textChanged(const QString& text) {
 }
 
 void MainWindow::selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save) {
+    if (running) return;
     std::string dir = DirectoryOfPath(side.options.pathname);
     if (dir.empty()) dir = DirectoryOfPath(other.pathname);
     const QString title = QString::fromStdString(SelectFileTitle);
@@ -368,12 +526,29 @@ bool MainWindow::keepModeTabWhileRunning(QTabWidget* tabs) {
     return true;
 }
 
+void MainWindow::restoreMode(int mode) {
+    if (options.dataMode != mode) {
+        options.dataMode = mode;
+        try {
+            populateSourceFormat();
+            populateTargetFormat();
+        } catch (const std::string&) {
+            // The error that stopped the change is the one shown.
+        }
+    }
+    for (QTabWidget* tabs : {tabwidgetSourceDataFile, tabwidgetTargetDataFile}) {
+        const QSignalBlocker block(tabs);
+        tabs->setCurrentIndex(mode - 1);
+    }
+}
+
 // The two tab slots stay apart: on the source side the change from the File tab to the Point
 // tab reads the data file and shows its first point, and the sides catch errors at different
 // places (the source side still turns the target tab after a failure).
 void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
     if (i < 0) return;
     if (keepModeTabWhileRunning(tabwidgetSourceDataFile)) return;
+    const int previousMode = options.dataMode;
     formatSlotsEnabled = false;
     if (options.dataMode != i + 1) {
         try {
@@ -382,13 +557,16 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
                 options.gridLoading = LoadingType[LOAD_BINARY];
                 std::ifstream input(options.source.pathname);
                 StreamPair streams{&input, nullptr};
+                // The points replace those of the last file only when the whole file loaded.
+                PointVector loaded;
                 try {
-                    processFile(options, &points, &geodeticSet, &streams);
+                    processFile(options, &loaded, &geodeticSet, &streams);
                 } catch (...) {
                     options.loadAsVector = 0;
                     throw;
                 }
                 options.loadAsVector = 0;
+                points = std::move(loaded);
                 findCompatibleFormat(options.source.formatId, lists.source.pointFormatIndex,
                                      lists.source.pointFormatIds);
                 if (!points.empty()) {
@@ -403,7 +581,11 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
             populateSourceFormat();
             populateTargetFormat();
         } catch (const std::string& error) {
+            // The mode stays as it was: the tab goes back and the error stays on red.
+            restoreMode(previousMode);
             showFailure(error);
+            formatSlotsEnabled = true;
+            return;
         }
     }
     tabwidgetTargetDataFile->setCurrentIndex(i);
@@ -418,6 +600,7 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
 void MainWindow::tabwidgetTargetDataFile_currentChanged(int i) {
     if (i < 0) return;
     if (keepModeTabWhileRunning(tabwidgetTargetDataFile)) return;
+    const int previousMode = options.dataMode;
     formatSlotsEnabled = false;
     try {
         if (options.dataMode != i + 1) {
@@ -434,12 +617,14 @@ void MainWindow::tabwidgetTargetDataFile_currentChanged(int i) {
         tabwidgetSourceDataFile->setCurrentIndex(i);
         displayCommandLine();
     } catch (const std::string& error) {
+        restoreMode(previousMode);
         showFailure(error);
     }
     formatSlotsEnabled = true;
 }
 
 void MainWindow::comboboxSeparator_currentTextChanged(const QString& text) {
+    if (running) return;
     try {
         options.separator = text.toStdString();
         displayCommandLine();

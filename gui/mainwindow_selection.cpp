@@ -27,6 +27,11 @@ void Rebuild(GeodeticSubsetLists* lists, OptionsRecord* options, GeodeticSet* se
 
 void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::string>& texts,
                                   int index) {
+    struct Filling {
+        int& fills;
+        explicit Filling(int& count) : fills(count) { ++fills; }
+        ~Filling() { --fills; }
+    } filling(comboFills);
     combo->clear();
     if (texts.empty()) return;
     // A slot run by an insertion may refill the combo itself: stop once it is full.
@@ -118,11 +123,15 @@ void MainWindow::setVerticalAuthoritative(int state) {
     }
     options.source.verticalFrameAuthoritative = a;
     options.target.verticalFrameAuthoritative = a;
-    for (QComboBox* combo : {comboboxSourceVerticalFrame, comboboxTargetVerticalFrame}) {
-        combo->setEnabled(!a);
-        combo->setVisible(!a);
-    }
+    enableVerticalFrameChooser(sourcePanel());
+    enableVerticalFrameChooser(targetPanel());
     displayCommandLine();
+}
+
+void MainWindow::enableVerticalFrameChooser(const SidePanel& side) {
+    const bool authoritative = side.options.verticalFrameAuthoritative;
+    side.verticalFrame->setEnabled(!authoritative && side.verticalGroup->isChecked());
+    side.verticalFrame->setVisible(!authoritative);
 }
 
 // ---- geodetic frames and CRSs --------------------------------------------------------------
@@ -175,6 +184,7 @@ void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVert
     }
     populateFormat(side);
     populateComboBox(side.angularUnit, side.lists.unitTexts, side.lists.unitIndex);
+    const std::string unitError = &side.options == &options.source ? followSourceUnit() : "";
     if (side.lists.dimension == 4) {
         side.epoch->show();
     } else {
@@ -189,6 +199,7 @@ void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVert
     side.geodeticInfo->setText(QString::fromStdString(
         getValidityArea(side.options.angularUnit, side.options.geodeticCRSid)));
     displayIOHeader(side.header);
+    if (!unitError.empty()) showFailure(unitError);
 }
 
 void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
@@ -286,6 +297,7 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
                 comboboxSourceGeodeticCRS->setCurrentText(
                     QString::fromStdString(CRStypeText[options.source.geodeticCRStype]));
                 comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
+                followSourceUnit();
             }
             rebuildCoordinateGrid(side);
             comboboxSourceFormat->setCurrentIndex(i);
@@ -365,10 +377,15 @@ void MainWindow::checkboxPrintCS_stateChanged(int state) {
 
 // ---- units and transformations -------------------------------------------------------------
 
+// A unit chosen for the source converts the point shown into it; the transient choices of a
+// refill do not (the refill's caller converts once it is done).
 void MainWindow::chooseAngularUnit(const SidePanel& side, int i) {
     side.options.angularUnit = At(side.lists.unitIds, i);
+    const bool source = &side.options == &options.source;
+    const std::string error = source && comboFills == 0 ? followSourceUnit() : "";
     displayCommandLine();
     displayValidityArea(side);
+    if (!error.empty()) showFailure(error);
 }
 
 void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
@@ -418,6 +435,7 @@ void MainWindow::keepVerticalGroupToFormat(const SidePanel& side) {
         side.verticalGroup->setChecked(c);
     }
     side.options.useVerticalCRS = c;
+    enableVerticalFrameChooser(side);
     displayCommandLine();
 }
 

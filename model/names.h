@@ -1254,6 +1254,17 @@ inline const std::string VerticalInfoClose = " ] ";
 inline const std::string OverwriteTargetQuestion =
     "The target file exists. Calculate and overwrite it?";
 inline const std::string OptionsReadBackMessage = "The options file does not read back as written";
+// Calculate refuses a run whose fields are not filled in: a data file that is not named
+// (EmptySourceFileMessage, EmptyTargetFileMessage), a point without its id (MissingPointIdMessage),
+// and a point edit that does not read as a number: FieldNotNumberMessage + the field's label +
+// ": " + its text.
+inline const std::string EmptySourceFileMessage =
+    "No source data file: the File field of the Input panel is empty";
+inline const std::string EmptyTargetFileMessage =
+    "No target data file: the File field of the Output panel is empty";
+inline const std::string MissingPointIdMessage =
+    "The point has no id: type one in the id field of the Input panel";
+inline const std::string FieldNotNumberMessage = "Not a number in the Input field ";
 inline const std::string LayoutHorizontal = "Horizontal";
 inline const std::string LayoutVertical = "Vertical";
 // The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is
