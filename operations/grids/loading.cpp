@@ -425,6 +425,7 @@ int Transformation::LoadGridFile(int loadingType, bool fromNativeCopy) {
     if (cacheStream.is_open()) cacheStream.close();
     cacheStream.clear();
     ClearValues();
+    turnColumns = -1;
 
     LoadingType = loadingType;
     InitGridType(GridType);
