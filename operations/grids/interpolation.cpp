@@ -504,7 +504,7 @@ int Transformation::SplineInterpolation(int order, double x, double y, double* v
     }
     for (int k = 0; k < nVal; ++k) {
         SplineSecondDerivatives(rowResult[k], ny, y2, work);
-        values[k] = SplineEvaluate(py, rowResult[k], ny, y2);
+        values[k] = SplineEvaluate(py, rowResult[k], ny, y2) + TranslationOf(*this, k);
     }
     return 0;
 }

@@ -566,11 +566,12 @@ TEST(Interpolate, ChoosesByInterpolationType) {
     EXPECT_EQ(Thrown([&] { t.Interpolate(RADIANS, Lon(-1.5), Lat(v), values, &code); }),
               "Transformation::Interpolate: out of grid memory.tac");
 
-    // The spline adds no translation.
+    // The spline adds the translation as well.
     t.InterpolationType = INTERP_SPLINE;
     t.InterpolationOrder = 4;
     ASSERT_EQ(t.Interpolate(RADIANS, Lon(u), Lat(v), values, &code), 0);
-    EXPECT_NEAR(values[0], WindowSpline(Cubic, 0, 4, 1, 1, u, v), 1e-9);
+    EXPECT_NEAR(values[0], WindowSpline(Cubic, 0, 4, 1, 1, u, v) + 1.0, 1e-9);
+    EXPECT_NEAR(values[1], WindowSpline(Cubic, 1, 4, 1, 1, u, v) + 2.0, 1e-9);
 
     // No interpolation type: the point fails, its values untouched.
     t.InterpolationType = INTERP_UNDEFINED;
