@@ -434,7 +434,8 @@ enum OperateResultValue : int {
     OP_TARGET_EPOCH_INVALID,
     OP_POINTS_PROCESSED,
     OP_SOURCE_EPOCH_PREDEFINED,
-    OP_TARGET_EPOCH_PREDEFINED
+    OP_TARGET_EPOCH_PREDEFINED,
+    OP_RESULT_NOT_FINITE
 };
 inline const std::string OperateResult[] = {
     "",
@@ -461,9 +462,10 @@ inline const std::string OperateResult[] = {
     "Target epoch is not valid or target frame is not 4D",
     "Points processed with success",
     "Source epoch has changed to its predefined value",
-    "Target epoch has changed to its predefined value"};
+    "Target epoch has changed to its predefined value",
+    "The point's result is not a finite number"};
 constexpr int OperateResultCount = static_cast<int>(std::size(OperateResult));
-static_assert(OperateResultCount == OP_TARGET_EPOCH_PREDEFINED + 1,
+static_assert(OperateResultCount == OP_RESULT_NOT_FINITE + 1,
               "OperateResult and OperateResultValue differ");
 
 // Status of reading or loading a point, and of a tagged grid file.

@@ -32,11 +32,16 @@
 // direction of application; with the deflection request the grid also gives the deflection of
 // the vertical.
 //
+// A height outside the domain of vertical coordinates fails the point like any coordinate outside
+// its domain; a point that the geodetic step moves to no finite number, or whose result holds a
+// value that is not a finite number, fails with its own status.
+//
 // Per point nothing is allocated: the working record is a member that keeps its capacity, the
 // follow-up texts are cleared (keeping their capacity) and numbers are appended to them with
 // `std::to_chars`.
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,43 @@ void AppendValue(std::string& out, double value, char separator) {
     out.push_back(separator);
 }
 
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// Whether every value that the point delivers is a finite number: the coordinates of the type it
+// is delivered in, both heights, the convergence and scale error when the projection gives them,
+// and the deflection of the vertical when it is asked for. A NaN or infinite grid node or constant,
+// or an absurd input, must fail the point rather than print as a result.
+bool DeliversFiniteValues(const PointRecord& p, int targetType, bool convergenceScale,
+                          bool deflection) {
+    bool finite = AllFinite({p.H, p.V});
+    switch (targetType) {
+        case GEOCENTRIC:
+            finite = finite && AllFinite({p.X, p.Y, p.Z});
+            break;
+        case PROJECTED:
+            finite = finite && AllFinite({p.E, p.N});
+            if (convergenceScale) finite = finite && AllFinite({p.C, p.S});
+            break;
+        default:
+            finite = finite && AllFinite({p.L, p.P});
+            break;
+    }
+    if (deflection) finite = finite && AllFinite({p.deflectionXi, p.deflectionEta});
+    return finite;
+}
+
+// The status of a geodetic step whose six outputs are written: a point moved to no number (a NaN
+// or infinite node or constant) fails here, before a validity test would call it outside.
+int FiniteOutputs(const double* L, const double* P, const double* H, const double* X,
+                  const double* Y, const double* Z) {
+    return AllFinite({*L, *P, *H, *X, *Y, *Z}) ? OP_SUCCESS : OP_RESULT_NOT_FINITE;
+}
+
 void ClearFollowUps(std::vector<Transformation>& transfos) {
     for (Transformation& transformation : transfos) transformation.followUpValues.clear();
 }
@@ -136,6 +178,8 @@ int IterateArrivalNodeShifts(Transformation& grid, double X, double Y, double Z,
         if (grid.Interpolate(RADIANS, lon, lat, values, precisionCode) != 0) {
             return OP_INTERPOLATION_FAILED;
         }
+        // A shift that is no number would move the next pass nowhere.
+        if (!AllFinite({values[0], values[1], values[2]})) return OP_RESULT_NOT_FINITE;
         bool converged = true;
         for (int i = 0; i < 3; ++i) {
             if (!(std::fabs(shift[i] - values[i]) < ShiftConvergence)) converged = false;
@@ -187,7 +231,7 @@ int CatOperation::ApplyGeodeticTransformation(double L, double P, double H, doub
             GeographicToGeocentric(aOut, e2Out, *outL, *outP, H, outX, outY, outZ);
             *outH = H;
         }
-        return OP_SUCCESS;
+        return FiniteOutputs(outL, outP, outH, outX, outY, outZ);
     }
 
     double values[ValueBufferSize] = {};
@@ -243,7 +287,7 @@ int CatOperation::ApplyGeodeticTransformation(double L, double P, double H, doub
             AppendValue(T.followUpValues, values[i], ' ');
         }
     }
-    return OP_SUCCESS;
+    return FiniteOutputs(outL, outP, outH, outX, outY, outZ);
 }
 
 int CatOperation::ApplyVerticalTransformation(PointRecord& point, double height, double* outHeight,
@@ -314,6 +358,12 @@ int CatOperation::Operate(PointRecord& point) {
     // 4.
     point.coordinateKind = SourceCRStype;
     if (sourceWithoutHeight) point.H = point.V;
+    // The heights given (not that of a geocentric source, computed below) lie in the domain of
+    // vertical coordinates: an absurd height is refused, not carried through to the result.
+    const UnitDomain& heights = DomainOf(VERTICAL, METERS);
+    if ((SourceCRStype != GEOCENTRIC && !Inside(heights, point.H)) || !Inside(heights, point.V)) {
+        return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+    }
 
     // 5. The input to geographic radians (or geocentric metres).
     int current = CRS_UNDEFINED;
@@ -527,5 +577,9 @@ int CatOperation::Operate(PointRecord& point) {
     if (targetWithoutHeight) result.H = 0.0;
     if (noTargetVerticalCRS) result.V = 0.0;
     if (geodetic) CopyPointValues(&point, &work);
+    if (!DeliversFiniteValues(point, current, targetConversion->computeConvergenceScale,
+                              computeDeflection)) {
+        return OP_RESULT_NOT_FINITE;
+    }
     return OP_SUCCESS;
 }

@@ -205,6 +205,7 @@ void Transformation::CopyOwnMembers(const Transformation& other) {
     SQ_EXC_T = other.SQ_EXC_T;
     targetEpoch = other.targetEpoch;
     NodeFrameInfo = other.NodeFrameInfo;
+    turnColumns = other.turnColumns;
     readInt = other.readInt;
     readDouble = other.readDouble;
     readValue = other.readValue;
@@ -261,6 +262,7 @@ void Transformation::ResetOwnMembers() {
     SQ_EXC_T = 0.0;
     targetEpoch = 0.0;
     NodeFrameInfo = NODEFRAME_UNDEFINED;
+    turnColumns = -1;
 }
 
 void Transformation::Reset() {

@@ -356,6 +356,10 @@ class Transformation : public Operation {
     double SQ_EXC_T = 0.0;
     double targetEpoch = 0.0;  // epoch of the target frame
     int NodeFrameInfo = 0;     // `NodeFrameInfo`: SOURCE, TARGET or OTHER
+    // Columns in one turn of longitude of a grid whose columns span the whole circle, 0 for a
+    // grid that does not, -1 while not yet known (grids/interpolation.cpp works it out on first
+    // use after a load; a load or a reset forgets it).
+    int turnColumns = -1;
 
     // The accessors start in their native REAL8 forms until `InitAccesElement` chooses them.
     ReadIntAccessor readInt = &Transformation::ReadIntNative;

@@ -19,12 +19,23 @@ Grids (columns x lines, degrees):
   shifts.gsb    NTv2 binary little-endian, 5..8 E x 45..46 N, 1 x 0.5, latShift lonShift 0.01 0.02
   shifts_be.gsb the same, big-endian
   shifts.gsa    the same, NTv2 ascii
+  shifts_datum.gsb, shifts_datum.gsa  the same grids whose overview names the systems DATUM_F
+                and DATUM_T in place of SYSTEM_F and SYSTEM_T
   heights.asc   ESRI (arc seconds) 5..8 E x 45..46 N, 0.5 x 0.5, height + 0.001, node (6, 45.5)
                 NODATA -9999.5
   geoid.egm     EGM2008      5..8 E x 45..46 N, 60' x 30'     height
   heights.dis   Kaspel DIS   5..8 E x 45..47 N, 1 x 1        disValue in 6-character fields
   geoid.gta     GTX ascii    5..8 E x 45..46 N, 1 x 0.5      height, node (7, 45.5) -88.8888
   geoid.gtx     GTX binary   the same, big-endian float32
+
+Global grids (GTX, big-endian float32; 30 x 30 degrees, lines 60 S..60 N), whose node (c, r),
+c counted from the west and r from the south, holds world(c, r) = 10 + 0.5 ((5 c) mod 12) - 0.25 r:
+  world.gtx         12 columns 180 W..150 E: 12 x 30 = 360 degrees, the last column is followed
+                    by the first
+  world_repeat.gtx  13 columns 180 W..180 E, the last repeating the first (world(c mod 12, r))
+  world_repeat.gta  the same nodes as GTX ascii
+  world_edge.gtx    13 columns 180 W..180 E whose last column (40 - r) does not repeat the first:
+                    a grid with a west and an east edge
 
 Run from the repository root: python3 tests/make_grid_format_fixtures.py [--proj]
 """
@@ -91,6 +102,9 @@ def surfer():
     write("plane.grd", "\n".join(lines) + "\n")
 
 
+# The overview keys that some published files (Swiss CHENYX06a.gsb) give the systems.
+DATUM_KEYS = ("DATUM_F", "DATUM_T")
+
 NTV2_WEST, NTV2_EAST, NTV2_SOUTH, NTV2_NORTH, NTV2_DLON, NTV2_DLAT = 5, 8, 45, 46, 1, 0.5
 
 
@@ -101,13 +115,13 @@ def ntv2_nodes():
             yield lat_shift(lon, lat), lon_shift(lon, lat), 0.01, 0.02
 
 
-def ntv2_records():
+def ntv2_records(system_keys=("SYSTEM_F", "SYSTEM_T")):
     s = 3600.0
     count = len(frange(NTV2_WEST, NTV2_EAST, NTV2_DLON)) * len(
         frange(NTV2_SOUTH, NTV2_NORTH, NTV2_DLAT))
     overview = [("NUM_OREC", "i", 11), ("NUM_SREC", "i", 11), ("NUM_FILE", "i", 1),
                 ("GS_TYPE", "s", "SECONDS"), ("VERSION", "s", "NTv2.0"),
-                ("SYSTEM_F", "s", "FROMSYS"), ("SYSTEM_T", "s", "TOSYS"),
+                (system_keys[0], "s", "FROMSYS"), (system_keys[1], "s", "TOSYS"),
                 ("MAJOR_F", "d", 6378388.0), ("MINOR_F", "d", 6356911.946),
                 ("MAJOR_T", "d", 6378137.0), ("MINOR_T", "d", 6356752.314)]
     subgrid = [("SUB_NAME", "s", "FIXTURE"), ("PARENT", "s", "NONE"),
@@ -119,9 +133,9 @@ def ntv2_records():
     return overview + subgrid
 
 
-def ntv2_binary(order):
+def ntv2_binary(order, system_keys=("SYSTEM_F", "SYSTEM_T")):
     out = bytearray()
-    for key, kind, value in ntv2_records():
+    for key, kind, value in ntv2_records(system_keys):
         out += key.ljust(8).encode()
         if kind == "i":
             out += struct.pack(order + "i", value) + b"\0" * 4
@@ -135,9 +149,9 @@ def ntv2_binary(order):
     return bytes(out)
 
 
-def ntv2_ascii():
+def ntv2_ascii(system_keys=("SYSTEM_F", "SYSTEM_T")):
     lines = []
-    for key, kind, value in ntv2_records():
+    for key, kind, value in ntv2_records(system_keys):
         text = "%d" % value if kind == "i" else (num(value) if kind == "d" else value)
         lines.append(key.ljust(8) + " " * 3 + text)
     for node in ntv2_nodes():
@@ -204,15 +218,44 @@ def gtx():
     write("geoid.gtx", out)
 
 
+def world(col, row):
+    return 10 + 0.5 * ((5 * col) % 12) - 0.25 * row
+
+
+def global_grids():
+    def gtx_grid(columns, value):
+        nodes = [value(c, r) for r in range(5) for c in range(columns)]
+        header = (-60.0, -180.0, 30.0, 30.0, 5, columns)
+        return header, nodes
+
+    grids = {
+        "world": gtx_grid(12, world),
+        "world_repeat": gtx_grid(13, lambda c, r: world(c % 12, r)),
+        "world_edge": gtx_grid(13, lambda c, r: 40 - r if c == 12 else world(c, r)),
+    }
+    for name, (header, nodes) in grids.items():
+        out = struct.pack(">4d2i", *header)
+        out += b"".join(struct.pack(">f", v) for v in nodes)
+        write(name + ".gtx", out)
+    header, nodes = grids["world_repeat"]
+    write("world_repeat.gta", "%g %g %g %g %d %d\n" % header +
+          " ".join(num(v) for v in nodes) + "\n")
+
+
 # ---- PROJ reference table ----------------------------------------------------------------------
 
 PROJ_DIR = "/usr/share/proj"
 FIXTURES = "tests/data/grids/formats"
 
+# Longitudes next to the antimeridian (degrees).
+ANTIMERIDIAN = [179.8, 179.9, 179.99, 180.0, -180.0, -179.9]
+
 # (grid as the test finds it, grid as PROJ is given it, operation, points)
 PROJ_CASES = [
     ("proj:BETA2007.gsb", "BETA2007.gsb", "hgridshift",
      [(8.5, 50.2), (13.4, 52.5), (6.1, 47.9), (11.0, 54.0), (7.123456, 49.987654)]),
+    ("proj:CHENYX06a.gsb", "CHENYX06a.gsb", "hgridshift",
+     [(7.44, 46.95), (8.54, 47.37), (6.14, 46.2)]),
     ("proj:nzgd2kgrid0005.gsb", "nzgd2kgrid0005.gsb", "hgridshift",
      [(174.76, -36.85), (172.6, -43.5), (168.3, -46.4), (176.25, -38.1)]),
     ("proj:egm96_15.gtx", "egm96_15.gtx", "vgridshift",
@@ -221,6 +264,20 @@ PROJ_CASES = [
      [(6.3, 45.7), (7.9, 45.1), (5.25, 45.75)]),
     ("fixture:geoid.gtx", FIXTURES + "/geoid.gtx", "vgridshift",
      [(5.5, 45.25), (5.75, 45.8), (5.1, 45.9)]),
+] + [
+    # Across the antimeridian: a global grid wraps from its last column to its first.
+    (grid, proj_grid, "vgridshift", points)
+    for grid, proj_grid, points in [
+        ("proj:egm96_15.gtx", "egm96_15.gtx",
+         [(lon, lat) for lat in (10.3, -45.6) for lon in ANTIMERIDIAN]),
+        ("fixture:world.gtx", FIXTURES + "/world.gtx",
+         [(lon, lat) for lat in (15.0, -52.5) for lon in ANTIMERIDIAN + [165.0]] +
+         [(190.0, 15.0), (-190.0, 15.0), (540.0, 15.0)]),
+        ("fixture:world_repeat.gtx", FIXTURES + "/world_repeat.gtx",
+         [(lon, lat) for lat in (15.0,) for lon in ANTIMERIDIAN + [165.0]]),
+        ("fixture:world_repeat.gta", FIXTURES + "/world_repeat.gtx",
+         [(lon, lat) for lat in (15.0,) for lon in ANTIMERIDIAN + [165.0]]),
+    ]
 ]
 
 
@@ -252,10 +309,13 @@ def main():
     write("shifts.gsb", ntv2_binary("<"))
     write("shifts_be.gsb", ntv2_binary(">"))
     write("shifts.gsa", ntv2_ascii())
+    write("shifts_datum.gsb", ntv2_binary("<", DATUM_KEYS))
+    write("shifts_datum.gsa", ntv2_ascii(DATUM_KEYS))
     esri()
     egm()
     dis()
     gtx()
+    global_grids()
     if "--proj" in sys.argv[1:]:
         proj_table()
 

@@ -3,6 +3,12 @@
 // the deflection of the vertical from a height grid, the choice among covering grids, and the
 // precision codes.
 //
+// A grid whose columns span the whole circle (N_col increments of 360 degrees, or N_col - 1 with
+// the last column repeating the first) has no west or east edge: a longitude is brought into
+// [WestBound, WestBound + 360 degrees) before its column is found, the cell after the last
+// column reaches back to the first, and the grid covers every longitude of its lines. Other
+// grids keep their edges.
+//
 // The per-point functions allocate nothing: their working arrays are fixed-size arrays on the
 // stack, bounded by `MaxNodeValues` and `MaxSplineOrder` (operations/grids/interpolation.h).
 #include "operations/grids/interpolation.h"
@@ -23,6 +29,10 @@ namespace {
 // Offset that moves a position lying a rounding error below a whole number of cells onto the
 // node.
 constexpr double NodeSnap = 1e-10;
+
+constexpr double FullTurn = 6.283185307179586;  // 360 degrees, radians
+// How near whole columns must come to 360 degrees for a grid to span the circle: 1e-9 degree.
+constexpr double TurnTolerance = 1e-9 * 0.017453292519943295;
 
 // One node as the interpolations read it.
 struct GridNode {
@@ -93,6 +103,62 @@ double TranslationOf(const Transformation& t, int i) {
     return static_cast<std::size_t>(i) < t.TRANSLATION.size() ? t.TRANSLATION[i] : 0.0;
 }
 
+// Whether column `last` holds the same values as column 0 on every line.
+bool LastColumnRepeatsFirst(Transformation& t, int last) {
+    GridNode first;
+    GridNode repeat;
+    for (int row = 0; row < t.N_lines; ++row) {
+        if (!t.Element(0, row, first.v, &first.code) ||
+            !t.Element(last, row, repeat.v, &repeat.code)) {
+            return false;
+        }
+        for (int i = 0; i < t.N_val; ++i) {
+            if (!(first.v[i] == repeat.v[i])) return false;
+        }
+    }
+    return true;
+}
+
+// The columns in one turn of longitude when the grid's columns span the whole circle: N_col when
+// N_col increments make 360 degrees (the last column is followed by the first), N_col - 1 when
+// N_col - 1 increments do and the last column repeats the first; 0 for any other grid, which
+// keeps its edges. Worked out once per load (`turnColumns`); a grid whose values are not loaded
+// yet is answered from its header alone and asked again later.
+int ColumnsPerTurn(Transformation& t) {
+    if (t.turnColumns >= 0) return t.turnColumns;
+    const bool angular = t.NODE_COORD_UNIT == RADIANS && t.INC_UNIT != METERS &&
+                         t.Layout != LAYOUT_CONSTANT && t.N_col >= 1 && t.N_val >= 0 &&
+                         t.N_val <= MaxNodeValues && t.WE_inc > 0.0;
+    int columns = 0;
+    if (angular && std::fabs(t.N_col * t.WE_inc - FullTurn) <= TurnTolerance) {
+        columns = t.N_col;
+    } else if (angular && t.N_col >= 2 &&
+               std::fabs((t.N_col - 1) * t.WE_inc - FullTurn) <= TurnTolerance) {
+        if (t.LoadingType != LOAD_ARRAY && t.LoadingType != LOAD_BINARY) return 0;
+        if (LastColumnRepeatsFirst(t, t.N_col - 1)) columns = t.N_col - 1;
+    }
+    t.turnColumns = columns;
+    return columns;
+}
+
+// The position of longitude x in columns from the western bound: for a grid spanning the circle
+// (`turn` columns) x is first brought into [WestBound, WestBound + 360 degrees). NaN stays NaN.
+double ColumnPosition(const Transformation& t, double x, int turn) {
+    double offset = x - t.WestBound;
+    if (turn > 0) {
+        offset -= FullTurn * std::floor(offset / FullTurn);
+        if (offset >= FullTurn) offset -= FullTurn;
+    }
+    return offset / t.WE_inc;
+}
+
+// Column `col` of a grid spanning the circle (`turn` > 0) counted within one turn.
+int WrappedColumn(int col, int turn) {
+    if (turn <= 0) return col;
+    const int wrapped = col % turn;
+    return wrapped < 0 ? wrapped + turn : wrapped;
+}
+
 // Bilinear interpolation (nearest = false) or the values of the nearest node (nearest = true)
 // in the cell that holds (x, y), with the edge band one cell wide beyond each edge.
 int CellInterpolation(Transformation& t, double x, double y, double* values, int* requestAndCode,
@@ -102,32 +168,43 @@ int CellInterpolation(Transformation& t, double x, double y, double* values, int
     if (nVal < 0 || nVal > MaxNodeValues) {
         return InterpolationFailedStatus;
     }
-    const double u = (x - t.WestBound) / t.WE_inc;
+    const int turn = ColumnsPerTurn(t);
+    double u = ColumnPosition(t, x, turn);
     const double v = (y - t.SouthBound) / t.SN_inc;
     // Compared as doubles before any conversion to int, so that NaN and huge positions land
-    // outside.
-    const bool inside = t.N_col >= 1 && t.N_lines >= 1 && u + NodeSnap >= -1.0 &&
-                        u + NodeSnap < t.N_col && v + NodeSnap >= -1.0 && v + NodeSnap < t.N_lines;
+    // outside. A grid spanning the circle has no west or east edge.
+    const double westLimit = turn > 0 ? 0.0 : -1.0;
+    const double eastLimit = turn > 0 ? turn + 1.0 : t.N_col;
+    const bool inside = t.N_col >= 1 && t.N_lines >= 1 && u + NodeSnap >= westLimit &&
+                        u + NodeSnap < eastLimit && v + NodeSnap >= -1.0 &&
+                        v + NodeSnap < t.N_lines;
     if (!inside) {
         FillOutside(t, values);
         throw outOfGridText + t.GridFile;
     }
-    const int col = static_cast<int>(std::floor(u + NodeSnap));
+    int col = static_cast<int>(std::floor(u + NodeSnap));
+    if (turn > 0 && col >= turn) {
+        col -= turn;
+        u -= turn;
+    }
     const int row = static_cast<int>(std::floor(v + NodeSnap));
     const double fu = u - col;
     const double fv = v - row;
+    // Across the last column of a grid spanning the circle lies its first.
+    const int east = WrappedColumn(col + 1, turn);
 
-    GridNode a, b, c, d;  // (col, row), (col, row + 1), (col + 1, row), (col + 1, row + 1)
+    GridNode a, b, c, d;  // (col, row), (col, row + 1), (east, row), (east, row + 1)
     const bool read = t.Element(col, row, a.v, &a.code) && t.Element(col, row + 1, b.v, &b.code) &&
-                      t.Element(col + 1, row, c.v, &c.code) &&
-                      t.Element(col + 1, row + 1, d.v, &d.code);
+                      t.Element(east, row, c.v, &c.code) && t.Element(east, row + 1, d.v, &d.code);
     if (!read) {
         FillValues(values, nVal, t.VALUE_UNK);
         *requestAndCode = 0;
         return InterpolationFailedStatus;
     }
     // Edge band: the nodes beyond the edge repeat the edge nodes.
-    if (col == -1) {
+    if (turn > 0) {
+        // no west or east edge
+    } else if (col == -1) {
         a = c;
         b = d;
     } else if (col == t.N_col - 1) {
@@ -338,19 +415,27 @@ int Transformation::SplineInterpolation(int order, double x, double y, double* v
     if (nVal < 0 || nVal > MaxNodeValues) {
         return InterpolationFailedStatus;
     }
-    const double u = (x - WestBound) / WE_inc;
+    const int turn = ColumnsPerTurn(*this);
+    double u = ColumnPosition(*this, x, turn);
     const double v = (y - SouthBound) / SN_inc;
-    const bool inside = N_col >= 1 && N_lines >= 1 && u + NodeSnap >= 0.0 && u + NodeSnap < N_col &&
-                        v + NodeSnap >= 0.0 && v + NodeSnap < N_lines;
+    const double eastLimit = turn > 0 ? turn + 1.0 : N_col;
+    const bool inside = N_col >= 1 && N_lines >= 1 && u + NodeSnap >= 0.0 &&
+                        u + NodeSnap < eastLimit && v + NodeSnap >= 0.0 && v + NodeSnap < N_lines;
     if (!inside) {
         FillOutside(*this, values);
         throw SplineOutOfGridText + " " + GridFile;
     }
-    const int col = static_cast<int>(std::floor(u + NodeSnap));
+    int col = static_cast<int>(std::floor(u + NodeSnap));
+    if (turn > 0 && col >= turn) {
+        col -= turn;
+        u -= turn;
+    }
     const int row = static_cast<int>(std::floor(v + NodeSnap));
 
-    // The window: order nodes each way, fewer where the grid has fewer columns or lines.
-    const int nx = order < N_col ? order : N_col;
+    // The window: order nodes each way, fewer where the grid has fewer columns or lines. On a
+    // grid spanning the circle the window runs on across the last column into the first.
+    const int columns = turn > 0 ? turn : N_col;
+    const int nx = order < columns ? order : columns;
     const int ny = order < N_lines ? order : N_lines;
     if (nx < 2 || ny < 2 || nx > MaxSplineOrder || ny > MaxSplineOrder) {
         FillValues(values, nVal, VALUE_UNK);
@@ -358,10 +443,10 @@ int Transformation::SplineInterpolation(int order, double x, double y, double* v
         return InterpolationFailedStatus;
     }
     int c0 = col + 1 - nx / 2;
-    if (c0 < 0) {
+    if (turn == 0 && c0 < 0) {
         c0 = 0;
     }
-    if (c0 + nx > N_col) {
+    if (turn == 0 && c0 + nx > N_col) {
         c0 = N_col - nx;
     }
     int r0 = row + 1 - ny / 2;
@@ -387,7 +472,7 @@ int Transformation::SplineInterpolation(int order, double x, double y, double* v
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
             int nodeCode = 0;
-            if (!Element(c0 + i, r0 + j, node, &nodeCode)) {
+            if (!Element(WrappedColumn(c0 + i, turn), r0 + j, node, &nodeCode)) {
                 FillValues(values, nVal, VALUE_UNK);
                 *code = 0;
                 return InterpolationFailedStatus;
@@ -419,7 +504,7 @@ int Transformation::SplineInterpolation(int order, double x, double y, double* v
     }
     for (int k = 0; k < nVal; ++k) {
         SplineSecondDerivatives(rowResult[k], ny, y2, work);
-        values[k] = SplineEvaluate(py, rowResult[k], ny, y2);
+        values[k] = SplineEvaluate(py, rowResult[k], ny, y2) + TranslationOf(*this, k);
     }
     return 0;
 }
@@ -472,7 +557,12 @@ std::vector<Transformation>::iterator SelectSmallestCoveringGrid(
     auto selected = transformations.end();
     double smallestArea = 1e99;
     for (auto it = transformations.begin(); it != transformations.end(); ++it) {
-        if (it->IsInside(lon, lat) && it->area < smallestArea) {
+        // A grid spanning the circle covers every longitude of its lines.
+        const bool covers =
+            !it->hasPolygon && ColumnsPerTurn(*it) > 0
+                ? std::isfinite(lon) && lat >= it->SouthBound && lat <= it->NorthBound
+                : it->IsInside(lon, lat);
+        if (covers && it->area < smallestArea) {
             selected = it;
             smallestArea = it->area;
         }

@@ -5,10 +5,12 @@
 // bilinear interpolation over the four nodes of a cell, with a band one cell wide beyond every
 // edge in which the edge nodes are repeated; nearest-node values; and a natural bicubic spline
 // over a window of order x order nodes (rows first, then the column of row results; unit node
-// spacing, zero second derivative at the ends of the window, linear beyond them). Bilinear
-// interpolation is exact for f = a + b.x + c.y + d.x.y; the spline reproduces the node values
-// and every function that is linear along rows and columns (it is not exact for a general cubic:
-// the natural end condition sets the second derivative to 0 at the window's ends).
+// spacing, zero second derivative at the ends of the window, linear beyond them). Each adds the
+// grid's TRANSLATION offsets. A grid whose columns span the whole circle wraps from its last
+// column to its first instead of having a west and an east edge. Bilinear interpolation is exact
+// for f = a + b.x + c.y + d.x.y; the spline reproduces the node values and every function that is
+// linear along rows and columns (it is not exact for a general cubic: the natural end condition
+// sets the second derivative to 0 at the window's ends).
 //
 // Precision codes are small integers that stand for a positional precision in metres:
 //   8: 0.01  7: 0.02  1, 11: 0.05  2: 0.1  3: 0.2  4: 0.5  10: 1  5: 2  6: 5

@@ -139,6 +139,13 @@ bool ParseField(const char* first, const char* last, T& value) {
     return true;
 }
 
+// The constant offsets that the catalogue gives with a grid (its init values: the translations
+// of a legacy GR3D grid's TSG0 line) add to the offsets of the grid's header, value by value.
+void AddCatalogueOffsets(Transformation& t) {
+    const std::size_t count = std::min(t.TRANSLATION.size(), t.initValues.size());
+    for (std::size_t i = 0; i < count; ++i) t.TRANSLATION[i] += t.initValues[i];
+}
+
 }  // namespace
 
 int HostEncoding() { return HostIsLittleEndian() ? ENC_LITTLE_ENDIAN : ENC_BIG_ENDIAN; }
@@ -416,6 +423,7 @@ int Transformation::LoadGridFile(int loadingType, bool fromNativeCopy) {
     if (cacheStream.is_open()) cacheStream.close();
     cacheStream.clear();
     ClearValues();
+    turnColumns = -1;
 
     LoadingType = loadingType;
     InitGridType(GridType);
@@ -531,6 +539,9 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
         }
     }
     ValidateGridShape();
+    // The catalogue's offsets join the header's; an ascii grid to be read on demand gets them
+    // when its native binary copy is loaded, so that the copy keeps the header's own.
+    if (Encoding != ENC_ASCII || loadingType != LOAD_BINARY) AddCatalogueOffsets(*this);
 
     if (loadingType == LOAD_HEADER) {
         gridStream.close();

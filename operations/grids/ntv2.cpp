@@ -12,8 +12,9 @@
 // turns the pair round (EAST_TO_WEST). Each node holds four values in arc seconds: the latitude
 // shift, the longitude shift (positive west) and their accuracies; the nodes run from the
 // south-east corner westwards, lines from south to north (SE2W2N). The binary nodes start at
-// byte 352 as float32. SYSTEM_F and SYSTEM_T name the source and target frames (padding blanks
-// dropped); MINOR_F and MINOR_T give the squared eccentricities 1 - (b / a)^2.
+// byte 352 as float32. SYSTEM_F and SYSTEM_T (or DATUM_F and DATUM_T) name the source and target
+// frames (padding blanks dropped); MINOR_F and MINOR_T give the squared eccentricities 1 - (b /
+// a)^2.
 #include <algorithm>
 #include <sstream>
 
@@ -35,6 +36,9 @@ const char* const KeyGsType = "GS_TYPE ";
 const char* const KeyVersion = "VERSION ";
 const char* const KeySystemF = "SYSTEM_F";
 const char* const KeySystemT = "SYSTEM_T";
+// Published files also name the systems DATUM_F and DATUM_T (Swiss CHENYX06a, for one).
+const char* const KeyDatumF = "DATUM_F ";
+const char* const KeyDatumT = "DATUM_T ";
 const char* const KeyMajorF = "MAJOR_F ";
 const char* const KeyMinorF = "MINOR_F ";
 const char* const KeyMajorT = "MAJOR_T ";
@@ -146,9 +150,9 @@ void Transformation::ReadHeaderGSB() {
             SetSecondsUnits(*this);
         } else if (key == KeyVersion) {
             ReadChars(KeyBytes);
-        } else if (key == KeySystemF) {
+        } else if (key == KeySystemF || key == KeyDatumF) {
             sourceFrameId = TrimmedRight(ReadChars(KeyBytes));
-        } else if (key == KeySystemT) {
+        } else if (key == KeySystemT || key == KeyDatumT) {
             targetFrameId = TrimmedRight(ReadChars(KeyBytes));
         } else if (key == KeyMajorF) {
             MAJOR_F = (this->*readDouble)();
@@ -252,9 +256,9 @@ void Transformation::ReadHeaderGSA() {
             SetSecondsUnits(*this);
         } else if (key == KeyVersion) {
             // not used
-        } else if (key == KeySystemF) {
+        } else if (key == KeySystemF || key == KeyDatumF) {
             sourceFrameId = firstWord();
-        } else if (key == KeySystemT) {
+        } else if (key == KeySystemT || key == KeyDatumT) {
             targetFrameId = firstWord();
         } else if (key == KeyMajorF) {
             number(MAJOR_F);

@@ -405,6 +405,36 @@ TEST(GridFormats, GtxSidecarChoosesTheValueType) {
     }
 }
 
+// The overview names the source and target systems SYSTEM_F and SYSTEM_T or, as some published
+// files do, DATUM_F and DATUM_T; either gives the frames, and the shifts read the same.
+TEST(GridFormats, Ntv2SystemsNamedEitherWay) {
+    struct Case {
+        std::string grid;  // a fixture, or a published grid
+        std::string source, target;
+    };
+    const std::vector<Case> cases = {{"shifts.gsb", "FROMSYS", "TOSYS"},
+                                     {"shifts.gsa", "FROMSYS", "TOSYS"},
+                                     {"shifts_datum.gsb", "FROMSYS", "TOSYS"},
+                                     {"shifts_datum.gsa", "FROMSYS", "TOSYS"},
+                                     {"/usr/share/proj/CHENYX06a.gsb", "CH1903", "CH1903+"}};
+    ScratchDir dir("systems");
+    for (const Case& c : cases) {
+        const bool published = c.grid[0] == '/';
+        if (published && !fs::exists(c.grid)) continue;  // proj-data not installed
+        for (int mode : {LOAD_HEADER, LOAD_ARRAY, LOAD_BINARY}) {
+            SCOPED_TRACE(c.grid + " mode " + std::to_string(mode));
+            Transformation t = GridOf(published ? c.grid : dir.Fixture(c.grid));
+            ASSERT_TRUE(Loads(t, mode));
+            EXPECT_EQ(t.sourceFrameId, c.source);
+            EXPECT_EQ(t.targetFrameId, c.target);
+            if (published || mode == LOAD_HEADER) continue;  // the values: PROJ's table
+            const std::vector<double> values = ValuesAt(t, 6.3, 45.7);
+            EXPECT_NEAR(values[0], LatShift(6.3, 45.7), 1e-5);
+            EXPECT_NEAR(values[1], LonShift(6.3, 45.7), 1e-5);
+        }
+    }
+}
+
 // ---- refusals with their messages --------------------------------------------------------------
 
 namespace {
@@ -437,6 +467,9 @@ TEST(GridFormats, FormatRulesRefuseWithTheirTexts) {
     renamedKey.replace(16 * 4, 8, "VERSIOM ");
     std::string firstKey = fixture;
     firstKey.replace(0, 8, "NUM_ORAC");
+    // DATUM_F and DATUM_T stand for SYSTEM_F and SYSTEM_T; other names stay unknown.
+    std::string datumKey = fixture;
+    datumKey.replace(16 * 5, 8, "DATUM_X ");
     const std::vector<Refusal> refusals = {
         {"one_column.grd", "DSAA 1 3 5 5 45 46 0 1\n1\n2\n3\n",
          LoadGridPrefix + GridColumnsLines + "1 x 3" + MessageFragment[FRAG_INVALID]},
@@ -455,6 +488,10 @@ TEST(GridFormats, FormatRulesRefuseWithTheirTexts) {
         {"key.gsb", renamedKey,
          Ntv2FirstDataElementPrefix + "VERSIOM " + MessageFragment[FRAG_UNFORESEEN]},
         {"first.gsb", firstKey, Ntv2OverviewTag + PointReadStatus[READ_TAG_NOT_FOUND]},
+        {"datum.gsb", datumKey,
+         Ntv2FirstDataElementPrefix + "DATUM_X " + MessageFragment[FRAG_UNFORESEEN]},
+        {"datum.gsa", "NUM_OREC 11\nDATUM_S  FROMSYS\n",
+         "DATUM_S " + MessageFragment[FRAG_UNFORESEEN] + GridWordInFile},
         {"first.gsa", "NUM_ORAC 11\n", Ntv2OverviewTag + PointReadStatus[READ_TAG_NOT_FOUND]},
         {"key.gsa", "NUM_OREC 11\nNUM_SREC 11\nNUM_FILX 1\n",
          "NUM_FILX" + MessageFragment[FRAG_UNFORESEEN] + GridWordInFile},
@@ -579,7 +616,8 @@ TEST(GridFormats, DamagedFilesOfEveryFormatAreRefusedNamingTheFile) {
 namespace {
 
 struct ProjRow {
-    std::string grid;  // the path of the grid
+    std::string grid;     // the path of a published grid
+    std::string fixture;  // or the name of a fixture, loaded from a scratch copy
     double lon, lat, outLon, outLat, outZ;
     std::string command;
 };
@@ -600,7 +638,8 @@ std::vector<ProjRow> ProjRows() {
         if (grid.rfind("proj:", 0) == 0) {
             row.grid = "/usr/share/proj/" + grid.substr(5);
         } else {
-            row.grid = ScratchDir::FixturePath(grid.substr(grid.find(':') + 1));
+            row.fixture = grid.substr(grid.find(':') + 1);
+            row.grid = ScratchDir::FixturePath(row.fixture);
         }
         rows.push_back(row);
     }
@@ -610,17 +649,19 @@ std::vector<ProjRow> ProjRows() {
 }  // namespace
 
 // The NTv2 shifts agree with PROJ's hgridshift to 1e-5 arc second, the GTX heights with its
-// vgridshift to 1 mm, in ARRAY and BINARY mode.
+// vgridshift to 1 mm, in ARRAY and BINARY mode; global grids also across the antimeridian.
 TEST(GridFormats, PublishedGridsAgreeWithProj) {
     const std::vector<ProjRow> rows = ProjRows();
     ASSERT_FALSE(rows.empty());
+    ScratchDir dir("proj");
     int compared = 0;
     for (const ProjRow& row : rows) {
         if (!fs::exists(row.grid)) continue;
         SCOPED_TRACE(row.command);
         const bool ntv2 = fs::path(row.grid).extension() == ".gsb";
         for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
-            Transformation t = GridOf(row.grid);
+            // A fixture is read from a copy, so that its native binary copy stays out of the tree.
+            Transformation t = GridOf(row.fixture.empty() ? row.grid : dir.Fixture(row.fixture));
             ASSERT_TRUE(Loads(t, mode));
             const std::vector<double> values = ValuesAt(t, row.lon, row.lat);
             if (ntv2) {
@@ -634,4 +675,65 @@ TEST(GridFormats, PublishedGridsAgreeWithProj) {
         ++compared;
     }
     if (compared == 0) GTEST_SKIP() << "the grids of proj-data are not installed";
+}
+
+// The nodes of the global fixtures (tests/make_grid_format_fixtures.py): column c from 180 W and
+// line r from 60 S, 30 degrees apart.
+double WorldNode(int col, int row) { return 10 + 0.5 * ((5 * col) % 12) - 0.25 * row; }
+
+// A grid whose columns span the circle covers every longitude of its lines and brings a
+// longitude into its turn before its column is found; a grid that does not keeps its edges (the
+// band one cell wide beyond them repeats the edge column) and covers only its bounds. The values
+// are those of the nodes at latitude 15 N (halfway between lines 2 and 3).
+TEST(GridFormats, GlobalGridsWrapAndOthersKeepTheirEdges) {
+    auto at15 = [](int col) { return (WorldNode(col, 2) + WorldNode(col, 3)) / 2; };
+    const double lastEdge = (40 - 2 + 40 - 3) / 2.0;  // the last column of world_edge.gtx
+    struct Case {
+        const char* fixture;
+        double lon;
+        bool covered;
+        double value;  // NaN: out of grid
+    };
+    const double outside = std::nan("");
+    const std::vector<Case> cases = {
+        // 190 E is 170 W: a third of the way from column 0 to column 1.
+        {"world.gtx", 190.0, true, at15(0) + (at15(1) - at15(0)) / 3},
+        {"world.gtx", -190.0, true, at15(11) + (at15(0) - at15(11)) * 2 / 3},
+        {"world.gtx", 180.0, true, at15(0)},
+        {"world.gtx", 359.9, true, at15(5) + (at15(6) - at15(5)) * (179.9 / 30 - 5)},
+        {"world.gtx", -540.0, true, at15(0)},
+        {"world_repeat.gta", 190.0, true, at15(0) + (at15(1) - at15(0)) / 3},
+        {"world_repeat.gta", -185.0, true, at15(11) + (at15(0) - at15(11)) * 5 / 6},
+        {"world_repeat.gta", 180.0, true, at15(0)},
+        // The last column of world_edge.gtx is not the first: the grid has edges.
+        {"world_edge.gtx", 180.0, true, lastEdge},
+        {"world_edge.gtx", -180.0, true, at15(0)},
+        {"world_edge.gtx", 179.0, true, at15(11) + (lastEdge - at15(11)) * 29 / 30},
+        {"world_edge.gtx", 190.0, false, lastEdge},
+        {"world_edge.gtx", -190.0, false, at15(0)},
+        {"world_edge.gtx", 215.0, false, outside},
+    };
+    ScratchDir dir("wrap");
+    for (const Case& c : cases) {
+        for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+            SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.lon) +
+                         (mode == LOAD_ARRAY ? " ARRAY" : " BINARY"));
+            std::vector<Transformation> grids(1, GridOf(dir.Fixture(c.fixture)));
+            Transformation& t = grids.front();
+            ASSERT_TRUE(Loads(t, mode));
+            const double lon = c.lon * DegToRad;
+            const double lat = 15 * DegToRad;
+            EXPECT_EQ(SelectSmallestCoveringGrid(lon, lat, grids) != grids.end(), c.covered);
+            double values[16] = {};
+            int code = 0;
+            if (std::isnan(c.value)) {
+                EXPECT_TRUE(
+                    Contains(ThrownText([&] { t.Interpolate(RADIANS, lon, lat, values, &code); }),
+                             "out of grid"));
+                continue;
+            }
+            ASSERT_EQ(t.Interpolate(RADIANS, lon, lat, values, &code), 0);
+            EXPECT_NEAR(values[0], c.value, 1e-9);
+        }
+    }
 }

@@ -452,6 +452,55 @@ TEST(GridLoading, RepeatedLoadsOfOneObject) {
     }
 }
 
+// The constant translations that the catalogue gives with a grid (the init values of a legacy
+// GR3D grid with its TSG0 line) add to every interpolated value, in each loading mode, also when
+// a native binary copy is built or reused (the copy keeps the header's own offsets) and in copies
+// of the transformation. operate/translations.tac holds the linear translations below.
+TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
+    auto gridAlone = [](double lon, double lat, double t[3]) {
+        t[0] = -168.0 + 0.5 * lon;
+        t[1] = -60.0 + 0.25 * (lat - 41.0);
+        t[2] = 320.0 - 0.2 * lon + 0.1 * (lat - 41.0);
+    };
+    const double given[3] = {1.5, -2.5, 3.5};
+    ScratchDirectory dir("grids", "translations", fs::path(ORVEX_TEST_DATA_DIR) / "operate");
+    const std::string path = dir.Fixture("translations.tac");
+    struct Case {
+        std::vector<int> loads;  // one after the other on the same object
+        bool withTranslations;
+    };
+    const std::vector<Case> cases = {
+        {{LOAD_ARRAY}, false},
+        {{LOAD_ARRAY}, true},
+        {{LOAD_BINARY}, true},              // builds the native binary copy
+        {{LOAD_BINARY}, true},              // reuses it
+        {{LOAD_BINARY}, false},             // the copy holds the header's offsets only
+        {{LOAD_HEADER, LOAD_ARRAY}, true},  // the catalogue's header load, then the run's
+        {{LOAD_HEADER, LOAD_BINARY, LOAD_BINARY}, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        Transformation t = GridOf(path, "Orvex ascii");
+        t.SetValuesNumber("3");
+        if (cases[i].withTranslations) t.SetInitValues("1.5,-2.5,3.5");
+        for (int mode : cases[i].loads) ASSERT_EQ(t.LoadGrid(mode), 0) << mode;
+        Transformation copy = t;
+        for (Transformation* g : {&t, &copy}) {
+            for (const auto& [lon, lat] : {std::pair{2.25, 47.5}, {-4.8, 41.1}, {9.0, 51.75}}) {
+                double values[3];
+                int code = 0;
+                ASSERT_EQ(g->Interpolate(DEGREES, lon, lat, values, &code), 0);
+                double expected[3];
+                gridAlone(lon, lat, expected);
+                for (int k = 0; k < 3; ++k) {
+                    if (cases[i].withTranslations) expected[k] += given[k];
+                    EXPECT_NEAR(values[k], expected[k], 1e-9) << lon << " " << lat << " " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(GridLoading, CopiesOpenTheirOwnFile) {
     ScratchDir dir("copies");
     Transformation original = GridOf(dir.Fixture("shifts.tac"));

@@ -566,11 +566,12 @@ TEST(Interpolate, ChoosesByInterpolationType) {
     EXPECT_EQ(Thrown([&] { t.Interpolate(RADIANS, Lon(-1.5), Lat(v), values, &code); }),
               "Transformation::Interpolate: out of grid memory.tac");
 
-    // The spline adds no translation.
+    // The spline adds the translation as well.
     t.InterpolationType = INTERP_SPLINE;
     t.InterpolationOrder = 4;
     ASSERT_EQ(t.Interpolate(RADIANS, Lon(u), Lat(v), values, &code), 0);
-    EXPECT_NEAR(values[0], WindowSpline(Cubic, 0, 4, 1, 1, u, v), 1e-9);
+    EXPECT_NEAR(values[0], WindowSpline(Cubic, 0, 4, 1, 1, u, v) + 1.0, 1e-9);
+    EXPECT_NEAR(values[1], WindowSpline(Cubic, 1, 4, 1, 1, u, v) + 2.0, 1e-9);
 
     // No interpolation type: the point fails, its values untouched.
     t.InterpolationType = INTERP_UNDEFINED;
@@ -772,6 +773,94 @@ TEST(SelectSmallestCoveringGrid, TakesTheCoveringGridOfSmallestAreaAndTheEarlier
         const int index = selected == grids.end() ? -1 : static_cast<int>(selected - grids.begin());
         EXPECT_EQ(index, cases[i].expected) << "case " << i;
     }
+}
+
+// A grid held in memory whose columns, 30 degrees apart, span the circle from `firstColumn`
+// x 30 degrees east of 180 W: node (c, r) holds CircleNode((c + firstColumn) mod 12, r). With 13
+// columns the last one repeats the first, unless `lastDiffers`.
+double CircleNode(int col, int row) {
+    return 10.0 + 0.5 * ((5 * col) % 12) - 0.25 * row + 0.1 * row * row;
+}
+Transformation CircleGrid(int nCol, int firstColumn, bool lastDiffers = false) {
+    const double pi = 3.141592653589793;
+    Transformation t = MemoryGrid(LAYOUT_SW2E2N, nCol, 6, 1, [&](double c, double r, int) {
+        if (lastDiffers && c == nCol - 1) return 40.0 - r;
+        return CircleNode((static_cast<int>(c) + firstColumn) % 12, static_cast<int>(r));
+    });
+    t.WE_inc = pi / 6.0;
+    t.SN_inc = 0.25;
+    t.WestBound = -pi + firstColumn * t.WE_inc;
+    t.EastBound = t.WestBound + (nCol - 1) * t.WE_inc;
+    t.SouthBound = -0.625;
+    t.NorthBound = t.SouthBound + 5 * t.SN_inc;
+    return t;
+}
+
+// Bilinear and spline values next to the antimeridian and beyond a turn are those of a grid whose
+// seam lies elsewhere (its first column at 0 degrees), where the points are far from any edge:
+// the interpolation runs across the last column into the first. A grid whose last column does
+// not repeat its first keeps its edges.
+TEST(Interpolate, GridSpanningTheCircleWrapsAcrossItsSeam) {
+    const double degree = 0.017453292519943295;
+    const double lat = -0.2;
+    for (int type : {INTERP_BILINEAR, INTERP_SPLINE}) {
+        Transformation reference = CircleGrid(12, 6);
+        Transformation turn = CircleGrid(12, 0);
+        Transformation repeated = CircleGrid(13, 0);
+        for (Transformation* t : {&reference, &turn, &repeated}) {
+            t->InterpolationType = type;
+            t->InterpolationOrder = 4;
+        }
+        for (double lonDegrees :
+             {179.8, 179.99, 180.0, -180.0, -179.9, 165.0, 190.0, -190.0, 540.5, -365.0, 359.9}) {
+            SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(lonDegrees));
+            const double lon = lonDegrees * degree;
+            double expected[1];
+            double value[1];
+            int code = 0;
+            ASSERT_EQ(reference.Interpolate(RADIANS, lon, lat, expected, &code), 0);
+            for (Transformation* t : {&turn, &repeated}) {
+                ASSERT_EQ(t->Interpolate(RADIANS, lon, lat, value, &code), 0);
+                EXPECT_NEAR(value[0], expected[0], 1e-9);
+            }
+        }
+        // Across the seam a bilinear value lies between the last column's and the first's.
+        if (type == INTERP_BILINEAR) {
+            double value[1];
+            int code = 0;
+            const double v = (lat - turn.SouthBound) / turn.SN_inc;  // 1.7 lines
+            auto column = [&](int c) {
+                return (1 - (v - 1)) * CircleNode(c, 1) + (v - 1) * CircleNode(c, 2);
+            };
+            ASSERT_EQ(turn.Interpolate(RADIANS, 170.0 * degree, lat, value, &code), 0);
+            EXPECT_NEAR(value[0], column(11) + (column(0) - column(11)) * 2.0 / 3.0, 1e-9);
+        }
+        // A longitude that is not a number is out of the grid, never a value.
+        double value[1];
+        int code = 0;
+        EXPECT_NE(Thrown([&] {
+                      turn.Interpolate(RADIANS, std::nan(""), lat, value, &code);
+                  }).find("out of grid"),
+                  std::string::npos);
+    }
+
+    // The grids spanning the circle cover every longitude of their lines; one whose last column
+    // differs from its first covers its bounds only, and a spline there meets its east edge.
+    std::vector<Transformation> grids = {CircleGrid(12, 0)};
+    EXPECT_NE(SelectSmallestCoveringGrid(3.2, lat, grids), grids.end());
+    EXPECT_EQ(SelectSmallestCoveringGrid(std::nan(""), lat, grids), grids.end());
+    EXPECT_EQ(SelectSmallestCoveringGrid(3.2, 1.0, grids), grids.end());
+    grids = {CircleGrid(13, 0, true)};
+    EXPECT_EQ(SelectSmallestCoveringGrid(3.2, lat, grids), grids.end());
+    EXPECT_NE(SelectSmallestCoveringGrid(3.1, lat, grids), grids.end());
+    Transformation edged = CircleGrid(13, 0, true);
+    edged.InterpolationType = INTERP_SPLINE;
+    edged.InterpolationOrder = 4;
+    double value[1];
+    int code = 0;
+    EXPECT_NE(
+        Thrown([&] { edged.Interpolate(RADIANS, 3.8, lat, value, &code); }).find("out of grid"),
+        std::string::npos);
 }
 
 TEST(GetNodeFrameId, FrameOfTheNodesByNodeFrameInfo) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,12 +92,76 @@ TEST_F(OperateTest, PerPointFailuresReturnTheirStatus) {
          1800520.305, 0.0, OP_OUTSIDE_SOURCE_CRS},
         {"no geodetic transformation covers the point", "RGF93G", "LPH", "NTFG", "LPH",
          POINT_KIND_LPH, -8.0, 45.0, 0.0, OP_NO_GEODETIC_TRANSFO_FOR_POINT},
+        {"a height beyond the vertical domain", "NTFG", "LPH", "RGF93G", "LPH", POINT_KIND_LPH,
+         2.35, 48.85, 2e12, OP_OUTSIDE_CRS_TYPE_DOMAIN},
+        {"a depth beyond it", "RGF93G", "LPH", "LAMB93", "ENH", POINT_KIND_LPH, 2.35, 48.85,
+         -1.5e300, OP_OUTSIDE_CRS_TYPE_DOMAIN},
+        {"a height at its limit", "RGF93G", "LPH", "LAMB93", "ENH", POINT_KIND_LPH, 2.35, 48.85,
+         -1e12, OP_SUCCESS},
     };
     for (const Row& row : rows) {
         CatOperation operation =
             Setup(RunOptions(row.source, row.sourceFormat, row.target, row.targetFormat));
         PointRecord point = InputPoint(row.kind, row.a, row.b, row.c);
         EXPECT_EQ(operation.Operate(point), row.status) << row.what;
+    }
+}
+
+// Every value held in memory of the grid := `value`.
+void FillGrid(Transformation& grid, double value) {
+    for (auto& v : grid.shortValues) v = static_cast<std::int16_t>(value);
+    for (auto& v : grid.intValues) v = static_cast<std::int32_t>(value);
+    for (auto& v : grid.floatValues) v = static_cast<float>(value);
+    for (auto& v : grid.doubleValues) v = value;
+}
+
+// A NaN or infinite grid node or constant fails the point: its result is never made of NaN or
+// infinite numbers printed as a success.
+TEST_F(OperateTest, ResultsThatAreNotFiniteNumbersFailThePoint) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    OptionsRecord toHeight = RunOptions("RGF93G", "LPH", "RGF93G", "LPV");
+    toHeight.target.verticalCRSid = "SYNTHH";
+    OptionsRecord between = RunOptions("RGF93G", "LPV", "RGF93G", "LPV");
+    between.source.verticalCRSid = "SYNTHH";
+    between.target.verticalCRSid = "TESTH";
+    struct Row {
+        const char* what;
+        OptionsRecord options;
+        std::function<void(CatOperation&)> spoil;
+        int status;
+    };
+    const std::vector<Row> rows = {
+        {"NaN height nodes", toHeight,
+         [&](CatOperation& op) { FillGrid(op.sourceHeightTransfos.at(0), nan); },
+         OP_RESULT_NOT_FINITE},
+        {"infinite height nodes", toHeight,
+         [&](CatOperation& op) { FillGrid(op.sourceHeightTransfos.at(0), -inf); },
+         OP_RESULT_NOT_FINITE},
+        {"an infinite translation", RunOptions("NTFG", "LPH", "RGF93G", "LPH"),
+         [&](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(0) = inf; },
+         OP_RESULT_NOT_FINITE},
+        {"a NaN translation to a geocentric CRS", RunOptions("NTFG", "LPH", "RGF93GEO", "XYZ"),
+         [&](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(2) = nan; },
+         OP_RESULT_NOT_FINITE},
+        {"an infinite translation to a projected CRS", RunOptions("NTFG", "LPH", "LAMB93", "ENH"),
+         [&](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(1) = inf; },
+         OP_RESULT_NOT_FINITE},
+        {"an infinite offset between vertical frames", between,
+         [&](CatOperation& op) { op.verticalTransfos.at(0).initValues.at(0) = inf; },
+         OP_RESULT_NOT_FINITE},
+        // Translations found by a fixed-point iteration, and read at the point.
+        {"NaN translation nodes", RunOptions("NTFBG", "LPH", "RGF93G", "LPH"),
+         [&](CatOperation& op) { FillGrid(op.geodeticTransfos.at(0), nan); }, OP_RESULT_NOT_FINITE},
+        {"infinite translation nodes", RunOptions("RGF93G", "LPH", "NTFBG", "LPH"),
+         [&](CatOperation& op) { FillGrid(op.geodeticTransfos.at(0), inf); }, OP_RESULT_NOT_FINITE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CatOperation operation = Setup(row.options);
+        ASSERT_NO_THROW(row.spoil(operation));
+        PointRecord point = InputPoint(POINT_KIND_LPH, 2.35, 48.85, 100.0, 57.25);
+        EXPECT_EQ(operation.Operate(point), row.status);
     }
 }
 
@@ -253,6 +320,33 @@ TEST_F(OperateTest, FollowUpTextsHoldTheValuesOfTheLastPoint) {
         GridTranslations(point.L, point.P, expected);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(t[i], expected[i], 1e-3) << lon;
         EXPECT_EQ(used.find(" ( ", 13), std::string::npos) << "one point's values only";
+    }
+}
+
+// Translations given with a grid in the catalogue move every point by those three values on top
+// of the grid's own shifts (the grid is read a few metres further on, where its shifts differ by
+// far less than a millimetre).
+TEST_F(OperateTest, TranslationsGivenWithAGridAreApplied) {
+    GeodeticSet withTranslations = *set_;
+    int found = 0;
+    for (Transformation& t : withTranslations.geodeticTransformations) {
+        if (t.id != "NTFB_RGF93") continue;
+        t.SetInitValues("1.5,-2.5,3.5");
+        ++found;
+    }
+    ASSERT_EQ(found, 1);
+    const OptionsRecord options = RunOptions("NTFBG", "LPH", "RGF93GEO", "XYZ");
+    CatOperation alone = Setup(options);
+    CatOperation translated;
+    ASSERT_EQ(translated.Init(options, &withTranslations), 0);
+    for (const auto& [lon, lat] : {std::pair{1.25, 47.5}, {4.75, 46.1}, {-1.5, 48.9}}) {
+        PointRecord a = InputPoint(POINT_KIND_LPH, lon, lat, 80.0);
+        PointRecord b = a;
+        ASSERT_EQ(alone.Operate(a), 0);
+        ASSERT_EQ(translated.Operate(b), 0);
+        EXPECT_NEAR(b.X - a.X, 1.5, 1e-4) << lon;
+        EXPECT_NEAR(b.Y - a.Y, -2.5, 1e-4) << lon;
+        EXPECT_NEAR(b.Z - a.Z, 3.5, 1e-4) << lon;
     }
 }
 

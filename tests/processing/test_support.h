@@ -6,14 +6,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -150,6 +153,46 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
 }
 
 // Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
+// and stderr.txt, in `workingDirectory` (this process's own when empty). With `timeoutSeconds`
+// above 0 a run that has not ended by then is killed and fails the test (status -1). Without a
+// built orvexCmd nothing runs and the status is -1.
+inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
+                              const fs::path& workingDirectory = {}, int timeoutSeconds = 0) {
+    CommandRun run;
+#ifdef ORVEX_CMD_PATH
+    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start " << ORVEX_CMD_PATH;
+        return run;
+    }
+    int wstatus = 0;
+    if (timeoutSeconds > 0) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &wstatus, 0);
+                ADD_FAILURE() << "orvexCmd did not end within " << timeoutSeconds << " s";
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } else {
+        waitpid(pid, &wstatus, 0);
+    }
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = ReadFile(dir / "stdout.txt");
+    run.err = ReadFile(dir / "stderr.txt");
+#else
+    (void)dir;
+    (void)arguments;
+    (void)workingDirectory;
+    return -1;
+#endif
+}
+
+// Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
 // and stderr.txt, in `workingDirectory` (this process's own when empty). Without a built
 // orvexCmd nothing runs and the status is -1.
 inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
@@ -162,7 +205,21 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
         return run;
     }
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    if (timeoutSeconds > 0) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &wstatus, 0);
+                ADD_FAILURE() << "orvexCmd did not end within " << timeoutSeconds << " s";
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } else {
+        waitpid(pid, &wstatus, 0);
+    }
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     run.out = ReadFile(dir / "stdout.txt");
     run.err = ReadFile(dir / "stderr.txt");
@@ -170,6 +227,7 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
     (void)dir;
     (void)arguments;
     (void)workingDirectory;
+    (void)timeoutSeconds;
 #endif
     return run;
 }
@@ -189,9 +247,9 @@ class ProgramTest : public testing::Test {
     }
 
     // Runs orvexCmd with the arguments; see RunOrvexCmd.
-    CommandRun Run(const std::vector<std::string>& arguments,
-                   const fs::path& workingDirectory = {}) const {
-        return RunOrvexCmd(dir_, arguments, workingDirectory);
+    CommandRun Run(const std::vector<std::string>& arguments, const fs::path& workingDirectory = {},
+                   int timeoutSeconds = 0) const {
+        return RunOrvexCmd(dir_, arguments, workingDirectory, timeoutSeconds);
     }
 
     fs::path dir_;
