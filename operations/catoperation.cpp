@@ -144,9 +144,9 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set) {
         return errorCode;
     }
     messageBearer = set->messageBearer;
-    // Without a front end the grid loaders write their progress on standard output; a quiet or
-    // JSON run keeps standard output for its result alone.
-    if (messageBearer == nullptr && (options.quiet != 0 || IsJsonOutput(options.outputFormat))) {
+    // Without a front end the grid loaders write their notices and progress on standard error;
+    // only the console program's runs that a person reads (not quiet, not JSON) want them.
+    if (messageBearer == nullptr && !WantsConsoleProgress(options)) {
         messageBearer = &SilentMessageBearer();
     }
     description = OptionsToJson(&options);

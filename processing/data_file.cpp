@@ -118,29 +118,22 @@ void OpenTarget(std::ofstream& stream, bool ours, const OptionsRecord& options,
     if (ours && !wasOpen) guard->Opened(&stream, options.target.pathname);
 }
 
-// The progress of a run: every 1000 counted points to the catalogue's message bearer, or to
-// standard output after a carriage return when there is none and the run's output is read by a
-// person (not quiet, not JSON).
+// The progress of a run: every 1000 counted points to the catalogue's message bearer, or, when
+// there is none, on a line of its own to standard error for a console run that a person reads
+// (`WantsConsoleProgress`), so that standard output holds the results alone.
 class Progress {
   public:
     Progress(const GeodeticSet* set, const OptionsRecord& options)
         : bearer_(set != nullptr ? set->messageBearer : nullptr),
-          console_(bearer_ == nullptr && options.quiet == 0 &&
-                   !IsJsonOutput(options.outputFormat)) {}
+          console_(bearer_ == nullptr && WantsConsoleProgress(options)) {}
 
     void Count(unsigned long count) {
         if (count == 0 || count % ProgressInterval != 0) return;
         if (bearer_ != nullptr) {
             bearer_->DisplayMessage(std::to_string(count));
         } else if (console_) {
-            std::cout << '\r' << std::to_string(count) << std::flush;
+            std::cerr << count << std::endl;
         }
-    }
-
-    // Overwrites the last count on standard output with blanks.
-    void Erase(unsigned long count) {
-        if (!console_) return;
-        std::cout << '\r' << std::string(std::to_string(count).size(), ' ') << '\r' << std::flush;
     }
 
   private:
@@ -450,10 +443,8 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         followUpGuard.Finished();
 
         logCompletion(CurrentRunLog(), options, start, count);
-        progress->Erase(count);
         return ResultText(options, written, count);
     } catch (const std::string& text) {
-        if (progress) progress->Erase(count);
         CurrentRunLog().WriteError(text);
         throw;
     }
@@ -511,10 +502,8 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         targetGuard.Finished();
 
         logCompletion(CurrentRunLog(), options, start, count);
-        progress->Erase(count);
         return ResultText(options, written, count);
     } catch (const std::string& text) {
-        if (progress) progress->Erase(count);
         CurrentRunLog().WriteError(text);
         throw;
     }
