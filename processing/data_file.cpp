@@ -211,19 +211,6 @@ class ErrorLines {
     bool hasId_;
 };
 
-// The options as the operation and the writers of a run see them: a KML or GPX side carries an
-// id, a longitude and a latitude in degrees and a height, whatever its format text says.
-OptionsRecord WithXmlSidesFitted(const OptionsRecord& options) {
-    OptionsRecord fitted = options;
-    for (EndpointOptions* side : {&fitted.source, &fitted.target}) {
-        if (side->dataFileKind == KIND_KML || side->dataFileKind == KIND_GPX) {
-            side->formatId = CoordinateFormat[FMT_ILPH];
-            side->angularUnit = MeasureUnit[DEGREES];
-        }
-    }
-    return fitted;
-}
-
 // "Points processed with success: N/M" in the message form of the JSON wrapper.
 std::string ResultText(const OptionsRecord& options, unsigned long written, unsigned long count) {
     const std::string text = OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) +
@@ -328,7 +315,7 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         }
 
         const std::time_t start = std::time(nullptr);
-        const OptionsRecord run = WithXmlSidesFitted(options);
+        const OptionsRecord run = XmlSidesFitted(options);
         PointRecord point = run.point;
         SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
 
@@ -459,7 +446,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         CheckPointRunKinds(&options);
         RefuseTargetOverSource(options);
         const std::time_t start = std::time(nullptr);
-        const OptionsRecord run = WithXmlSidesFitted(options);
+        const OptionsRecord run = XmlSidesFitted(options);
         PointRecord point = run.point;
         SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
 
