@@ -110,7 +110,7 @@ void BM_WriteKmlPlacemark(benchmark::State& state) {
             point.L = 2.2945 + i * 1e-7;
             point.P = 48.8584 + i * 1e-7;
             point.H = 35.5;
-            WriteKmlPlacemark(out, &point);
+            WriteKmlPlacemark(out, &point, point.H);
         }
         benchmark::DoNotOptimize(out.tellp());
     }

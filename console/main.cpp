@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     try {
         ResetOptions(&options);
         ParseCommandLine(&options, argc, argv, &index);
+        options.progressOnStandardError = true;
         SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
                          &options.point.display);
         log.emplace(options.logPathname);

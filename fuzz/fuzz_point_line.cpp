@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::ostringstream kml;
         kml << "<kml>";
-        WriteKmlPlacemark(kml, &point);
+        WriteKmlPlacemark(kml, &point, point.H);
         kml << "</kml>";
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         Check(document.Parse(kml.str().c_str()) == tinyxml2::XML_SUCCESS);

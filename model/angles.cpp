@@ -185,6 +185,40 @@ bool MatchesAngleForm(std::string_view text, char form, CharClass hem) {
     return MatchesForm(text, elements, n);
 }
 
+CharClass HemisphereClass(std::string_view kind) {
+    return kind.find("longitude") != std::string_view::npos  ? kHemLon
+           : kind.find("latitude") != std::string_view::npos ? kHemLat
+                                                             : kNone;
+}
+
+// Takes the hemisphere groups off both ends of an angle text of an accepted form, leaving in
+// `body` the angle itself, and reads its sense. The sign belongs to the whole angle, so that
+// "-0 34 00" is as far west as "0 34 00 W". Refused (false): a sign after the angle, more than
+// one sign, or marks of both senses ("-45 N", "N 45 S").
+bool SplitHemisphereMarks(CharClass hem, std::string_view* body, bool* negative) {
+    const std::string_view text = *body;
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && InClass(hem, static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && InClass(hem, static_cast<unsigned char>(text[end - 1]))) --end;
+    const std::string_view before = text.substr(0, begin);
+    const std::string_view after = text.substr(end);
+    if (after.find_first_of("+-") != std::string_view::npos) return false;
+    const std::size_t minus = std::count(before.begin(), before.end(), '-');
+    const std::size_t plus = std::count(before.begin(), before.end(), '+');
+    if (minus + plus > 1) return false;
+    const auto has = [&](const char* letters) {
+        return before.find_first_of(letters) != std::string_view::npos ||
+               after.find_first_of(letters) != std::string_view::npos;
+    };
+    const bool southOrWest = minus > 0 || has("SsWw");
+    const bool northOrEast = plus > 0 || has("NnEe");
+    if (southOrWest && northOrEast) return false;
+    *negative = southOrWest;
+    *body = text.substr(begin, end - begin);
+    return true;
+}
+
 // Characters between the number parts of an angle text.
 bool IsPartSeparator(unsigned char c) {
     return c == 0xC2 || c == 0xB0 || c == '\'' || c == '"' || c == ' ' || (c >= 'A' && c <= 'Z') ||
@@ -446,9 +480,7 @@ void SplitDMS(double packed, DMSParts& parts, int precision) {
 
 bool IsAngleText(std::string_view text, std::string_view kind) {
     const bool isDMS = kind.find("DMS") != std::string_view::npos;
-    const CharClass hem = kind.find("longitude") != std::string_view::npos  ? kHemLon
-                          : kind.find("latitude") != std::string_view::npos ? kHemLat
-                                                                            : kNone;
+    const CharClass hem = HemisphereClass(kind);
     return isDMS ? (MatchesAngleForm(text, 'A', hem) || MatchesAngleForm(text, 'B', hem) ||
                     MatchesAngleForm(text, 'D', hem))
                  : (MatchesAngleForm(text, 'C', hem) || MatchesAngleForm(text, 'D', hem));
@@ -456,18 +488,21 @@ bool IsAngleText(std::string_view text, std::string_view kind) {
 
 double ParseAngleText(std::string_view text, std::string_view kind, bool strict) {
     const bool isDMS = kind.find("DMS") != std::string_view::npos;
-    if (!IsAngleText(text, kind)) {
+    std::string_view body = text;
+    bool negative = false;
+    if (!IsAngleText(text, kind) ||
+        !SplitHemisphereMarks(HemisphereClass(kind), &body, &negative)) {
         if (strict) ThrowBadText(ERR_BAD_DMS_VALUE, text);
         return 0.0;
     }
     const int badCode = isDMS ? ERR_BAD_DMS_VALUE : ERR_BAD_DM_VALUE;
-    const bool southOrWest = text.find_first_of("SsWw") != std::string_view::npos;
 
+    // From here `body` holds digits, points and marks only: no sign, no letter.
     std::string_view parts[3];
-    const int count = NumberParts(text, parts);
+    const int count = NumberParts(body, parts);
     if (count <= 1) {
         double v = TextToDouble(parts[0]);
-        if (southOrWest) v = -std::fabs(v);
+        if (negative) v = -v;
         if (!std::isfinite(v) || std::fabs(v) >= kPackedLimit) {
             if (strict) ThrowBadText(badCode, text);
             return std::isfinite(v) ? v : 0.0;
@@ -492,12 +527,7 @@ double ParseAngleText(std::string_view text, std::string_view kind, bool strict)
         return packed;
     }
 
-    long long degrees = TextToInt(parts[0]);
-    bool negative = southOrWest;
-    if (degrees < 0) {
-        negative = true;
-        degrees = -degrees;
-    }
+    const long long degrees = TextToInt(parts[0]);
     double result = 0.0;
     bool inRange = true;
     if (isDMS) {

@@ -103,7 +103,10 @@ void SplitDMS(double packed, DMSParts& parts, int precision);
 //   DMS kind: D°M'S" (degrees, minutes, seconds with decimals; the marks may be blanks), or D°M'
 //   DM kind:  D°M' (minutes with decimals)
 //   any kind: one number, taken as a packed number (45.3012 is 45°30'12")
-// S, s, W or w anywhere make the result negative, as does a leading '-'.
+// The hemisphere marks before and after the angle give the sense of the whole angle: a '-' before
+// it, or S, s, W, w before or after it, make the result negative ("-0 34 00" is 0°34' W). A sign
+// after the angle, more than one sign, or marks of both senses ("-45 N", "N 45 S") are refused
+// as a text of no accepted form.
 // Strict mode throws "Bad DMS value : " + text for a text of no accepted form (DM kinds too),
 // and "Bad DMS value : " + text (DMS) or "Bad DM value : " + text (DM) for minutes or seconds
 // outside 0 to 59 (60 excluded) or a packed number of 10000 or more. Otherwise a text of no

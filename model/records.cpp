@@ -1,6 +1,7 @@
 // Reset, copy and swap of the run records, and the format-letter and separator tests.
 #include "model/records.h"
 
+#include "model/json.h"
 #include "model/names.h"
 #include "model/pointformat.h"
 
@@ -173,6 +174,11 @@ bool FormatHasHeight(const std::string& format) {
 bool FormatHasId(const std::string& format) { return format.find('I') != std::string::npos; }
 
 bool FormatHasVertical(const std::string& format) { return format.find('V') != std::string::npos; }
+
+bool WantsConsoleProgress(const OptionsRecord& options) {
+    return options.progressOnStandardError && options.quiet == 0 &&
+           !IsJsonOutput(options.outputFormat);
+}
 
 char SeparatorChar(const std::string& separator) {
     std::string text = separator;

@@ -151,6 +151,11 @@ struct OptionsRecord {
     std::string menuTitle_display;
     std::string menuTitle_tool;
     std::string menuTitle_help;
+    // The console program's own runs: with no message bearer, the grid loading notices and the
+    // progress texts and counts go to standard error, one line each (not for quiet or JSON
+    // runs). Other callers (the exported entry, the desktop program, tests) leave it false and
+    // get no such texts on the console.
+    bool progressOnStandardError = false;
 };
 
 // One side of the user-interface lists. In every pair the ids and the texts have the same
@@ -241,6 +246,10 @@ bool FormatHasConvergence(const std::string& format);  // 'C'
 bool FormatHasHeight(const std::string& format);       // 'H' or 'X'
 bool FormatHasId(const std::string& format);           // 'I'
 bool FormatHasVertical(const std::string& format);     // 'V'
+
+// True when a run without a message bearer shows its notices and progress on standard error:
+// a console run (`progressOnStandardError`) that is neither quiet nor JSON.
+bool WantsConsoleProgress(const OptionsRecord& options);
 
 // The separator character of a separator option value: a `FieldSeparator` name gives its
 // `SeparatorText`; then "", " " and "_" give a blank, the two characters backslash and 't' a TAB,

@@ -127,6 +127,15 @@ MessageBearer& SilentMessageBearer() {
     return bearer;
 }
 
+// Whether the points of a side carry an ellipsoidal height: by the letters of its format (H, or
+// X Y Z) for a text side, and for a KML or GPX side too, whose runs give it the letters of what
+// it carries (ILPH, or ILPV with a vertical CRS).
+bool CarriesEllipsoidalHeight(const EndpointOptions& side) {
+    const int kind = side.dataFileKind;
+    return (kind == KIND_BASIC || kind == KIND_KML || kind == KIND_GPX) &&
+           FormatHasHeight(side.formatId);
+}
+
 // The frame whose transformations a geodetic frame uses. A frame that names none (its system
 // names none and none could be derived) uses its own: two such frames are then joined only by a
 // transformation between them, never silently taken as one.
@@ -198,9 +207,9 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
         return errorCode;
     }
     messageBearer = set->messageBearer;
-    // Without a front end the grid loaders write their progress on standard output; a quiet or
-    // JSON run keeps standard output for its result alone.
-    if (messageBearer == nullptr && (options.quiet != 0 || IsJsonOutput(options.outputFormat))) {
+    // Without a front end the grid loaders write their notices and progress on standard error;
+    // only the console program's runs that a person reads (not quiet, not JSON) want them.
+    if (messageBearer == nullptr && !WantsConsoleProgress(options)) {
         messageBearer = &SilentMessageBearer();
     }
     description = OptionsToJson(&options);
@@ -293,10 +302,8 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
         noTargetVerticalCRS = true;
     }
 
-    sourceWithoutHeight =
-        !(options.source.dataFileKind == KIND_BASIC && FormatHasHeight(options.source.formatId));
-    targetWithoutHeight =
-        !(options.target.dataFileKind == KIND_BASIC && FormatHasHeight(options.target.formatId));
+    sourceWithoutHeight = !CarriesEllipsoidalHeight(options.source);
+    targetWithoutHeight = !CarriesEllipsoidalHeight(options.target);
 
     int loadingType = NameToIndex(options.gridLoading, LoadingType);
     if (loadingType == LOAD_UNDEFINED) {

@@ -156,29 +156,22 @@ void RefuseClashesAfterSetUp(const OptionsRecord& options, bool results) {
     CurrentRunLog().Start();
 }
 
-// The progress of a run: every 1000 counted points to the catalogue's message bearer, or to
-// standard output after a carriage return when there is none and the run's output is read by a
-// person (not quiet, not JSON).
+// The progress of a run: every 1000 counted points to the catalogue's message bearer, or, when
+// there is none, on a line of its own to standard error for a console run that a person reads
+// (`WantsConsoleProgress`), so that standard output holds the results alone.
 class Progress {
   public:
     Progress(const GeodeticSet* set, const OptionsRecord& options)
         : bearer_(set != nullptr ? set->messageBearer : nullptr),
-          console_(bearer_ == nullptr && options.quiet == 0 &&
-                   !IsJsonOutput(options.outputFormat)) {}
+          console_(bearer_ == nullptr && WantsConsoleProgress(options)) {}
 
     void Count(unsigned long count) {
         if (count == 0 || count % ProgressInterval != 0) return;
         if (bearer_ != nullptr) {
             bearer_->DisplayMessage(std::to_string(count));
         } else if (console_) {
-            std::cout << '\r' << std::to_string(count) << std::flush;
+            std::cerr << count << std::endl;
         }
-    }
-
-    // Overwrites the last count on standard output with blanks.
-    void Erase(unsigned long count) {
-        if (!console_) return;
-        std::cout << '\r' << std::string(std::to_string(count).size(), ' ') << '\r' << std::flush;
     }
 
   private:
@@ -255,19 +248,6 @@ class ErrorLines {
     bool xml_;
     bool hasId_;
 };
-
-// The options as the operation and the writers of a run see them: a KML or GPX side carries an
-// id, a longitude and a latitude in degrees and a height, whatever its format text says.
-OptionsRecord WithXmlSidesFitted(const OptionsRecord& options) {
-    OptionsRecord fitted = options;
-    for (EndpointOptions* side : {&fitted.source, &fitted.target}) {
-        if (side->dataFileKind == KIND_KML || side->dataFileKind == KIND_GPX) {
-            side->formatId = CoordinateFormat[FMT_ILPH];
-            side->angularUnit = MeasureUnit[DEGREES];
-        }
-    }
-    return fitted;
-}
 
 // "Points processed with success: N/M" in the message form of the JSON wrapper.
 std::string ResultText(const OptionsRecord& options, unsigned long written, unsigned long count) {
@@ -378,7 +358,7 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         RefuseClashesBeforeLoading(options, set, !vectorMode);
 
         const std::time_t start = std::time(nullptr);
-        const OptionsRecord run = WithXmlSidesFitted(options);
+        const OptionsRecord run = XmlSidesFitted(options);
         PointRecord point = run.point;
         SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
 
@@ -489,10 +469,8 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         followUpResult.Finish();
 
         logCompletion(CurrentRunLog(), options, start, count);
-        progress->Erase(count);
         return ResultText(options, written, count);
     } catch (const std::string& text) {
-        if (progress) progress->Erase(count);
         CurrentRunLog().WriteError(text);
         throw;
     }
@@ -508,7 +486,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         RefuseTargetOverSource(options);
         RefuseClashesBeforeLoading(options, set, true);
         const std::time_t start = std::time(nullptr);
-        const OptionsRecord run = WithXmlSidesFitted(options);
+        const OptionsRecord run = XmlSidesFitted(options);
         PointRecord point = run.point;
         SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
 
@@ -552,10 +530,8 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         targetResult.Finish();
 
         logCompletion(CurrentRunLog(), options, start, count);
-        progress->Erase(count);
         return ResultText(options, written, count);
     } catch (const std::string& text) {
-        if (progress) progress->Erase(count);
         CurrentRunLog().WriteError(text);
         throw;
     }

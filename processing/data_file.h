@@ -20,8 +20,9 @@
 //  - with `followUpTransfos`, the file named after the target with "_transfos" appended: one line
 //    per transformed point, the transformations applied to it;
 //  - the progress: every 1000 counted points the count goes to the catalogue's `MessageBearer`,
-//    or, when it has none, to standard output after a carriage return (erased at the end), unless
-//    the run is `quiet` or its output is JSON;
+//    or, when it has none, on a line of its own to standard error for a console run
+//    (`progressOnStandardError`) that is neither `quiet` nor JSON; standard output keeps the
+//    result alone;
 //  - with `verbose`, the completion lines of the run's log.
 // The result is "Points processed with success" + ": " + the points written + "/" + the points
 // counted, in the message form of the JSON wrapper.

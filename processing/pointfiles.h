@@ -66,6 +66,11 @@ int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::stri
 int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::string& format,
                     PointRecord* point, int* position);
 
+// The height that a KML or GPX side carries (the KML third coordinate, the GPX "ele"): the
+// height in the side's vertical CRS (`V`) when it names one, else the ellipsoidal height (`H`).
+// KML and GPX name no vertical datum of their own.
+bool XmlHeightIsVertical(const EndpointOptions& side);
+
 // Reads one GPX waypoint (`wpt`): id := "name", verticalInfo := "", L := "lon", P := "lat",
 // H := "ele" in metres (each the attribute, else the text of the child element; model/xmlread).
 // A waypoint without "ele" gets H = 0. The other members keep their values.
@@ -96,8 +101,9 @@ const std::string& XmlPointElementName(int kind);
 const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
                                              const OptionsRecord* record);
 
-// Reads one point element of a source of kind KML or GPX with the reader of that kind;
-// READ_BAD_FORMAT for any other kind.
+// Reads one point element of a source of kind KML or GPX with the reader of that kind, its
+// height then moved to `V` (H 0) when the source side names a vertical CRS
+// (`XmlHeightIsVertical`); READ_BAD_FORMAT for any other kind.
 int ReadXmlPoint(const tinyxml2::XMLElement* element, const OptionsRecord* record,
                  PointRecord* point);
 
@@ -126,16 +132,17 @@ void WriteTextHeader(std::ostream& out, const OptionsRecord* record, const std::
 // source path, the style map "orvex_point" and its highlight and normal styles.
 void WriteKmlHeader(std::ostream& out, const OptionsRecord* record);
 
-// One GPX waypoint line: lat and lon (P and L) with 13 decimals, ele (H) with 4, trailing zeros
-// removed; the id as the name.
-void WriteGpxWaypoint(std::ostream& out, const PointRecord* point);
+// One GPX waypoint line: lat and lon (P and L) with 13 decimals, ele (`height`) with 4,
+// trailing zeros removed; the id as the name.
+void WriteGpxWaypoint(std::ostream& out, const PointRecord* point, double height);
 
-// One KML placemark: name (the id), style "#orvex_point", description (H) and coordinates
-// L,P,H, each number with 13 decimals and trailing zeros removed.
-void WriteKmlPlacemark(std::ostream& out, const PointRecord* point);
+// One KML placemark: name (the id), style "#orvex_point", description (`height`) and coordinates
+// L,P,height, each number with 13 decimals and trailing zeros removed.
+void WriteKmlPlacemark(std::ostream& out, const PointRecord* point, double height);
 
 // One point in the form of the target kind: BASIC `WritePointRecord` with the target format and
-// a line end; KML `WriteKmlPlacemark`; GPX `WriteGpxWaypoint`; any other kind nothing.
+// a line end; KML `WriteKmlPlacemark`; GPX `WriteGpxWaypoint`, each with the height that the
+// target side carries (`XmlHeightIsVertical`); any other kind nothing.
 // `*position` is the index of the letter being written (text form). Throws "bad format" when the
 // stream fails.
 void WritePoint(std::ostream& out, const OptionsRecord* record, const PointRecord* point,

@@ -295,10 +295,11 @@ void WritePoint(std::ostream& out, const OptionsRecord* record, const PointRecor
             out.put('\n');
             break;
         case KIND_KML:
-            WriteKmlPlacemark(out, point);
+            WriteKmlPlacemark(out, point,
+                              XmlHeightIsVertical(record->target) ? point->V : point->H);
             break;
         case KIND_GPX:
-            WriteGpxWaypoint(out, point);
+            WriteGpxWaypoint(out, point, XmlHeightIsVertical(record->target) ? point->V : point->H);
             break;
         default:
             return;

@@ -61,7 +61,8 @@ bool ScanNumber(std::string_view text, bool whole, double* value) {
     return true;
 }
 
-// Writes a number with `decimals` decimals, trailing zeros removed (the '.' stays).
+// Writes a number with `decimals` decimals, trailing zeros removed (the '.' stays); a value that
+// rounds to zero is written without a sign.
 void WriteNumber(std::ostream& out, double value, int decimals) {
     char buffer[400];
     const auto result =
@@ -75,7 +76,12 @@ void WriteNumber(std::ostream& out, double value, int decimals) {
         std::string_view::npos) {
         while (end - buffer > 1 && end[-1] == '0') --end;
     }
-    out.write(buffer, end - buffer);
+    const char* begin = buffer;
+    if (*begin == '-' && std::string_view(begin + 1, static_cast<std::size_t>(end - begin - 1))
+                                 .find_first_not_of("0.") == std::string_view::npos) {
+        ++begin;
+    }
+    out.write(begin, end - begin);
 }
 
 // The length of the well-formed UTF-8 sequence that starts `text` at `i` and is a character XML
@@ -272,16 +278,26 @@ const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
     return root;
 }
 
+bool XmlHeightIsVertical(const EndpointOptions& side) { return !side.verticalCRSid.empty(); }
+
 int ReadXmlPoint(const tinyxml2::XMLElement* element, const OptionsRecord* record,
                  PointRecord* point) {
+    int status = READ_BAD_FORMAT;
     switch (record->source.dataFileKind) {
         case KIND_KML:
-            return ReadKmlPlacemark(element, point);
+            status = ReadKmlPlacemark(element, point);
+            break;
         case KIND_GPX:
-            return ReadGpxWaypoint(element, point);
+            status = ReadGpxWaypoint(element, point);
+            break;
         default:
-            return READ_BAD_FORMAT;
+            return status;
     }
+    if (XmlHeightIsVertical(record->source)) {
+        point->V = point->H;
+        point->H = 0.0;
+    }
+    return status;
 }
 
 void WriteKmlHeader(std::ostream& out, const OptionsRecord* record) {
@@ -305,25 +321,25 @@ void WriteKmlHeader(std::ostream& out, const OptionsRecord* record) {
     WriteKmlStyle(out, "orvex_point_normal", "0.8", "0.9");
 }
 
-void WriteGpxWaypoint(std::ostream& out, const PointRecord* point) {
+void WriteGpxWaypoint(std::ostream& out, const PointRecord* point, double height) {
     out << "<wpt lat=\"";
     WriteNumber(out, point->P, kGeographicDecimals);
     out << "\" lon=\"";
     WriteNumber(out, point->L, kGeographicDecimals);
     out << "\"><ele>";
-    WriteNumber(out, point->H, kElevationDecimals);
+    WriteNumber(out, height, kElevationDecimals);
     out << "</ele><name>";
     WriteEscaped(out, point->id);
     out << "</name></wpt>\n";
 }
 
-void WriteKmlPlacemark(std::ostream& out, const PointRecord* point) {
+void WriteKmlPlacemark(std::ostream& out, const PointRecord* point, double height) {
     out << "\t<Placemark>\n        <name>";
     WriteEscaped(out, point->id);
     out << "</name> \n"
         << "        <styleUrl>#orvex_point</styleUrl> \n"
         << "            <description>";
-    WriteNumber(out, point->H, kGeographicDecimals);
+    WriteNumber(out, height, kGeographicDecimals);
     out << "</description> \n"
         << "        <Point> \n"
         << "            <coordinates>";
@@ -331,7 +347,7 @@ void WriteKmlPlacemark(std::ostream& out, const PointRecord* point) {
     out.put(',');
     WriteNumber(out, point->P, kGeographicDecimals);
     out.put(',');
-    WriteNumber(out, point->H, kGeographicDecimals);
+    WriteNumber(out, height, kGeographicDecimals);
     out << "</coordinates> \n"
         << "        </Point> \n"
         << "\t</Placemark> \n";

@@ -86,17 +86,29 @@ void TransformationVia::Apply(PointRecord* point) {
 void processSinglePoint(OptionsRecord options, GeodeticSet* set) {
     try {
         const bool json = IsJsonOutput(options.outputFormat);
+        const int targetKind = options.target.dataFileKind;
+        const bool xmlTarget = targetKind == KIND_KML || targetKind == KIND_GPX;
+        // A KML or GPX target gets its point in degrees with its height, as a data file does.
+        OptionsRecord run = XmlSidesFitted(options);
         std::ostringstream buffer;
         const ModeCatalogue catalogue(set, options);
-        CompoundOperation compound(options, catalogue.Get());
+        CompoundOperation compound(run, catalogue.Get());
         options.operation =
             compound.operationFlags != 0 ? OperationTransformation : OperationConversion;
         if (json) buffer << "{\n" << OptionsToJson(&options);
-        OperateEmbeddedPoint(compound, catalogue.Get(), &options.point);
+        OperateEmbeddedPoint(compound, catalogue.Get(), &run.point);
         PrepareOutputStream(buffer);
         if (json) buffer << JsonQuoted(JsonOutputMember) << ":{";
         int position = 0;
-        WritePoint(buffer, &options, &options.point, &position);
+        if (json && xmlTarget) {
+            // The placemark or waypoint text is one JSON string, named after its kind.
+            std::ostringstream element;
+            PrepareOutputStream(element);
+            WritePoint(element, &run, &run.point, &position);
+            buffer << JsonQuoted(DataFileKind[targetKind]) << ':' << JsonQuoted(element.str());
+        } else {
+            WritePoint(buffer, &run, &run.point, &position);
+        }
         if (options.followUpTransfos) {
             const std::string used = compound.GetTransformationsUsed();
             if (json) {
@@ -119,11 +131,12 @@ void processSinglePoint(OptionsRecord options, GeodeticSet* set) {
 PointRecord processPoint(OptionsRecord options, GeodeticSet* set) {
     try {
         const ModeCatalogue catalogue(set, options);
-        CompoundOperation compound(options, catalogue.Get());
-        OperateEmbeddedPoint(compound, catalogue.Get(), &options.point);
-        options.point.gridInfo = compound.GetDescription();
+        OptionsRecord run = XmlSidesFitted(options);
+        CompoundOperation compound(run, catalogue.Get());
+        OperateEmbeddedPoint(compound, catalogue.Get(), &run.point);
+        run.point.gridInfo = compound.GetDescription();
         CurrentRunLog().Start();
-        return options.point;
+        return run.point;
     } catch (const std::string& text) {
         CurrentRunLog().WriteError(text);
         throw;
@@ -149,6 +162,17 @@ PointRecord processPointCommandLine(const std::string& commandLine, GeodeticSet*
         scope.reset();
         throw ErrorDisplayText(&options, text);
     }
+}
+
+OptionsRecord XmlSidesFitted(const OptionsRecord& options) {
+    OptionsRecord fitted = options;
+    for (EndpointOptions* side : {&fitted.source, &fitted.target}) {
+        if (side->dataFileKind == KIND_KML || side->dataFileKind == KIND_GPX) {
+            side->formatId = CoordinateFormat[XmlHeightIsVertical(*side) ? FMT_ILPV : FMT_ILPH];
+            side->angularUnit = MeasureUnit[DEGREES];
+        }
+    }
+    return fitted;
 }
 
 bool adjustNmeaKmlFormat(EndpointOptions* side, const GeodeticSet* set) {

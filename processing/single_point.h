@@ -22,12 +22,14 @@ class GeodeticSet;
 // Transforms the options' embedded point and prints it on standard output with no line end of
 // its own. Text output: the point as the point writer of the target kind gives it (a text line in
 // the target format's columns and its line end), followed directly, with `followUpTransfos`, by
-// the list of the transformations used. With `outputFormat` "JSON": one object, "{" and a line
-// end, the options echo (whose `operation` is "transformation" when the operation has a
-// transformation step, else "conversion"), the member "output" holding the point's members and,
-// with `followUpTransfos`, the member "followUpTransfos" (the list as a JSON string), then "}",
-// a line end and "}". A set-up or point status other than 0 raises its `OperateResult` text and
-// prints nothing.
+// the list of the transformations used. A KML or GPX target is fitted as a data file's is
+// (`XmlSidesFitted`: degrees and the height it carries). With `outputFormat` "JSON": one object,
+// "{" and a line end, the options echo (whose `operation` is "transformation" when the operation
+// has a transformation step, else "conversion"), the member "output" holding the point's members
+// (for a KML or GPX target one member, "KML" or "GPX", whose value is the placemark or waypoint
+// text as a JSON string) and, with `followUpTransfos`, the member "followUpTransfos" (the list
+// as a JSON string), then "}", a line end and "}". A set-up or point status other than 0 raises
+// its `OperateResult` text and prints nothing.
 void processSinglePoint(OptionsRecord options, GeodeticSet* set);
 
 // The graphical program's single point: transforms the options' embedded point as
@@ -72,6 +74,12 @@ class TransformationVia {
 // the CRS it named (unchanged when `set` is null or the CRS, its frame or the frame's geographic
 // CRS is not found), and the result is true. Any other side is unchanged: false.
 bool adjustNmeaKmlFormat(EndpointOptions* side, const GeodeticSet* set);
+
+// The options as the operation and the writers of a run see them: a KML or GPX side carries an
+// id, a longitude and a latitude in degrees and a height, whatever its format text says: the
+// format ILPH, or ILPV when the side names a vertical CRS (`XmlHeightIsVertical`), and the unit
+// DEGREES. Other sides are unchanged.
+OptionsRecord XmlSidesFitted(const OptionsRecord& options);
 
 // The text of an operation status: its `OperateResult` entry; a code outside the table gives
 // "Unknown error" + ": " + the code.

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <iomanip>
 #include <iostream>
 #include <limits>
 #include <locale>
@@ -712,7 +711,6 @@ void Transformation::ReadAsciiGrid() {
     };
 
     long long progress = -1;
-    std::size_t lastLength = 0;
     // Nodes that hold nothing to read (no value, coordinate or code) leave nothing to do.
     const bool nodesHoldItems = N_val > 0 || NODE_COORD_WRITTEN || CODE_PREC;
     for (long long node = 0; nodesHoldItems && node < nodes; ++node) {
@@ -798,9 +796,8 @@ void Transformation::ReadAsciiGrid() {
             if (messageBearer != nullptr) {
                 messageBearer->DisplayMessage(message);
             } else {
-                std::cout << "\r" << message << std::flush;
+                std::cerr << message << std::endl;
             }
-            lastLength = message.size();
         }
     }
 
@@ -812,12 +809,7 @@ void Transformation::ReadAsciiGrid() {
         cacheStream.clear();
         if (!copy.Commit()) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
     }
-    if (messageBearer != nullptr) {
-        messageBearer->DisplayMessage(savedMessage);
-    } else {
-        std::cout << "\r" << std::setw(static_cast<int>(lastLength)) << " "
-                  << "\r" << std::flush;
-    }
+    if (messageBearer != nullptr) messageBearer->DisplayMessage(savedMessage);
 }
 
 void Transformation::LoadBinaryFile() {
@@ -832,12 +824,13 @@ void Transformation::LoadBinaryFile() {
     gridStream.clear();
     if (LoadingType == LOAD_BINARY) return;
 
-    // The notice goes where the progress texts go: to the front end when there is one.
+    // The notice goes where the progress texts go: to the front end when there is one, else to
+    // standard error on a line of its own, so that standard output holds the results alone.
     const std::string notice = LoadingGridText + " " + GridFile + GridLoadingEllipsis;
     if (messageBearer != nullptr) {
         messageBearer->DisplayMessage(notice);
     } else {
-        std::cout << notice << std::flush;
+        std::cerr << notice << std::endl;
     }
     const std::size_t nodes = static_cast<std::size_t>(N_nodes);
     const std::size_t values = nodes * static_cast<std::size_t>(N_val);

@@ -272,6 +272,81 @@ TEST(AngleTextTest, StrictAndLenientReading) {
     }
 }
 
+// The sign and the hemisphere letters belong to the whole angle, also below one degree where
+// the degrees read 0. Each signed text stands next to its hemisphere-letter twin; the expected
+// value is the angle in decimal degrees, from its parts.
+TEST(AngleTextTest, SignAppliesToTheWholeAngle) {
+    const std::string d = kDeg;
+    const double refused = kThrows;
+    const double m34 = -(34.0 / 60.0);
+    const double m34s12 = -(34.0 / 60.0 + 12.5 / 3600.0);
+    const double m34_5 = -(34.5 / 60.0);
+    const double m45_30 = -(45.0 + 30.0 / 60.0);
+    struct SignCase {
+        std::string text;
+        const char* kind;
+        double degrees;  // NaN: refused ("Bad DMS value : " + text in strict mode, 0 otherwise)
+    };
+    const SignCase cases[] = {
+        // DMS texts with their marks, below one degree.
+        {"-0" + d + "34'00\"", "longitude DMS", m34},
+        {"0" + d + "34'00\" W", "longitude DMS", m34},
+        {"W 0" + d + "34'00\"", "longitude DMS", m34},
+        {"-0" + d + "34'12.5\"", "latitude DMS", m34s12},
+        {"0" + d + "34'12.5\"S", "latitude DMS", m34s12},
+        {"-0" + d + "34'", "longitude DMS", m34},
+        // Blank-separated forms.
+        {"-0 34 00", "longitude DMS", m34},
+        {"0 34 00 W", "longitude DMS", m34},
+        {"-0 34 12.5", "latitude DMS", m34s12},
+        {"0 34 12.5 s", "latitude DMS", m34s12},
+        // DM forms.
+        {"-0" + d + "34.5'", "longitude DM", m34_5},
+        {"0" + d + "34.5' W", "longitude DM", m34_5},
+        {"-0 34.5", "latitude DM", m34_5},
+        {"0 34.5 S", "latitude DM", m34_5},
+        // Packed numbers.
+        {"-0.3400", "longitude DMS", m34},
+        {"0.3400 W", "longitude DMS", m34},
+        {"-0.341250", "latitude DMS", m34s12},
+        {"-0.345", "longitude DM", m34_5},
+        {"0.345 w", "longitude DM", m34_5},
+        // A sign followed by blanks is the sign of the whole angle.
+        {"- 45 30 00", "latitude DMS", m45_30},
+        {"45 30 00 S", "latitude DMS", m45_30},
+        {"- 0 34 00", "longitude DMS", m34},
+        {"-  0" + d + "34.5'", "longitude DM", m34_5},
+        {"+ 45 30 00", "latitude DMS", -m45_30},
+        {"+0 34 00", "longitude DMS", -m34},
+        {"0 34 00 E", "longitude DMS", -m34},
+        // Refused: a trailing sign, two signs, marks of both senses.
+        {"45 30 00 -", "latitude DMS", refused},
+        {"0 34 00-", "longitude DMS", refused},
+        {"0" + d + "34.5' -", "longitude DM", refused},
+        {"--45 30 00", "latitude DMS", refused},
+        {"-+0 34 00", "longitude DMS", refused},
+        {"-45 30 00 N", "latitude DMS", refused},
+        {"+0 34 00 W", "longitude DMS", refused},
+        {"N 45 30 00 S", "latitude DMS", refused},
+        {"E 0.345 W", "longitude DM", refused},
+    };
+    for (const SignCase& c : cases) {
+        SCOPED_TRACE(c.text + " as " + c.kind);
+        const int unit = std::string(c.kind).find("DMS") != std::string::npos ? DMS : DM;
+        if (std::isnan(c.degrees)) {
+            EXPECT_EQ(ParseAngleText(c.text, c.kind, false), 0.0);
+            EXPECT_EQ(ThrownText([&] { ParseAngleText(c.text, c.kind, true); }),
+                      "Bad DMS value : " + c.text);
+            continue;
+        }
+        for (const bool strict : {true, false}) {
+            EXPECT_NEAR(UnitConvert(ParseAngleText(c.text, c.kind, strict), unit, DEGREES),
+                        c.degrees, 1e-11)
+                << (strict ? "strict" : "lenient");
+        }
+    }
+}
+
 TEST(AngleTextTest, HugeTextsAreReadWithoutRecursion) {
     const std::string digits(200000, '9');
     EXPECT_EQ(ParseAngleText(digits, "latitude DMS", false), 0.0);

@@ -235,8 +235,8 @@ TEST_F(DataFileRun, KmlAndGpxInAndOut) {
             const std::vector<std::string> body = BodyLines(target);
             ASSERT_EQ(body.size(), 4u);
             const CommandRun single =
-                Run({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILP.METERS.DEGREES",
-                     "--targetCRS=LAMB93", "--targetFormat=IENH", "Paris", "2.35", "48.85"});
+                Run({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILPH.METERS.DEGREES",
+                     "--targetCRS=LAMB93", "--targetFormat=IENH", "Paris", "2.35", "48.85", "100"});
             EXPECT_EQ(Words(single.out), Words(body[0]));
             continue;
         }
@@ -254,6 +254,137 @@ TEST_F(DataFileRun, KmlAndGpxInAndOut) {
         }
         EXPECT_EQ(elements, c.written) << text;
     }
+}
+
+// One geographic point of a KML, GPX or text file: id, longitude, latitude (degrees), height.
+struct GeoPoint {
+    std::string id;
+    double lon = 0.0;
+    double lat = 0.0;
+    double height = 0.0;
+};
+
+// The points of a text file of "id lon lat height" lines ('*' lines skipped).
+std::vector<GeoPoint> TextPoints(const fs::path& path) {
+    std::vector<GeoPoint> points;
+    for (const std::string& line : Lines(ReadFile(path))) {
+        const std::vector<std::string> w = Words(line);
+        if (w.empty() || w[0][0] == '*') continue;
+        EXPECT_GE(w.size(), 4u) << line;
+        if (w.size() < 4) continue;
+        points.push_back({w[0], std::stod(w[1]), std::stod(w[2]), std::stod(w[3])});
+    }
+    return points;
+}
+
+// The points of a KML (placemark coordinates, whose description must give the same height) or
+// GPX (waypoint lon, lat, ele) file, read by the XML parser.
+std::vector<GeoPoint> XmlPoints(const fs::path& path) {
+    std::vector<GeoPoint> points;
+    tinyxml2::XMLDocument document;
+    EXPECT_EQ(document.LoadFile(path.c_str()), tinyxml2::XML_SUCCESS) << ReadFile(path);
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root == nullptr) return points;
+    if (std::string(root->Name()) == "gpx") {
+        for (const tinyxml2::XMLElement* w = root->FirstChildElement("wpt"); w != nullptr;
+             w = w->NextSiblingElement("wpt")) {
+            const tinyxml2::XMLElement* ele = w->FirstChildElement("ele");
+            const tinyxml2::XMLElement* name = w->FirstChildElement("name");
+            EXPECT_NE(ele, nullptr);
+            points.push_back({name != nullptr && name->GetText() ? name->GetText() : "",
+                              w->DoubleAttribute("lon"), w->DoubleAttribute("lat"),
+                              ele != nullptr ? ele->DoubleText() : std::nan("")});
+        }
+        return points;
+    }
+    const tinyxml2::XMLElement* folder = root->FirstChildElement("Document");
+    for (const tinyxml2::XMLElement* p = folder->FirstChildElement("Placemark"); p != nullptr;
+         p = p->NextSiblingElement("Placemark")) {
+        GeoPoint point;
+        point.id = p->FirstChildElement("name")->GetText();
+        const char* text =
+            p->FirstChildElement("Point")->FirstChildElement("coordinates")->GetText();
+        char comma1 = 0;
+        char comma2 = 0;
+        std::istringstream in(text);
+        in >> point.lon >> comma1 >> point.lat >> comma2 >> point.height;
+        EXPECT_TRUE(in && comma1 == ',' && comma2 == ',') << text;
+        if (const tinyxml2::XMLElement* description = p->FirstChildElement("description")) {
+            EXPECT_NEAR(description->DoubleText(), point.height, 1e-9) << point.id;
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+// 1e-8 degree is about 1 mm on the ground.
+void ExpectSamePoints(const std::vector<GeoPoint>& got, const std::vector<GeoPoint>& expected,
+                      double heightTolerance = 1e-3) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(got[i].id, expected[i].id);
+        EXPECT_NEAR(got[i].lon, expected[i].lon, 1e-8);
+        EXPECT_NEAR(got[i].lat, expected[i].lat, 1e-8);
+        EXPECT_NEAR(got[i].height, expected[i].height, heightTolerance);
+    }
+}
+
+// KML and GPX points carry their heights both ways: WGS 84 points with heights from -50 m to
+// 3000 m against PROJ's NTF values (heights_ntf.txt, with the cct command), the written files
+// parsed by an XML parser and read back; and with a vertical CRS, the height in that CRS.
+TEST_F(DataFileRun, KmlAndGpxCarryHeights) {
+    const std::vector<GeoPoint> wgs84 = XmlPoints(RunsData / "heights.kml");
+    ExpectSamePoints(XmlPoints(RunsData / "heights.gpx"), wgs84, 0.0);
+    const std::vector<GeoPoint> ntf = TextPoints(RunsData / "heights_ntf.txt");
+    const std::vector<std::string> toNtf = {Catalogue, "--sourceCRS=WGS84G", "--targetCRS=NTFG",
+                                            "--targetFormat=ILPH.METERS.DEGREES",
+                                            "--displayPrecision=0.0001"};
+    const std::vector<std::string> fromNtf = {
+        Catalogue, "--sourceCRS=NTFG", "--sourceFormat=ILPH.METERS.DEGREES", "--targetCRS=WGS84G"};
+    for (const std::string kind : {"KML", "GPX"}) {
+        SCOPED_TRACE(kind);
+        const std::string extension = kind == "KML" ? ".kml" : ".gpx";
+        // In: KML or GPX to text.
+        std::vector<std::string> in = toNtf;
+        in.push_back("--sourceFormat=" + kind);
+        const fs::path text = dir_ / ("in" + extension + ".txt");
+        CommandRun run = RunFile(in, RunsData / ("heights" + extension), text);
+        EXPECT_EQ(run.Status(), PointsProcessed(5, 5));
+        ExpectSamePoints(TextPoints(text), ntf);
+        // Out: text to KML or GPX.
+        std::vector<std::string> out = fromNtf;
+        out.push_back("--targetFormat=" + kind);
+        const fs::path written = dir_ / ("out" + extension);
+        run = RunFile(out, RunsData / "heights_ntf.txt", written);
+        EXPECT_EQ(run.Status(), PointsProcessed(5, 5));
+        ExpectSamePoints(XmlPoints(written), wgs84);
+        // The written file read back keeps its heights.
+        const fs::path again = dir_ / ("again" + extension + ".txt");
+        run = RunFile(in, written, again);
+        EXPECT_EQ(run.Status(), PointsProcessed(5, 5));
+        ExpectSamePoints(TextPoints(again), ntf);
+    }
+
+    // A side with a vertical CRS carries the height in that CRS: on the synthetic surface
+    // h = H + N, N = 40 + 0.5 lon + 0.25 (lat - 41) + 0.02 lon (lat - 41) (data/grids/README.md).
+    std::vector<GeoPoint> ellipsoidal = wgs84;
+    for (GeoPoint& p : ellipsoidal) {
+        p.height += 40 + 0.5 * p.lon + 0.25 * (p.lat - 41) + 0.02 * p.lon * (p.lat - 41);
+    }
+    const fs::path fromSynth = dir_ / "synth.txt";
+    CommandRun run =
+        RunFile({Catalogue, "--sourceCRS=RGF93G.SYNTHH", "--sourceFormat=KML", "--targetCRS=RGF93G",
+                 "--targetFormat=ILPH.METERS.DEGREES", "--displayPrecision=0.0001"},
+                RunsData / "heights.kml", fromSynth);
+    EXPECT_EQ(run.Status(), PointsProcessed(5, 5));
+    ExpectSamePoints(TextPoints(fromSynth), ellipsoidal);
+    const fs::path toSynth = dir_ / "synth.gpx";
+    run = RunFile({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILPH.METERS.DEGREES",
+                   "--targetCRS=RGF93G.SYNTHH", "--targetFormat=GPX"},
+                  fromSynth, toSynth);
+    EXPECT_EQ(run.Status(), PointsProcessed(5, 5));
+    ExpectSamePoints(XmlPoints(toSynth), wgs84);
 }
 
 TEST_F(DataFileRun, HostileInputEndsCleanly) {

@@ -151,21 +151,32 @@ TEST_F(DataFile, ProgressNeverMixesIntoMachineReadOutput) {
     WriteFile(dir_ / "in.txt", text);
     OptionsRecord options = Options(dir_ / "in.txt", "LPH", "ENH");
 
+    // A console run: one count per line on standard error, nothing on standard output.
     options.quiet = 0;
+    options.progressOnStandardError = true;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(2500, 2500));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\r1000\r2000\r    \r");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1000\n2000\n");
 
+    // Quiet and JSON console runs, and a run of another caller, write no count anywhere.
+    const auto noCounts = [&](const OptionsRecord& run) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const std::string result = processFile(run, nullptr, nullptr, nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        return result;
+    };
     options.quiet = 1;
-    testing::internal::CaptureStdout();
-    processFile(options, nullptr, nullptr, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-
+    noCounts(options);
     options.quiet = 0;
+    options.progressOnStandardError = false;
+    noCounts(options);
+    options.progressOnStandardError = true;
     options.outputFormat = "JSON";
-    testing::internal::CaptureStdout();
-    const std::string json = processFile(options, nullptr, nullptr, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string json = noCounts(options);
     EXPECT_EQ(nlohmann::json::parse(json)["output"].value("message", ""),
               PointsProcessed(2500, 2500));
 

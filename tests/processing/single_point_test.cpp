@@ -6,6 +6,7 @@
 #include "processing/single_point.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,79 @@ TEST(SinglePoint, TextLineAgreesWithProj) {
     EXPECT_EQ(w[3], "100.000");
     EXPECT_NEAR(std::stod(w[4]), 0.47164505, 6e-7);
     EXPECT_EQ(w[5], "-112.2");
+}
+
+// A KML or GPX target gets the point in degrees with its height, as a data file does; in JSON
+// the placemark or waypoint is one string member. Reference: PROJ,
+//   echo 652301.565 6861302.726 100 | cs2cs -f %.10f EPSG:2154 EPSG:4171
+//   48.8500000009	2.3500000023 100.0000000000
+// and, with the synthetic vertical CRS, the height 100 - N(2.35, 48.85) = 56.49355 m
+// (N = 40 + 0.5 lon + 0.25 (lat - 41) + 0.02 lon (lat - 41), data/grids/README.md).
+TEST(SinglePoint, KmlAndGpxTargetsInDegreesWithTheHeight) {
+    struct XmlTargetCase {
+        std::string format;
+        std::string targetCRS;
+        bool json;
+        double height;
+    };
+    const std::vector<XmlTargetCase> cases = {
+        {"KML", "RGF93G", false, 100.0},
+        {"GPX", "RGF93G", false, 100.0},
+        {"KML", "RGF93G", true, 100.0},
+        {"GPX", "RGF93G", true, 100.0},
+        {"GPX", "RGF93G.SYNTHH", false, 56.49355},
+        {"KML", "RGF93G.SYNTHH", true, 56.49355},
+    };
+    for (const XmlTargetCase& c : cases) {
+        SCOPED_TRACE(c.format + " " + c.targetCRS + (c.json ? " JSON" : ""));
+        OptionsRecord options;
+        ResetOptions(&options);
+        options.metadataFile = SampleCatalogue();
+        options.source.geodeticCRSid = "LAMB93";
+        options.source.formatId = "IENH";
+        const std::size_t dot = c.targetCRS.find('.');
+        options.target.geodeticCRSid = c.targetCRS.substr(0, dot);
+        if (dot != std::string::npos) options.target.verticalCRSid = c.targetCRS.substr(dot + 1);
+        options.target.formatId = c.format;
+        if (c.json) options.outputFormat = "JSON";
+        CheckFormats(&options);
+        options.point.id = "P1";
+        options.point.E = 652301.565;
+        options.point.N = 6861302.726;
+        options.point.H = 100.0;
+        const std::string printed = PrintedBy(options);
+        std::string element = printed;
+        if (c.json) {
+            nlohmann::json document;
+            ASSERT_NO_THROW(document = nlohmann::json::parse(printed)) << printed;
+            ASSERT_TRUE(document["output"][c.format].is_string()) << printed;
+            element = document["output"][c.format].get<std::string>();
+        }
+        tinyxml2::XMLDocument xml;
+        ASSERT_EQ(xml.Parse(element.c_str()), tinyxml2::XML_SUCCESS) << element;
+        double lon = 0.0;
+        double lat = 0.0;
+        double height = 0.0;
+        if (c.format == "GPX") {
+            const tinyxml2::XMLElement* wpt = xml.FirstChildElement("wpt");
+            ASSERT_NE(wpt, nullptr) << element;
+            lon = wpt->DoubleAttribute("lon");
+            lat = wpt->DoubleAttribute("lat");
+            height = wpt->FirstChildElement("ele")->DoubleText();
+            EXPECT_STREQ(wpt->FirstChildElement("name")->GetText(), "P1");
+        } else {
+            const tinyxml2::XMLElement* placemark = xml.FirstChildElement("Placemark");
+            ASSERT_NE(placemark, nullptr) << element;
+            std::istringstream in(
+                placemark->FirstChildElement("Point")->FirstChildElement("coordinates")->GetText());
+            char comma = 0;
+            in >> lon >> comma >> lat >> comma >> height;
+            EXPECT_DOUBLE_EQ(placemark->FirstChildElement("description")->DoubleText(), height);
+        }
+        EXPECT_NEAR(lon, 2.3500000023, 1e-9);
+        EXPECT_NEAR(lat, 48.8500000009, 1e-9);
+        EXPECT_NEAR(height, c.height, 1e-4);
+    }
 }
 
 TEST(SinglePoint, JsonIsOneDocumentWithTheOperationAndThePrecision) {
