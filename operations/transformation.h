@@ -331,11 +331,11 @@ class Transformation : public Operation {
     std::shared_ptr<GridValues> memoryValues;      // values held in memory (ARRAY); may be null
     std::shared_ptr<const MappedGrid> mappedGrid;  // the mapped grid file (BINARY); may be null
     int LoadingType = 0;                           // `LoadingType`: how the grid was loaded
-    std::string followUpValues;             // values last applied to a point
-    int Encoding = 0;                       // `Encoding`: where and how the values are stored
-    int GridType = 0;                       // `GridType`: grid file format, 1 to 12
-    std::string GridFile;                   // path of the grid data file
-    std::string METADATANAME;               // descriptive texts, kept and copied
+    std::string followUpValues;                    // values last applied to a point
+    int Encoding = 0;          // `Encoding`: where and how the values are stored
+    int GridType = 0;          // `GridType`: grid file format, 1 to 12
+    std::string GridFile;      // path of the grid data file
+    std::string METADATANAME;  // descriptive texts, kept and copied
     std::string ORIGIN;
     std::string CREATED;
     std::string VERSION;

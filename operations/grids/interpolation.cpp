@@ -246,8 +246,8 @@ bool Transformation::Element(int col, int row, double* values, int* code) {
     if (LoadingType == LOAD_ARRAY) {
         const GridValues& held = HeldValues();
         const std::size_t first = static_cast<std::size_t>(index) * static_cast<std::size_t>(N_val);
-        const bool codeMissing = CODE_PREC == YESNO_YES &&
-                                 static_cast<std::size_t>(index) >= held.precisionCodes.size();
+        const bool codeMissing =
+            CODE_PREC == YESNO_YES && static_cast<std::size_t>(index) >= held.precisionCodes.size();
         if (first + static_cast<std::size_t>(N_val) > StoredValueCount(*this, held) ||
             codeMissing) {
             FillValues(values, N_val, VALUE_UNK);

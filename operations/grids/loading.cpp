@@ -193,8 +193,7 @@ std::shared_ptr<const MappedGrid> MapGridFile(const std::string& path, long long
     ::close(descriptor);  // the map keeps the file
     if (address == MAP_FAILED) return nullptr;
     try {
-        return std::make_shared<const MappedGrid>(static_cast<const unsigned char*>(address),
-                                                  size);
+        return std::make_shared<const MappedGrid>(static_cast<const unsigned char*>(address), size);
     } catch (...) {
         ::munmap(address, size);
         return nullptr;
@@ -881,8 +880,8 @@ void Transformation::LoadBinaryFile() {
     if (LoadingType == LOAD_BINARY) {
         // The nodes are read from the file's pages, shared with every copy; a file that is
         // shorter than its header says, or that cannot be mapped, is read through the stream.
-        const long long record = static_cast<long long>(ValueBytes(ValueType)) * N_val +
-                                 (CODE_PREC ? 4 : 0);
+        const long long record =
+            static_cast<long long>(ValueBytes(ValueType)) * N_val + (CODE_PREC ? 4 : 0);
         if (record == recordSize) mappedGrid = MapGridFile(GridFile, BinaryDataEnd());
         return;
     }
@@ -955,8 +954,9 @@ bool Transformation::ReadNodeRecord(long long index, double* values, int* code) 
         if (index < 0 || index >= N_nodes || dataOffset < 0) return false;
         const std::size_t bytes = static_cast<std::size_t>(ValueBytes(ValueType));
         const std::size_t count = static_cast<std::size_t>(N_val);
-        const std::size_t at = static_cast<std::size_t>(dataOffset) +
-                               static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
+        const std::size_t at =
+            static_cast<std::size_t>(dataOffset) +
+            static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
         // Never beyond the map, whatever the members say.
         if (at + count * bytes + (CODE_PREC ? 4 : 0) > mappedGrid->size) return false;
         const unsigned char* cursor = mappedGrid->bytes + at;

@@ -494,7 +494,7 @@ TEST(GridLoading, CopiesShareTheMapOrOpenTheirOwnFile) {
     Transformation inMemory = GridOf(dir.File("shifts.tac"));
     ASSERT_EQ(inMemory.LoadGrid(LOAD_ARRAY), 0);
     std::vector<Transformation> held{inMemory, inMemory};
-    held.push_back(inMemory);  // the vector grows
+    held.push_back(inMemory);                                // the vector grows
     EXPECT_EQ(held[2].memoryValues, inMemory.memoryValues);  // shared, not copied
     ASSERT_TRUE(held[1].Element(4, 3, values, &code));
     EXPECT_DOUBLE_EQ(values[0], ShiftsV0(4, 3));

@@ -487,9 +487,12 @@ TEST(UnknownValues, MarkerIsRecognisedInTheStoredValueType) {
         t.VALUE_UNK = c.marker;
         t.ValueType = c.valueType;
         for (double value : t.OwnValues().doubleValues) {
-            if (c.valueType == VALUE_REAL4) t.OwnValues().floatValues.push_back(static_cast<float>(value));
-            if (c.valueType == VALUE_INTEGER2) t.OwnValues().shortValues.push_back(std::int16_t(value));
-            if (c.valueType == VALUE_INTEGER4) t.OwnValues().intValues.push_back(std::int32_t(value));
+            if (c.valueType == VALUE_REAL4)
+                t.OwnValues().floatValues.push_back(static_cast<float>(value));
+            if (c.valueType == VALUE_INTEGER2)
+                t.OwnValues().shortValues.push_back(std::int16_t(value));
+            if (c.valueType == VALUE_INTEGER4)
+                t.OwnValues().intValues.push_back(std::int32_t(value));
         }
         t.OwnValues().doubleValues.clear();
         t.arrayGet = c.valueType == VALUE_REAL4      ? &Transformation::GetFloat
