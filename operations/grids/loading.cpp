@@ -951,7 +951,10 @@ void Transformation::LoadBinaryFile() {
 bool Transformation::ReadNodeRecord(long long index, double* values, int* code) {
     if (mappedGrid) {
         *code = 0;
-        if (index < 0 || index >= N_nodes || dataOffset < 0) return false;
+        if (index < 0 || index >= N_nodes || dataOffset < 0 || recordSize < 0 || N_val < 0 ||
+            N_val > MaxValuesPerNode) {
+            return false;
+        }
         const std::size_t bytes = static_cast<std::size_t>(ValueBytes(ValueType));
         const std::size_t count = static_cast<std::size_t>(N_val);
         const std::size_t at =
