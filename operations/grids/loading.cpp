@@ -882,6 +882,7 @@ void Transformation::LoadBinaryFile() {
         // shorter than its header says, or that cannot be mapped, is read through the stream.
         const long long record =
             static_cast<long long>(ValueBytes(ValueType)) * N_val + (CODE_PREC ? 4 : 0);
+        mappedGrid.reset();
         if (record == recordSize) mappedGrid = MapGridFile(GridFile, BinaryDataEnd());
         return;
     }

@@ -584,6 +584,28 @@ TEST(GridLoading, ReadPastTheEndFailsAndLeavesTheStreamUsable) {
     EXPECT_EQ(value, 1);
 }
 
+TEST(GridLoading, BinaryMapsOnlyAFileThatHoldsEveryNodeOfItsHeader) {
+    ScratchDir dir("map_size");
+    const std::string path = dir.Write("n.tbc", NativeFile().Bytes());
+    Transformation t = GridOf(path);
+    ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0);
+    ASSERT_NE(t.mappedGrid, nullptr);
+    double value = 0;
+    int code = 0;
+    ASSERT_TRUE(t.ReadNodeRecord(5, &value, &code));
+    EXPECT_EQ(value, 6);
+    // A header that counts a third line of nodes, which the file does not hold: no map, and the
+    // stream reads what there is.
+    t.N_lines = 3;
+    t.N_nodes = 9;
+    t.gridStream.close();
+    t.LoadBinaryFile();
+    EXPECT_EQ(t.mappedGrid, nullptr);
+    ASSERT_TRUE(t.ReadNodeRecord(5, &value, &code));
+    EXPECT_EQ(value, 6);
+    EXPECT_FALSE(t.ReadNodeRecord(6, &value, &code));
+}
+
 TEST(GridLoading, ProgressIsReportedPerHundredthOfTheNodes) {
     ScratchDir dir("progress");
     RecordingBearer bearer;
