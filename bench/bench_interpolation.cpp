@@ -1,5 +1,6 @@
 // Points per second of grid interpolation: bilinear with the values in memory (ARRAY) and read
-// node by node from the native binary file (BINARY), and the order-4 spline in memory.
+// node by node from the native binary file (BINARY: from its memory map, and from the file
+// stream that serves when the file cannot be mapped), and the order-4 spline in memory.
 //
 // The grid is a native binary file of 721 x 361 nodes (0.5 degree, the whole globe), two REAL4
 // values per node, written into the temporary directory when the program starts; the points are
@@ -108,6 +109,14 @@ void BM_BilinearBinary(benchmark::State& state) {
     static Transformation grid = LoadedGrid(LOAD_BINARY, INTERP_BILINEAR);
     Interpolation(state, grid);
 }
+void BM_BilinearBinaryStream(benchmark::State& state) {
+    static Transformation grid = [] {
+        Transformation t = LoadedGrid(LOAD_BINARY, INTERP_BILINEAR);
+        t.mappedGrid.reset();  // a seek and a read per node
+        return t;
+    }();
+    Interpolation(state, grid);
+}
 void BM_SplineArray(benchmark::State& state) {
     static Transformation grid = LoadedGrid(LOAD_ARRAY, INTERP_SPLINE);
     Interpolation(state, grid);
@@ -115,6 +124,7 @@ void BM_SplineArray(benchmark::State& state) {
 
 BENCHMARK(BM_BilinearArray);
 BENCHMARK(BM_BilinearBinary);
+BENCHMARK(BM_BilinearBinaryStream);
 BENCHMARK(BM_SplineArray);
 
 }  // namespace

@@ -107,7 +107,10 @@ class FieldWriter {
 
   private:
     void Blanks(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) out_.put(' ');
+        static constexpr char blanks[] = "                                ";
+        constexpr std::size_t chunk = sizeof blanks - 1;
+        for (; count > chunk; count -= chunk) out_.write(blanks, chunk);
+        out_.write(blanks, static_cast<std::streamsize>(count));
     }
 
     void WriteEscaped(std::string_view text) {

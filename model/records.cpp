@@ -62,7 +62,14 @@ void ResetPoint(PointRecord* point) {
     point->verticalInfo.clear();
     point->gridInfo.clear();
     point->operationFlags = 0;
-    SetDisplayDigits(0.0, "", &point->display);
+    // The digits of an unset display precision, worked out once (points are reset per point).
+    static const PointDisplaySpec unset = [] {
+        PointDisplaySpec display;
+        SetDisplayDigits(0.0, "", &display);
+        return display;
+    }();
+    point->display.linearDigits = unset.linearDigits;
+    point->display.angularDigits = unset.angularDigits;
 }
 
 void CopyOptions(OptionsRecord* destination, const OptionsRecord* source) {

@@ -76,7 +76,7 @@ Transformation::Transformation() { ResetOwnMembers(); }
 
 Transformation::Transformation(const Transformation& other) : Operation(other) {
     CopyOwnMembers(other);
-    CopyMemoryValues(other);
+    ShareValues(other);
 }
 
 Transformation& Transformation::operator=(const Transformation& other) {
@@ -87,7 +87,7 @@ Transformation& Transformation::operator=(const Transformation& other) {
     cacheStream.clear();
     Operation::operator=(other);
     CopyOwnMembers(other);
-    CopyMemoryValues(other);
+    ShareValues(other);
     return *this;
 }
 
@@ -96,11 +96,8 @@ Transformation::Transformation(Transformation&& other) noexcept
       gridStream(std::move(other.gridStream)),
       cacheStream(std::move(other.cacheStream)) {
     CopyOwnMembers(other);
-    shortValues = std::move(other.shortValues);
-    intValues = std::move(other.intValues);
-    floatValues = std::move(other.floatValues);
-    doubleValues = std::move(other.doubleValues);
-    precisionCodes = std::move(other.precisionCodes);
+    memoryValues = std::move(other.memoryValues);
+    mappedGrid = std::move(other.mappedGrid);
 }
 
 Transformation& Transformation::operator=(Transformation&& other) noexcept {
@@ -109,11 +106,8 @@ Transformation& Transformation::operator=(Transformation&& other) noexcept {
     gridStream = std::move(other.gridStream);
     cacheStream = std::move(other.cacheStream);
     CopyOwnMembers(other);
-    shortValues = std::move(other.shortValues);
-    intValues = std::move(other.intValues);
-    floatValues = std::move(other.floatValues);
-    doubleValues = std::move(other.doubleValues);
-    precisionCodes = std::move(other.precisionCodes);
+    memoryValues = std::move(other.memoryValues);
+    mappedGrid = std::move(other.mappedGrid);
     return *this;
 }
 
@@ -121,30 +115,12 @@ Transformation::~Transformation() {
     if (gridStream.is_open() && !gridStream.fail()) gridStream.close();
 }
 
-// The values travel with a copy only when they are held in memory; a grid read on demand is
-// reopened by the copy.
-void Transformation::CopyMemoryValues(const Transformation& other) {
-    shortValues.clear();
-    intValues.clear();
-    floatValues.clear();
-    doubleValues.clear();
-    precisionCodes.clear();
-    if (other.Encoding != ENC_UNDEFINED && other.Encoding != ENC_ASCII) return;
-    switch (other.ValueType) {
-        case VALUE_INTEGER2:
-            shortValues = other.shortValues;
-            break;
-        case VALUE_INTEGER4:
-            intValues = other.intValues;
-            break;
-        case VALUE_REAL4:
-            floatValues = other.floatValues;
-            break;
-        default:
-            doubleValues = other.doubleValues;
-            break;
-    }
-    precisionCodes = other.precisionCodes;
+// The values are shared, never copied: those held in memory when they are in memory, the memory
+// map of a grid read on demand (a copy without a map reopens the file).
+void Transformation::ShareValues(const Transformation& other) {
+    const bool inMemory = other.Encoding == ENC_UNDEFINED || other.Encoding == ENC_ASCII;
+    memoryValues = inMemory ? other.memoryValues : nullptr;
+    mappedGrid = inMemory ? nullptr : other.mappedGrid;
 }
 
 void Transformation::CopyOwnMembers(const Transformation& other) {

@@ -34,8 +34,11 @@
 // memory, UNDEFINED for a binary grid held in memory, LITTLE_ENDIAN or BIG_ENDIAN for a file
 // read on demand.
 //
-// Copies never share an open file: a copy gets both streams closed and, for a grid read on
-// demand, opens `GridFile` itself on its first node read. The values held in memory are copied.
+// Copies never share an open file: a copy gets both streams closed. The node values are shared
+// read-only between copies (no copy of a grid's values is made): the values held in memory
+// (`GridValues`) and, for a grid read on demand, the memory map of its file (`MappedGrid`); a
+// copy of a grid read on demand whose file could not be mapped opens `GridFile` itself on its
+// first node read. A mapped grid file must not be cut short while a run uses it.
 //
 // Errors are thrown as texts (`std::string`); every text about a grid file names the file.
 #ifndef ORVEX_OPERATIONS_TRANSFORMATION_H
@@ -44,10 +47,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/geodesy.h"
+
+// The node values of a grid held in memory (ARRAY): the vector of the grid's `ValueType`, node
+// after node, N_val values per node, and with CODE_PREC the precision code of each node. Filled
+// while the grid loads; shared read-only by the copies of the transformation afterwards.
+struct GridValues {
+    std::vector<std::int16_t> shortValues;  // for INTEGER2
+    std::vector<std::int32_t> intValues;    // for INTEGER4
+    std::vector<float> floatValues;         // for REAL4
+    std::vector<double> doubleValues;       // for REAL8
+    std::vector<int> precisionCodes;        // precision code of each node held
+};
+
+// A read-only memory map of a whole binary grid file (grids/loading.cpp); the pages are the
+// file's own, not a private copy. Unmapped when the last copy that shares it goes.
+struct MappedGrid {
+    MappedGrid(const unsigned char* bytes, std::size_t size) : bytes(bytes), size(size) {}
+    MappedGrid(const MappedGrid&) = delete;
+    MappedGrid& operator=(const MappedGrid&) = delete;
+    ~MappedGrid();
+    const unsigned char* const bytes;
+    const std::size_t size;
+};
 
 class Transformation : public Operation {
   public:
@@ -66,9 +92,10 @@ class Transformation : public Operation {
     // Streams closed, vectors and texts empty, no message bearer; the scalars take the
     // `Reset` defaults.
     Transformation();
-    // Copies everything but the streams, which the copy gets closed. The value vector of the
-    // current `ValueType` and `precisionCodes` are copied when the values are in memory
-    // (`Encoding` UNDEFINED or ASCII); a grid read on demand is reopened by the copy.
+    // Copies everything but the streams, which the copy gets closed. The copy shares the values
+    // held in memory when they are in memory (`Encoding` UNDEFINED or ASCII), and the memory map
+    // of a grid read on demand (LITTLE_ENDIAN or BIG_ENDIAN); without a map, a grid read on
+    // demand is reopened by the copy.
     Transformation(const Transformation& other);
     // As the copy constructor; the target's open streams are closed first.
     Transformation& operator=(const Transformation& other);
@@ -78,7 +105,7 @@ class Transformation : public Operation {
     ~Transformation() override;
 
     // Resets the `Operation` part (which clears the message bearer), then every scalar and text
-    // member to its default. Streams, vectors and accessors are left as they are.
+    // member to its default. Streams, vectors, values, map and accessors are left as they are.
     void Reset() override;
 
     std::string GetDescription() const { return DESC; }
@@ -196,15 +223,25 @@ class Transformation : public Operation {
     // holds a value that cannot be read throws a text naming the file.
     void ReadAsciiGrid();
 
-    // BINARY: keeps `gridStream` open on `GridFile`. ARRAY: reads every node record of the
-    // binary grid into memory, then `Encoding` := UNDEFINED.
+    // BINARY: keeps `gridStream` open on `GridFile` and maps the file read-only into memory when
+    // it is at least as long as its header says (`mappedGrid`; left empty when the file cannot
+    // be mapped, and the nodes are then read from the stream). ARRAY: reads every node record of
+    // the binary grid into memory, then `Encoding` := UNDEFINED.
     void LoadBinaryFile();
 
     // Reads node record `index` (0 to N_nodes - 1) of a grid read on demand: N_val values into
-    // `values` and the precision code into `*code` (0 without CODE_PREC). Opens `GridFile` on
-    // first use (throws when it cannot). Returns false when the record cannot be read (a file
-    // shorter than its header says); the stream is then cleared for the next read.
+    // `values` and the precision code into `*code` (0 without CODE_PREC), from the memory map
+    // when there is one, else from `gridStream` at `dataOffset` + index x `recordSize` (opening
+    // `GridFile` on first use; throws when it cannot). Returns false when the record cannot be
+    // read (beyond the map, or a file shorter than its header says; the stream is then cleared
+    // for the next read).
     bool ReadNodeRecord(long long index, double* values, int* code);
+
+    // The values held in memory (empty when there are none).
+    const GridValues& HeldValues() const;
+    // The values held in memory, for filling: a fresh set when there is none, a copy of its own
+    // when the set is shared with another copy of the transformation.
+    GridValues& OwnValues();
 
     // ---- header limits (grids/loading.cpp) --------------------------------------------------
     // Every header reader goes through these before a count read from a file sizes or indexes
@@ -291,17 +328,14 @@ class Transformation : public Operation {
     std::ifstream gridStream;   // the grid file while a header is read; in BINARY, node reads
     std::ofstream cacheStream;  // the native binary copy while it is written
     int dataOffset = 0;         // byte offset of the first node record of a binary grid file
-    std::vector<std::int16_t> shortValues;  // values held in memory, for INTEGER2
-    std::vector<std::int32_t> intValues;    // for INTEGER4
-    std::vector<float> floatValues;         // for REAL4
-    std::vector<double> doubleValues;       // for REAL8; node after node, N_val per node
-    std::vector<int> precisionCodes;        // precision code of each node held, with CODE_PREC
-    int LoadingType = 0;                    // `LoadingType`: how the grid was loaded
-    std::string followUpValues;             // values last applied to a point
-    int Encoding = 0;                       // `Encoding`: where and how the values are stored
-    int GridType = 0;                       // `GridType`: grid file format, 1 to 12
-    std::string GridFile;                   // path of the grid data file
-    std::string METADATANAME;               // descriptive texts, kept and copied
+    std::shared_ptr<GridValues> memoryValues;      // values held in memory (ARRAY); may be null
+    std::shared_ptr<const MappedGrid> mappedGrid;  // the mapped grid file (BINARY); may be null
+    int LoadingType = 0;                           // `LoadingType`: how the grid was loaded
+    std::string followUpValues;                    // values last applied to a point
+    int Encoding = 0;          // `Encoding`: where and how the values are stored
+    int GridType = 0;          // `GridType`: grid file format, 1 to 12
+    std::string GridFile;      // path of the grid data file
+    std::string METADATANAME;  // descriptive texts, kept and copied
     std::string ORIGIN;
     std::string CREATED;
     std::string VERSION;
@@ -408,15 +442,18 @@ class Transformation : public Operation {
     long long BinaryDataEnd() const;
     // Throws unless `GridFile` names an existing regular file that can be opened for reading.
     void RequireReadableGridFile() const;
-    // Releases the values held in memory.
+    // Releases the values held in memory and the memory map (this copy's share of them).
     void ClearValues();
+    // Sizes the value vector of `ValueType` to `values` zeros and, with CODE_PREC, the precision
+    // codes to `nodes` zeros, in a set of values of this copy's own.
+    void SizeHeldValues(std::size_t values, std::size_t nodes);
     // The scalar and text members to their defaults (shared by the constructor and `Reset`).
     void ResetOwnMembers();
     // Copies every own member but the streams and the values held in memory.
     void CopyOwnMembers(const Transformation& other);
-    // Copies the values held in memory (the vector of the current `ValueType` and
-    // `precisionCodes`) when `other` holds its values in memory; clears them otherwise.
-    void CopyMemoryValues(const Transformation& other);
+    // Shares the values held in memory when `other` holds its values in memory, and its memory
+    // map when it reads its grid on demand; releases this copy's share otherwise.
+    void ShareValues(const Transformation& other);
 };
 
 // Fills `values` with `count` doubles from a comma-separated text: nothing for count 0 or less;

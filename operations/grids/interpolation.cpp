@@ -71,18 +71,18 @@ double StoredUnknownMarker(const Transformation& t) {
 }
 
 // Number of values held in memory in the vector that `arrayGet` reads.
-std::size_t StoredValueCount(const Transformation& t) {
+std::size_t StoredValueCount(const Transformation& t, const GridValues& held) {
     if (t.arrayGet == &Transformation::GetShort) {
-        return t.shortValues.size();
+        return held.shortValues.size();
     }
     if (t.arrayGet == &Transformation::GetInt) {
-        return t.intValues.size();
+        return held.intValues.size();
     }
     if (t.arrayGet == &Transformation::GetFloat) {
-        return t.floatValues.size();
+        return held.floatValues.size();
     }
     if (t.arrayGet == &Transformation::GetDouble) {
-        return t.doubleValues.size();
+        return held.doubleValues.size();
     }
     return 0;
 }
@@ -321,10 +321,12 @@ bool Transformation::Element(int col, int row, double* values, int* code) {
         return false;
     }
     if (LoadingType == LOAD_ARRAY) {
+        const GridValues& held = HeldValues();
         const std::size_t first = static_cast<std::size_t>(index) * static_cast<std::size_t>(N_val);
         const bool codeMissing =
-            CODE_PREC == YESNO_YES && static_cast<std::size_t>(index) >= precisionCodes.size();
-        if (first + static_cast<std::size_t>(N_val) > StoredValueCount(*this) || codeMissing) {
+            CODE_PREC == YESNO_YES && static_cast<std::size_t>(index) >= held.precisionCodes.size();
+        if (first + static_cast<std::size_t>(N_val) > StoredValueCount(*this, held) ||
+            codeMissing) {
             FillValues(values, N_val, VALUE_UNK);
             *code = 0;
             return false;
@@ -332,7 +334,7 @@ bool Transformation::Element(int col, int row, double* values, int* code) {
         for (int i = 0; i < N_val; ++i) {
             values[i] = (this->*arrayGet)(first + static_cast<std::size_t>(i));
         }
-        *code = CODE_PREC == YESNO_YES ? precisionCodes[static_cast<std::size_t>(index)] : 0;
+        *code = CODE_PREC == YESNO_YES ? held.precisionCodes[static_cast<std::size_t>(index)] : 0;
     } else if (LoadingType == LOAD_BINARY) {
         if (!ReadNodeRecord(index, values, code)) {
             FillValues(values, N_val, VALUE_UNK);

@@ -17,6 +17,13 @@
 #include "model/text.h"
 #include "operations/transformation.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr int NativeVersion = 3;
@@ -44,6 +51,28 @@ T ByteSwapped(T value) {
     std::reverse(bytes, bytes + sizeof(T));
     std::memcpy(&value, bytes, sizeof(T));
     return value;
+}
+
+// The value of type T stored at `at` in the file's byte order.
+template <class T>
+T Decoded(const unsigned char* at, bool swapped) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return swapped ? ByteSwapped(value) : value;
+}
+
+// The stored value of `valueType` at `at`, as a double.
+double DecodedValue(int valueType, const unsigned char* at, bool swapped) {
+    switch (valueType) {
+        case VALUE_INTEGER2:
+            return Decoded<std::int16_t>(at, swapped);
+        case VALUE_INTEGER4:
+            return Decoded<std::int32_t>(at, swapped);
+        case VALUE_REAL4:
+            return Decoded<float>(at, swapped);
+        default:
+            return Decoded<double>(at, swapped);
+    }
 }
 
 // One value of type T in the stream's byte order; 0 when the read fails.
@@ -145,9 +174,45 @@ void AddCatalogueOffsets(Transformation& t) {
     for (std::size_t i = 0; i < count; ++i) t.TRANSLATION[i] += t.initValues[i];
 }
 
+// Maps the whole file at `path` read-only, when it is a regular file of at least `needed` bytes;
+// null when it cannot be mapped (the caller then reads the file through its stream).
+std::shared_ptr<const MappedGrid> MapGridFile(const std::string& path, long long needed) {
+#ifdef _WIN32
+    (void)path;
+    (void)needed;
+    return nullptr;
+#else
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+        static_cast<long long>(status.st_size) < needed ||
+        static_cast<unsigned long long>(status.st_size) > std::numeric_limits<std::size_t>::max()) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    const std::size_t size = static_cast<std::size_t>(status.st_size);
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor, 0);
+    ::close(descriptor);  // the map keeps the file
+    if (address == MAP_FAILED) return nullptr;
+    try {
+        return std::make_shared<const MappedGrid>(static_cast<const unsigned char*>(address), size);
+    } catch (...) {
+        ::munmap(address, size);
+        return nullptr;
+    }
+#endif
+}
+
 }  // namespace
 
 int HostEncoding() { return HostIsLittleEndian() ? ENC_LITTLE_ENDIAN : ENC_BIG_ENDIAN; }
+
+MappedGrid::~MappedGrid() {
+#ifndef _WIN32
+    ::munmap(const_cast<unsigned char*>(bytes), size);
+#endif
+}
 
 // ---- value accessors ----------------------------------------------------------------------------
 
@@ -166,18 +231,36 @@ double Transformation::ReadFloatSwapped() { return ByteSwapped(ReadRaw<float>(gr
 double Transformation::ReadRealNative() { return ReadRaw<double>(gridStream); }
 double Transformation::ReadRealSwapped() { return ByteSwapped(ReadRaw<double>(gridStream)); }
 
+const GridValues& Transformation::HeldValues() const {
+    static const GridValues none;
+    return memoryValues ? *memoryValues : none;
+}
+
+GridValues& Transformation::OwnValues() {
+    if (!memoryValues) {
+        memoryValues = std::make_shared<GridValues>();
+    } else if (memoryValues.use_count() > 1) {
+        memoryValues = std::make_shared<GridValues>(*memoryValues);
+    }
+    return *memoryValues;
+}
+
 // An index beyond the values held reads as the unknown-value marker.
 double Transformation::GetShort(std::size_t index) const {
-    return index < shortValues.size() ? shortValues[index] : VALUE_UNK;
+    const std::vector<std::int16_t>& held = HeldValues().shortValues;
+    return index < held.size() ? held[index] : VALUE_UNK;
 }
 double Transformation::GetInt(std::size_t index) const {
-    return index < intValues.size() ? intValues[index] : VALUE_UNK;
+    const std::vector<std::int32_t>& held = HeldValues().intValues;
+    return index < held.size() ? held[index] : VALUE_UNK;
 }
 double Transformation::GetFloat(std::size_t index) const {
-    return index < floatValues.size() ? floatValues[index] : VALUE_UNK;
+    const std::vector<float>& held = HeldValues().floatValues;
+    return index < held.size() ? held[index] : VALUE_UNK;
 }
 double Transformation::GetDouble(std::size_t index) const {
-    return index < doubleValues.size() ? doubleValues[index] : VALUE_UNK;
+    const std::vector<double>& held = HeldValues().doubleValues;
+    return index < held.size() ? held[index] : VALUE_UNK;
 }
 
 void Transformation::WriteIntNative(std::int32_t value) { WriteRaw(cacheStream, value); }
@@ -388,11 +471,8 @@ void Transformation::ValidateGridShape() {
 // ---- loading ------------------------------------------------------------------------------------
 
 void Transformation::ClearValues() {
-    std::vector<std::int16_t>().swap(shortValues);
-    std::vector<std::int32_t>().swap(intValues);
-    std::vector<float>().swap(floatValues);
-    std::vector<double>().swap(doubleValues);
-    std::vector<int>().swap(precisionCodes);
+    memoryValues.reset();
+    mappedGrid.reset();
 }
 
 int Transformation::LoadGrid(int loadingType) { return LoadGridFile(loadingType, false); }
@@ -566,6 +646,25 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
     return 0;
 }
 
+void Transformation::SizeHeldValues(std::size_t values, std::size_t nodes) {
+    GridValues& held = OwnValues();
+    switch (ValueType) {
+        case VALUE_INTEGER2:
+            held.shortValues.assign(values, 0);
+            break;
+        case VALUE_INTEGER4:
+            held.intValues.assign(values, 0);
+            break;
+        case VALUE_REAL4:
+            held.floatValues.assign(values, 0.0f);
+            break;
+        default:
+            held.doubleValues.assign(values, 0.0);
+            break;
+    }
+    if (CODE_PREC) held.precisionCodes.assign(nodes, 0);
+}
+
 // The copy serves only when it is a regular file no older than its grid whose header agrees with
 // the grid's in full (bounds, increments, layout, flags, values, translations, description) and
 // whose size is that of its nodes.
@@ -674,22 +773,9 @@ void Transformation::ReadAsciiGrid() {
         InitAccesElement(true);
         WriteHeaderTBC();
     } else {
-        switch (ValueType) {
-            case VALUE_INTEGER2:
-                shortValues.assign(valueCount, 0);
-                break;
-            case VALUE_INTEGER4:
-                intValues.assign(valueCount, 0);
-                break;
-            case VALUE_REAL4:
-                floatValues.assign(valueCount, 0.0f);
-                break;
-            default:
-                doubleValues.assign(valueCount, 0.0);
-                break;
-        }
-        if (CODE_PREC) precisionCodes.assign(static_cast<std::size_t>(nodes), 0);
+        SizeHeldValues(valueCount, static_cast<std::size_t>(nodes));
     }
+    GridValues* held = toBinary ? nullptr : &OwnValues();
 
     const bool fixedWidth = SEP == YESNO_NO;
     char field[MaxFieldWidth + 1];
@@ -734,7 +820,7 @@ void Transformation::ReadAsciiGrid() {
                     if (toBinary) {
                         WriteRaw(cacheStream, value);
                     } else {
-                        shortValues[base + i] = value;
+                        held->shortValues[base + i] = value;
                     }
                     break;
                 }
@@ -744,7 +830,7 @@ void Transformation::ReadAsciiGrid() {
                     if (toBinary) {
                         WriteRaw(cacheStream, value);
                     } else {
-                        intValues[base + i] = value;
+                        held->intValues[base + i] = value;
                     }
                     break;
                 }
@@ -754,7 +840,7 @@ void Transformation::ReadAsciiGrid() {
                     if (toBinary) {
                         WriteRaw(cacheStream, value);
                     } else {
-                        floatValues[base + i] = value;
+                        held->floatValues[base + i] = value;
                     }
                     break;
                 }
@@ -764,7 +850,7 @@ void Transformation::ReadAsciiGrid() {
                     if (toBinary) {
                         WriteRaw(cacheStream, value);
                     } else {
-                        doubleValues[base + i] = value;
+                        held->doubleValues[base + i] = value;
                     }
                     break;
                 }
@@ -776,7 +862,7 @@ void Transformation::ReadAsciiGrid() {
                 if (toBinary) {
                     WriteRaw(cacheStream, code);
                 } else {
-                    precisionCodes[static_cast<std::size_t>(node)] = code;
+                    held->precisionCodes[static_cast<std::size_t>(node)] = code;
                 }
             }
         }
@@ -822,7 +908,15 @@ void Transformation::LoadBinaryFile() {
         }
     }
     gridStream.clear();
-    if (LoadingType == LOAD_BINARY) return;
+    if (LoadingType == LOAD_BINARY) {
+        // The nodes are read from the file's pages, shared with every copy; a file that is
+        // shorter than its header says, or that cannot be mapped, is read through the stream.
+        const long long record =
+            static_cast<long long>(ValueBytes(ValueType)) * N_val + (CODE_PREC ? 4 : 0);
+        mappedGrid.reset();
+        if (record == recordSize) mappedGrid = MapGridFile(GridFile, BinaryDataEnd());
+        return;
+    }
 
     // The notice goes where the progress texts go: to the front end when there is one, else to
     // standard error on a line of its own, so that standard output holds the results alone.
@@ -833,22 +927,8 @@ void Transformation::LoadBinaryFile() {
         std::cerr << notice << std::endl;
     }
     const std::size_t nodes = static_cast<std::size_t>(N_nodes);
-    const std::size_t values = nodes * static_cast<std::size_t>(N_val);
-    switch (ValueType) {
-        case VALUE_INTEGER2:
-            shortValues.assign(values, 0);
-            break;
-        case VALUE_INTEGER4:
-            intValues.assign(values, 0);
-            break;
-        case VALUE_REAL4:
-            floatValues.assign(values, 0.0f);
-            break;
-        default:
-            doubleValues.assign(values, 0.0);
-            break;
-    }
-    if (CODE_PREC) precisionCodes.assign(nodes, 0);
+    SizeHeldValues(nodes * static_cast<std::size_t>(N_val), nodes);
+    GridValues& held = OwnValues();
 
     // The node records are read a chunk at a time and decoded from the file's byte order.
     const bool swapped = Encoding != HostEncoding();
@@ -870,42 +950,29 @@ void Transformation::LoadBinaryFile() {
                          (record ? read / static_cast<long long>(record) : 0) + 1) +
                 GridOfNodes + LongText(static_cast<long long>(nodes)) + InFile(GridFile);
         }
-        const char* cursor = buffer.data();
+        const unsigned char* cursor = reinterpret_cast<const unsigned char*>(buffer.data());
         for (std::size_t node = first; node < first + count; ++node) {
             for (std::size_t i = 0; i < static_cast<std::size_t>(N_val); ++i, cursor += bytes) {
                 const std::size_t at = node * static_cast<std::size_t>(N_val) + i;
                 switch (ValueType) {
-                    case VALUE_INTEGER2: {
-                        std::int16_t value;
-                        std::memcpy(&value, cursor, sizeof value);
-                        shortValues[at] = swapped ? ByteSwapped(value) : value;
+                    case VALUE_INTEGER2:
+                        held.shortValues[at] = Decoded<std::int16_t>(cursor, swapped);
                         break;
-                    }
-                    case VALUE_INTEGER4: {
-                        std::int32_t value;
-                        std::memcpy(&value, cursor, sizeof value);
-                        intValues[at] = swapped ? ByteSwapped(value) : value;
+                    case VALUE_INTEGER4:
+                        held.intValues[at] = Decoded<std::int32_t>(cursor, swapped);
                         break;
-                    }
-                    case VALUE_REAL4: {
-                        float value;
-                        std::memcpy(&value, cursor, sizeof value);
-                        floatValues[at] = swapped ? ByteSwapped(value) : value;
+                    case VALUE_REAL4:
+                        held.floatValues[at] = Decoded<float>(cursor, swapped);
                         break;
-                    }
-                    default: {
-                        double value;
-                        std::memcpy(&value, cursor, sizeof value);
-                        doubleValues[at] = swapped ? ByteSwapped(value) : value;
+                    default:
+                        held.doubleValues[at] = Decoded<double>(cursor, swapped);
                         break;
-                    }
                 }
             }
             if (CODE_PREC) {
-                std::int32_t code;
-                std::memcpy(&code, cursor, sizeof code);
-                precisionCodes[node] = code;
-                cursor += sizeof code;
+                // The precision codes are stored in the machine's order.
+                held.precisionCodes[node] = Decoded<std::int32_t>(cursor, false);
+                cursor += sizeof(std::int32_t);
             }
         }
     }
@@ -915,6 +982,27 @@ void Transformation::LoadBinaryFile() {
 }
 
 bool Transformation::ReadNodeRecord(long long index, double* values, int* code) {
+    if (mappedGrid) {
+        *code = 0;
+        if (index < 0 || index >= N_nodes || dataOffset < 0 || recordSize < 0 || N_val < 0 ||
+            N_val > MaxValuesPerNode) {
+            return false;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(ValueBytes(ValueType));
+        const std::size_t count = static_cast<std::size_t>(N_val);
+        const std::size_t at =
+            static_cast<std::size_t>(dataOffset) +
+            static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
+        // Never beyond the map, whatever the members say.
+        if (at + count * bytes + (CODE_PREC ? 4 : 0) > mappedGrid->size) return false;
+        const unsigned char* cursor = mappedGrid->bytes + at;
+        const bool swapped = Encoding != HostEncoding();
+        for (std::size_t i = 0; i < count; ++i, cursor += bytes) {
+            values[i] = DecodedValue(ValueType, cursor, swapped);
+        }
+        if (CODE_PREC) *code = Decoded<std::int32_t>(cursor, false);
+        return true;
+    }
     if (!gridStream.is_open()) {
         gridStream.clear();
         gridStream.open(GridFile, std::ios::in | std::ios::binary);

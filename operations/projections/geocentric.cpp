@@ -6,7 +6,9 @@
 
 void GeocentricToGeographic(double X, double Y, double Z, double a, double e2, double* lambda,
                             double* phi, double* h) {
-    const double p = std::hypot(X, Y);
+    // Square roots of sums of squares, with hypot only where the squares leave the range.
+    double p = std::sqrt(X * X + Y * Y);
+    if (!std::isfinite(p)) p = std::hypot(X, Y);
     const double b = a * std::sqrt(1.0 - e2);  // semi-minor axis
     if (p == 0.0) {
         *lambda = 0.0;
@@ -20,14 +22,21 @@ void GeocentricToGeographic(double X, double Y, double Z, double a, double e2, d
         return;
     }
     const double root = std::sqrt(1.0 - e2);
-    const double r = std::hypot(p, Z);
-    const double mu = std::atan2(Z * (a * e2 / r + root), p);
-    const double sinMu = std::sin(mu);
-    const double cosMu = std::cos(mu);
-    *phi = std::atan2(Z * root + a * e2 * sinMu * sinMu * sinMu,
-                      root * (p - a * e2 * cosMu * cosMu * cosMu));
-    const double sinPhi = std::sin(*phi);
-    *h = p * std::cos(*phi) + Z * sinPhi - a * std::sqrt(1.0 - e2 * sinPhi * sinPhi);
+    double r = std::sqrt(p * p + Z * Z);
+    if (!std::isfinite(r)) r = std::hypot(p, Z);
+    // The sines and cosines of mu and phi come from the two sides of their tangents (p > 0), so
+    // that only phi itself needs an arc tangent.
+    const double t = Z * (a * e2 / r + root);  // tan mu = t / p
+    const double s = std::sqrt(t * t + p * p);
+    const double sinMu = t / s;
+    const double cosMu = p / s;
+    const double y = Z * root + a * e2 * sinMu * sinMu * sinMu;  // tan phi = y / x
+    const double x = root * (p - a * e2 * cosMu * cosMu * cosMu);
+    *phi = std::atan2(y, x);
+    const double q = std::sqrt(x * x + y * y);
+    const double sinPhi = q > 0.0 ? y / q : 0.0;  // q = 0 only deep inside the ellipsoid
+    const double cosPhi = q > 0.0 ? x / q : 1.0;
+    *h = p * cosPhi + Z * sinPhi - a * std::sqrt(1.0 - e2 * sinPhi * sinPhi);
     double longitude = std::atan2(Y, X);
     if (longitude == -kPi) {
         longitude = kPi;  // Y = -0: the same meridian as +180 degrees
@@ -37,11 +46,12 @@ void GeocentricToGeographic(double X, double Y, double Z, double a, double e2, d
 
 void GeographicToGeocentric(double a, double e2, double lambda, double phi, double h, double* X,
                             double* Y, double* Z) {
-    const double N = GrandNormal(phi, a, e2);
+    const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
+    const double N = a / std::sqrt(1.0 - e2 * sinPhi * sinPhi);  // GrandNormal, sharing sin phi
     *X = (N + h) * cosPhi * std::cos(lambda);
     *Y = (N + h) * cosPhi * std::sin(lambda);
-    *Z = (N * (1.0 - e2) + h) * std::sin(phi);
+    *Z = (N * (1.0 - e2) + h) * sinPhi;
 }
 
 void RotateAboutAxis(char axis, double theta, double x, double y, double z, double* xOut,

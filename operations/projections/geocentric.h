@@ -15,7 +15,7 @@
 //   phi = atan2(Z sqrt(1 - e2) + a e2 sin^3 mu, sqrt(1 - e2) (p - a e2 cos^3 mu));
 //   h = p cos phi + Z sin phi - a sqrt(1 - e2 sin^2 phi);   lambda = atan2(Y, X).
 // Accuracy: the one pass leaves at most 1.6e-6 m in latitude (2.5e-13 rad, near 33 degrees) and
-// 3e-9 m in height for heights from -10 km to 1000 km. lambda is in (-pi, pi]
+// 6e-9 m in height for heights from -10 km to 10 000 km. lambda is in (-pi, pi]
 // (180 degrees is +pi). On the polar axis (p = 0): lambda = 0, phi = +-pi/2 by the sign of Z,
 // h = |Z| - a sqrt(1 - e2); at the geocentre phi = 0 and h = -a.
 void GeocentricToGeographic(double X, double Y, double Z, double a, double e2, double* lambda,

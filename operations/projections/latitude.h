@@ -28,10 +28,11 @@ constexpr int kLatitudeIterationCap = 100;
 double IsometricLatitude(double phi, double e2);
 
 // The latitude whose isometric latitude is L: phi = 2 atan(((1 + e sin phi)/(1 - e sin phi))^(e/2)
-// exp L) - pi/2, iterated from the spherical value until two successive values differ by at most
-// 1e-12 rad (at least two evaluations). L = +-inf gives +-pi/2; with e2 = 0 the first value is
-// final. Returns a quiet NaN when the iteration does not converge within
-// `kLatitudeIterationCap` evaluations (L not a number): callers turn that into a failure status.
+// exp L) - pi/2, iterated from the series of phi in the conformal latitude until two successive
+// values differ by at most 1e-12 rad (at least two values). L = +-inf gives +-pi/2; with e2 = 0
+// the conformal (spherical) latitude is final. Returns a quiet NaN when the iteration does not
+// converge within `kLatitudeIterationCap` evaluations (L not a number): callers turn that into a
+// failure status.
 double LatitudeFromIsometric(double L, double e2);
 
 // Radius of curvature in the prime vertical ("grande normale"): N = a / sqrt(1 - e2 sin^2 phi).

@@ -267,6 +267,59 @@ TEST(GridFormats, EveryFormatReadsItsHeaderAndInterpolatesItsFunction) {
     }
 }
 
+// ---- BINARY and ARRAY: the same values at every node --------------------------------------------
+
+TEST(GridFormats, BinaryAndArrayGiveTheSameValuesAtEveryNode) {
+    struct Fixture {
+        std::string name;      // under tests/data/grids/formats
+        const char* fileType;  // "" to go by the extension
+    };
+    std::vector<Fixture> fixtures;
+    for (const FormatCase& c : FormatCases()) fixtures.push_back({c.fixture, c.fileType});
+    // The native ascii grids of tests/data/grids (with precision codes, with a sidecar, with
+    // fixed-width fields).
+    for (const char* name : {"shifts.tac", "heights.tac", "fixed.tac"}) {
+        fixtures.push_back({std::string("../") + name, ""});
+    }
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        ScratchDir dir("binary_array");
+        const std::string path = dir.Fixture(f.name, fs::path(f.name).filename().string());
+        Transformation inMemory = GridOf(path, f.fileType);
+        ASSERT_TRUE(Loads(inMemory, LOAD_ARRAY));
+        Transformation onDemand = GridOf(path, f.fileType);
+        ASSERT_TRUE(Loads(onDemand, LOAD_BINARY));
+        const bool readOnDemand = onDemand.LoadingType == LOAD_BINARY;  // not NTv2 ascii
+        if (readOnDemand) {
+            EXPECT_NE(onDemand.mappedGrid, nullptr);
+        }
+        // A copy shares the map; a copy without it reads the file through its stream.
+        Transformation sharing(onDemand);
+        EXPECT_EQ(sharing.mappedGrid, onDemand.mappedGrid);
+        Transformation streaming(onDemand);
+        streaming.mappedGrid.reset();
+        ASSERT_EQ(onDemand.N_col, inMemory.N_col);
+        ASSERT_EQ(onDemand.N_lines, inMemory.N_lines);
+        ASSERT_EQ(onDemand.N_val, inMemory.N_val);
+        for (int col = 0; col < inMemory.N_col; ++col) {
+            for (int row = 0; row < inMemory.N_lines; ++row) {
+                double expected[16];
+                int expectedCode = -1;
+                ASSERT_TRUE(inMemory.Element(col, row, expected, &expectedCode));
+                for (Transformation* t : {&onDemand, &sharing, &streaming}) {
+                    double values[16];
+                    int code = -1;
+                    ASSERT_TRUE(t->Element(col, row, values, &code)) << col << " " << row;
+                    EXPECT_EQ(code, expectedCode) << col << " " << row;
+                    for (int i = 0; i < inMemory.N_val; ++i) {
+                        EXPECT_EQ(values[i], expected[i]) << col << " " << row << " value " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---- header members of each format -------------------------------------------------------------
 
 TEST(GridFormats, Ntv2HeaderGivesFramesEllipsoidsAndNodeOffset) {

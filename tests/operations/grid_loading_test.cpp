@@ -117,7 +117,7 @@ TEST(NativeAsciiGrid, HeaderGivesCountsLayoutAndDescription) {
     EXPECT_DOUBLE_EQ(t.NorthBound, 50 * DegToRad);
     EXPECT_DOUBLE_EQ(t.area, 10 * 10 * DegToRad * DegToRad);
     EXPECT_FALSE(t.gridStream.is_open());
-    EXPECT_TRUE(t.doubleValues.empty());
+    EXPECT_TRUE(t.HeldValues().doubleValues.empty());
 }
 
 TEST(NativeAsciiGrid, ArrayHoldsEveryValueAndCode) {
@@ -127,15 +127,15 @@ TEST(NativeAsciiGrid, ArrayHoldsEveryValueAndCode) {
     EXPECT_EQ(t.Encoding, ENC_ASCII);
     EXPECT_EQ(t.DESC, " test shifts grid");
     EXPECT_EQ(t.TRANSLATION, (std::vector<double>{0.5, -0.25}));
-    ASSERT_EQ(t.doubleValues.size(), 40u);
-    ASSERT_EQ(t.precisionCodes.size(), 20u);
+    ASSERT_EQ(t.HeldValues().doubleValues.size(), 40u);
+    ASSERT_EQ(t.HeldValues().precisionCodes.size(), 20u);
     EXPECT_FALSE(t.gridStream.is_open());
     for (int col = 0; col < ShiftsColumns; ++col) {
         for (int row = 0; row < ShiftsLines; ++row) {
             const std::size_t k = static_cast<std::size_t>(ShiftsFileIndex(col, row));
             EXPECT_DOUBLE_EQ((t.*t.arrayGet)(2 * k), ShiftsV0(col, row));
             EXPECT_DOUBLE_EQ((t.*t.arrayGet)(2 * k + 1), ShiftsV1(col, row));
-            EXPECT_EQ(t.precisionCodes[k], ShiftsCode(col, row));
+            EXPECT_EQ(t.HeldValues().precisionCodes[k], ShiftsCode(col, row));
             double values[2];
             int code = -1;
             ASSERT_TRUE(t.Element(col, row, values, &code));
@@ -213,9 +213,9 @@ TEST(NativeBinaryCopy, RoundTripGivesTheSameHeaderAndValues) {
         double values[2];
         int code = 0;
         ASSERT_TRUE(onDemand.ReadNodeRecord(k, values, &code));
-        EXPECT_EQ(values[0], inMemory.doubleValues[2 * k]);
-        EXPECT_EQ(values[1], inMemory.doubleValues[2 * k + 1]);
-        EXPECT_EQ(code, inMemory.precisionCodes[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(values[0], inMemory.HeldValues().doubleValues[2 * k]);
+        EXPECT_EQ(values[1], inMemory.HeldValues().doubleValues[2 * k + 1]);
+        EXPECT_EQ(code, inMemory.HeldValues().precisionCodes[static_cast<std::size_t>(k)]);
     }
 }
 
@@ -344,7 +344,7 @@ TEST(NativeBinaryGrid, VersionTwoHoldsReal8Values) {
     Transformation t = GridOf(dir.Write("v2.tbc", file.Bytes()));
     ASSERT_EQ(t.LoadGrid(LOAD_ARRAY), 0);
     EXPECT_EQ(t.ValueType, VALUE_REAL8);
-    EXPECT_EQ(t.doubleValues, file.values);
+    EXPECT_EQ(t.HeldValues().doubleValues, file.values);
 }
 
 TEST(NativeBinaryGrid, DamagedFilesAreRefusedNamingTheFile) {
@@ -413,14 +413,14 @@ TEST(GridLoading, SameNodeValuesInArrayAndBinary) {
     Transformation inMemory = GridOf(ascii);
     ASSERT_EQ(inMemory.LoadGrid(LOAD_ARRAY), 0);  // a first load, no header load before it
     EXPECT_EQ(inMemory.ValueType, VALUE_REAL4);
-    EXPECT_EQ(inMemory.floatValues.size(), 9u);
+    EXPECT_EQ(inMemory.HeldValues().floatValues.size(), 9u);
     EXPECT_EQ(inMemory.crs_type, VERTICAL);  // from the sidecar
     Transformation onDemand = GridOf(ascii);
     ASSERT_EQ(onDemand.LoadGrid(LOAD_BINARY), 0);
     Transformation nativeInMemory = GridOf(dir.File("heights.tbc"));
     ASSERT_EQ(nativeInMemory.LoadGrid(LOAD_ARRAY), 0);
     EXPECT_EQ(nativeInMemory.Encoding, ENC_UNDEFINED);
-    EXPECT_EQ(nativeInMemory.floatValues, inMemory.floatValues);
+    EXPECT_EQ(nativeInMemory.HeldValues().floatValues, inMemory.HeldValues().floatValues);
     for (int col = 0; col < 3; ++col) {
         for (int row = 0; row < 3; ++row) {
             double a = 0, b = 0;
@@ -501,13 +501,17 @@ TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
     }
 }
 
-TEST(GridLoading, CopiesOpenTheirOwnFile) {
+TEST(GridLoading, CopiesShareTheMapOrOpenTheirOwnFile) {
     ScratchDir dir("copies");
     Transformation original = GridOf(dir.Fixture("shifts.tac"));
     ASSERT_EQ(original.LoadGrid(LOAD_BINARY), 0);
     ASSERT_TRUE(original.gridStream.is_open());
     Transformation copy(original);
     EXPECT_FALSE(copy.gridStream.is_open());
+    ASSERT_NE(original.mappedGrid, nullptr);
+    EXPECT_EQ(copy.mappedGrid, original.mappedGrid);
+    // Without the map, the copy reads the file through a stream of its own.
+    copy.mappedGrid.reset();
     double values[2];
     int code = 0;
     ASSERT_TRUE(copy.Element(0, 0, values, &code));
@@ -522,6 +526,7 @@ TEST(GridLoading, CopiesOpenTheirOwnFile) {
     ASSERT_TRUE(assigned.gridStream.is_open());
     assigned = original;
     EXPECT_FALSE(assigned.gridStream.is_open());
+    EXPECT_EQ(assigned.mappedGrid, original.mappedGrid);
     ASSERT_TRUE(assigned.Element(2, 2, values, &code));
     EXPECT_DOUBLE_EQ(values[1], ShiftsV1(2, 2));
 
@@ -529,7 +534,8 @@ TEST(GridLoading, CopiesOpenTheirOwnFile) {
     Transformation inMemory = GridOf(dir.File("shifts.tac"));
     ASSERT_EQ(inMemory.LoadGrid(LOAD_ARRAY), 0);
     std::vector<Transformation> held{inMemory, inMemory};
-    held.push_back(inMemory);  // the vector grows
+    held.push_back(inMemory);                                // the vector grows
+    EXPECT_EQ(held[2].memoryValues, inMemory.memoryValues);  // shared, not copied
     ASSERT_TRUE(held[1].Element(4, 3, values, &code));
     EXPECT_DOUBLE_EQ(values[0], ShiftsV0(4, 3));
 }
@@ -540,7 +546,7 @@ TEST(GridLoading, FileTypeNamedByTheCatalogue) {
     ascii.SetFileType("Orvex ascii");
     ASSERT_EQ(ascii.LoadGrid(LOAD_ARRAY), 0);
     EXPECT_EQ(ascii.Encoding, ENC_ASCII);
-    EXPECT_EQ(ascii.doubleValues.size(), 40u);
+    EXPECT_EQ(ascii.HeldValues().doubleValues.size(), 40u);
 
     Transformation binary = GridOf(dir.Write("native.bin", NativeFile().Bytes()));
     binary.SetFileType("Orvex bin");
@@ -602,6 +608,9 @@ TEST(GridLoading, ReadPastTheEndFailsAndLeavesTheStreamUsable) {
     const std::string path = dir.Write("n.tbc", NativeFile().Bytes());
     Transformation t = GridOf(path);
     ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0);
+    // A mapped grid must not be cut short while it is used; the stream road copes with it.
+    ASSERT_NE(t.mappedGrid, nullptr);
+    t.mappedGrid.reset();
     fs::resize_file(path, fs::file_size(path) - 8);  // the last node is gone
     double value = 0;
     int code = 0;
@@ -613,6 +622,28 @@ TEST(GridLoading, ReadPastTheEndFailsAndLeavesTheStreamUsable) {
     EXPECT_FALSE(t.ReadNodeRecord(-1, &value, &code));
     ASSERT_TRUE(t.Element(0, 0, &value, &code));
     EXPECT_EQ(value, 1);
+}
+
+TEST(GridLoading, BinaryMapsOnlyAFileThatHoldsEveryNodeOfItsHeader) {
+    ScratchDir dir("map_size");
+    const std::string path = dir.Write("n.tbc", NativeFile().Bytes());
+    Transformation t = GridOf(path);
+    ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0);
+    ASSERT_NE(t.mappedGrid, nullptr);
+    double value = 0;
+    int code = 0;
+    ASSERT_TRUE(t.ReadNodeRecord(5, &value, &code));
+    EXPECT_EQ(value, 6);
+    // A header that counts a third line of nodes, which the file does not hold: no map, and the
+    // stream reads what there is.
+    t.N_lines = 3;
+    t.N_nodes = 9;
+    t.gridStream.close();
+    t.LoadBinaryFile();
+    EXPECT_EQ(t.mappedGrid, nullptr);
+    ASSERT_TRUE(t.ReadNodeRecord(5, &value, &code));
+    EXPECT_EQ(value, 6);
+    EXPECT_FALSE(t.ReadNodeRecord(6, &value, &code));
 }
 
 TEST(GridLoading, ProgressIsReportedPerHundredthOfTheNodes) {
@@ -630,7 +661,7 @@ TEST(GridLoading, ProgressIsReportedPerHundredthOfTheNodes) {
                   " => " + dir.File("p.tac") + " ... " + std::to_string(k) + "%");
     }
     EXPECT_EQ(bearer.messages.back(), "kept");
-    EXPECT_DOUBLE_EQ(t.doubleValues[249], 124.5);
+    EXPECT_DOUBLE_EQ(t.HeldValues().doubleValues[249], 124.5);
 
     RecordingBearer small;
     Transformation few = GridOf(dir.Write("q.tac", AsciiGrid(11, 9)));
@@ -811,7 +842,7 @@ TEST(GridFormat, AccessorsReadBothByteOrders) {
     t.dataOffset = 12;
     t.InitAccesElement(false);
     t.LoadBinaryFile();
-    EXPECT_EQ(t.floatValues, (std::vector<float>{1.5f, -2.5f, 3.25f, 4.0f}));
+    EXPECT_EQ(t.HeldValues().floatValues, (std::vector<float>{1.5f, -2.5f, 3.25f, 4.0f}));
     EXPECT_EQ(t.Encoding, ENC_UNDEFINED);
     EXPECT_FALSE(t.gridStream.is_open());
 

@@ -183,7 +183,7 @@ TEST(NativeBinaryCopy, AFolderThatTakesNoCopyReadsTheGridIntoMemory) {
         t.messageBearer = &bearer;
         if (t.LoadGrid(LOAD_BINARY) != 0) return 10;
         if (t.LoadingType != LOAD_ARRAY || t.GridFile != ascii) return 11;
-        if (t.doubleValues.size() != 40u) return 12;
+        if (t.HeldValues().doubleValues.size() != 40u) return 12;
         double values[2];
         int code = 0;
         if (!t.Element(2, 3, values, &code) || values[1] != ShiftsV1(2, 3)) return 13;

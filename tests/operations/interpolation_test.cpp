@@ -78,12 +78,12 @@ Transformation MemoryGrid(int layout, int nCol, int nLines, int nVal, const Node
     t.InterpolationType = INTERP_BILINEAR;
     t.CODE_PREC = YESNO_YES;
     const auto order = StorageOrder(Layout[layout], nCol, nLines);
-    t.doubleValues.resize(order.size() * nVal);
-    t.precisionCodes.resize(order.size());
+    t.OwnValues().doubleValues.resize(order.size() * nVal);
+    t.OwnValues().precisionCodes.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         const auto [col, row] = order[i];
-        for (int k = 0; k < nVal; ++k) t.doubleValues[i * nVal + k] = f(col, row, k);
-        t.precisionCodes[i] = 100 + 10 * col + row;
+        for (int k = 0; k < nVal; ++k) t.OwnValues().doubleValues[i * nVal + k] = f(col, row, k);
+        t.OwnValues().precisionCodes[i] = 100 + 10 * col + row;
     }
     return t;
 }
@@ -486,12 +486,15 @@ TEST(UnknownValues, MarkerIsRecognisedInTheStoredValueType) {
         Transformation t = GridWithSpecialNode(c.marker);
         t.VALUE_UNK = c.marker;
         t.ValueType = c.valueType;
-        for (double value : t.doubleValues) {
-            if (c.valueType == VALUE_REAL4) t.floatValues.push_back(static_cast<float>(value));
-            if (c.valueType == VALUE_INTEGER2) t.shortValues.push_back(std::int16_t(value));
-            if (c.valueType == VALUE_INTEGER4) t.intValues.push_back(std::int32_t(value));
+        for (double value : t.OwnValues().doubleValues) {
+            if (c.valueType == VALUE_REAL4)
+                t.OwnValues().floatValues.push_back(static_cast<float>(value));
+            if (c.valueType == VALUE_INTEGER2)
+                t.OwnValues().shortValues.push_back(std::int16_t(value));
+            if (c.valueType == VALUE_INTEGER4)
+                t.OwnValues().intValues.push_back(std::int32_t(value));
         }
-        t.doubleValues.clear();
+        t.OwnValues().doubleValues.clear();
         t.arrayGet = c.valueType == VALUE_REAL4      ? &Transformation::GetFloat
                      : c.valueType == VALUE_INTEGER2 ? &Transformation::GetShort
                                                      : &Transformation::GetInt;
@@ -527,7 +530,7 @@ TEST(UnknownValues, AnUnknownNodeInTheSplineWindowFailsThePoint) {
 
 TEST(UnknownValues, ValuesHeldInMemoryThatEndEarlyFailThePoint) {
     Transformation t = MemoryGrid(LAYOUT_SW2E2N, 4, 4, 1, Bilinear);
-    t.doubleValues.resize(10);  // nodes 10 to 15 were never read
+    t.OwnValues().doubleValues.resize(10);  // nodes 10 to 15 were never read
     double value[1];
     int code = 0;
     EXPECT_EQ(t.BilinearInterpolation(Lon(1.5), Lat(2.5), value, &code), InterpolationFailedStatus);
@@ -707,6 +710,9 @@ TEST_F(BinaryGrid, BinaryAndArrayLoadingInterpolateTheSameValues) {
 TEST_F(BinaryGrid, ReadPastTheEndFailsThePointAndTheNextPointIsRead) {
     WriteGrid();
     Transformation t = Load(LOAD_BINARY);
+    // A mapped grid must not be cut short while it is used; the stream road copes with it.
+    ASSERT_NE(t.mappedGrid, nullptr);
+    t.mappedGrid.reset();
     // The file loses its last two lines of nodes after the grid was opened.
     const auto recordSize = 2 * 8 + 4;
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2 * 6 * recordSize);

@@ -109,10 +109,11 @@ TEST_F(OperateTest, PerPointFailuresReturnTheirStatus) {
 
 // Every value held in memory of the grid := `value`.
 void FillGrid(Transformation& grid, double value) {
-    for (auto& v : grid.shortValues) v = static_cast<std::int16_t>(value);
-    for (auto& v : grid.intValues) v = static_cast<std::int32_t>(value);
-    for (auto& v : grid.floatValues) v = static_cast<float>(value);
-    for (auto& v : grid.doubleValues) v = value;
+    GridValues& held = grid.OwnValues();
+    for (auto& v : held.shortValues) v = static_cast<std::int16_t>(value);
+    for (auto& v : held.intValues) v = static_cast<std::int32_t>(value);
+    for (auto& v : held.floatValues) v = static_cast<float>(value);
+    for (auto& v : held.doubleValues) v = value;
 }
 
 // A NaN or infinite grid node or constant fails the point: its result is never made of NaN or

@@ -174,7 +174,8 @@ TEST(SelectTransformations, GridsAreLoadedInTheRequestedMode) {
             operation.SelectTransformations("A", "A", "V1", "", FixtureSet(), mode, "", "", false));
         ASSERT_EQ(Ids(operation.sourceHeightTransfos), std::vector<std::string>{"GEOID_A_V1"});
         EXPECT_EQ(operation.sourceHeightTransfos[0].LoadingType, mode);
-        EXPECT_EQ(operation.sourceHeightTransfos[0].doubleValues.empty(), mode != LOAD_ARRAY);
+        EXPECT_EQ(operation.sourceHeightTransfos[0].HeldValues().doubleValues.empty(),
+                  mode != LOAD_ARRAY);
     }
 }
 

@@ -84,9 +84,8 @@ TEST(TransformationRecord, ResetGivesTheDefaults) {
 TEST(TransformationRecord, CopiesCarryValuesHeldInMemoryOnly) {
     Transformation t;
     t.ValueType = VALUE_REAL4;
-    t.floatValues = {1.5f, 2.5f};
-    t.doubleValues = {9.0};  // not the vector of the value type
-    t.precisionCodes = {3, 4};
+    t.OwnValues().floatValues = {1.5f, 2.5f};
+    t.OwnValues().precisionCodes = {3, 4};
     t.initValues = {1, 2, 3};
     t.TRANSLATION = {0.5};
     t.dataOffset = 85;
@@ -95,16 +94,20 @@ TEST(TransformationRecord, CopiesCarryValuesHeldInMemoryOnly) {
 
     t.Encoding = ENC_ASCII;
     Transformation inMemory(t);
-    EXPECT_EQ(inMemory.floatValues, t.floatValues);
-    EXPECT_TRUE(inMemory.doubleValues.empty());
-    EXPECT_EQ(inMemory.precisionCodes, t.precisionCodes);
+    EXPECT_EQ(inMemory.HeldValues().floatValues, t.HeldValues().floatValues);
+    EXPECT_EQ(inMemory.memoryValues, t.memoryValues);  // shared, not copied
+    // Filling a copy's values gives it a set of its own and leaves the other's.
+    inMemory.OwnValues().floatValues[0] = 7.0f;
+    EXPECT_NE(inMemory.memoryValues, t.memoryValues);
+    EXPECT_EQ(t.HeldValues().floatValues, (std::vector<float>{1.5f, 2.5f}));
+    EXPECT_EQ(inMemory.HeldValues().precisionCodes, t.HeldValues().precisionCodes);
     EXPECT_EQ(inMemory.initValues, t.initValues);
     EXPECT_EQ(inMemory.TRANSLATION, t.TRANSLATION);
 
-    t.Encoding = ENC_LITTLE_ENDIAN;  // read on demand: the copy reads the file itself
+    t.Encoding = ENC_LITTLE_ENDIAN;  // read on demand: the copy reads the file (or its map)
     Transformation onDemand(t);
-    EXPECT_TRUE(onDemand.floatValues.empty());
-    EXPECT_TRUE(onDemand.precisionCodes.empty());
+    EXPECT_TRUE(onDemand.HeldValues().floatValues.empty());
+    EXPECT_TRUE(onDemand.HeldValues().precisionCodes.empty());
     EXPECT_EQ(onDemand.dataOffset, 85);
     EXPECT_EQ(onDemand.recordSize, 4);
     EXPECT_EQ(onDemand.valueSize, 4);

@@ -188,45 +188,6 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
     (void)dir;
     (void)arguments;
     (void)workingDirectory;
-    return -1;
-#endif
-}
-
-// Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
-// and stderr.txt, in `workingDirectory` (this process's own when empty). Without a built
-// orvexCmd nothing runs and the status is -1.
-inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                              const fs::path& workingDirectory = {}) {
-    CommandRun run;
-#ifdef ORVEX_CMD_PATH
-    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory);
-    if (pid < 0) {
-        ADD_FAILURE() << "cannot start " << ORVEX_CMD_PATH;
-        return run;
-    }
-    int wstatus = 0;
-    if (timeoutSeconds > 0) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &wstatus, 0);
-                ADD_FAILURE() << "orvexCmd did not end within " << timeoutSeconds << " s";
-                return run;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    } else {
-        waitpid(pid, &wstatus, 0);
-    }
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = ReadFile(dir / "stdout.txt");
-    run.err = ReadFile(dir / "stderr.txt");
-#else
-    (void)dir;
-    (void)arguments;
-    (void)workingDirectory;
     (void)timeoutSeconds;
 #endif
     return run;

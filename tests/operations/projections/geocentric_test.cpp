@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "operations/projections/latitude.h"
 
@@ -34,6 +38,55 @@ TEST(GeocentricToGeographic, RoundTripsGeographicPoints) {
                 }
             }
         }
+    }
+}
+
+// PROJ's geocentric coordinates of points from 10 km below the ellipsoid to 10 000 km above it and
+// from pole to pole (tests/data/projections/geocentric_heights.txt, written by
+// make_geocentric_heights.sh with cct +proj=cart, to the micrometre).
+struct GeocentricRow {
+    double lon, lat, h, X, Y, Z;
+};
+
+std::vector<GeocentricRow> GeocentricHeights() {
+    std::ifstream in(std::string(ORVEX_TEST_DATA_DIR) + "/projections/geocentric_heights.txt");
+    std::vector<GeocentricRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        GeocentricRow row{};
+        if (fields >> row.lon >> row.lat >> row.h >> row.X >> row.Y >> row.Z) rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(GeocentricToGeographic, MatchesProjFromBelowTheEllipsoidToTenThousandKilometres) {
+    const std::vector<GeocentricRow> rows = GeocentricHeights();
+    ASSERT_EQ(rows.size(), 912u);
+    // The one pass leaves up to 1.6 micrometres in latitude; PROJ's coordinates are rounded to
+    // the micrometre.
+    constexpr double kMetres = 3e-6;
+    for (const GeocentricRow& r : rows) {
+        SCOPED_TRACE(std::to_string(r.lon) + " " + std::to_string(r.lat) + " " +
+                     std::to_string(r.h));
+        double lon, lat, h;
+        GeocentricToGeographic(r.X, r.Y, r.Z, kA, kE2, &lon, &lat, &h);
+        EXPECT_NEAR((lat - r.lat * kDegree) * kA, 0.0, kMetres);
+        EXPECT_NEAR(h, r.h, kMetres);
+        EXPECT_GT(lon, -kPi);
+        EXPECT_LE(lon, kPi);
+        // The longitude as an arc of the point's own parallel (none on the axis).
+        const double p = std::hypot(r.X, r.Y);
+        if (p > 0.0) {
+            EXPECT_NEAR(std::remainder(lon - r.lon * kDegree, kTwoPi) * p, 0.0, kMetres);
+        }
+        // The forward conversion of the same point.
+        double X, Y, Z;
+        GeographicToGeocentric(kA, kE2, r.lon * kDegree, r.lat * kDegree, r.h, &X, &Y, &Z);
+        EXPECT_NEAR(X, r.X, 1e-6);
+        EXPECT_NEAR(Y, r.Y, 1e-6);
+        EXPECT_NEAR(Z, r.Z, 1e-6);
     }
 }
 
