@@ -569,99 +569,59 @@ TEST_F(LegacyMotionCatalogue, LoadsTheObjectsOfItsTwin) {
 }
 
 TEST_F(LegacyMotionCatalogue, TakesPointsWhereItsTwinTakesThem) {
+    struct Side {
+        const char* crs;
+        const char* format;
+        const char* vertical;
+        double epoch;
+    };
     struct Case {
         const char* what;
-        const char* source;
-        const char* sourceFormat;
-        const char* sourceVertical;
-        const char* target;
-        const char* targetFormat;
-        const char* targetVertical;
-        double epochs[2];
+        Side source, target;
         int kind;
-        double a, b, c, v;
+        double in[4];  // the three coordinates of the kind, and V
     };
     const Case cases[] = {
         {"ellipsoidal height to NGF69 (TSV with slopes)",
-         "RGF93G",
-         "LPH",
-         "",
-         "RGF93G",
-         "LPV",
-         "NGF69",
-         {0, 0},
+         {"RGF93G", "LPH", "", 0},
+         {"RGF93G", "LPV", "NGF69", 0},
          POINT_KIND_LPH,
-         2.5,
-         47.5,
-         100.0,
-         0.0},
+         {2.5, 47.5, 100.0, 0.0}},
         {"NGF69 to TESTH (TSV between vertical frames)",
-         "RGF93G",
-         "LPV",
-         "NGF69",
-         "RGF93G",
-         "LPV",
-         "TESTH",
-         {0, 0},
+         {"RGF93G", "LPV", "NGF69", 0},
+         {"RGF93G", "LPV", "TESTH", 0},
          POINT_KIND_LPH,
-         2.5,
-         47.5,
-         0.0,
-         57.25},
+         {2.5, 47.5, 0.0, 57.25}},
         {"plate motion 2010 to 2015",
-         "ITRF",
-         "XYZ",
-         "",
-         "ITRF",
-         "XYZ",
-         "",
-         {2010, 2015},
+         {"ITRF", "XYZ", "", 2010},
+         {"ITRF", "XYZ", "", 2015},
          POINT_KIND_XYZ,
-         2768773.790866,
-         1598552.293482,
-         5500477.133825,
-         0.0},
+         {2768773.790866, 1598552.293482, 5500477.133825, 0.0}},
         {"grid motion 2010 to 2015",
-         "ITRF",
-         "XYZ",
-         "",
-         "ITRF",
-         "XYZ",
-         "",
-         {2010, 2015},
+         {"ITRF", "XYZ", "", 2010},
+         {"ITRF", "XYZ", "", 2015},
          POINT_KIND_XYZ,
-         4355033.123708,
-         152081.107842,
-         4641764.788708,
-         0.0},
+         {4355033.123708, 152081.107842, 4641764.788708, 0.0}},
         {"geocentric grid with its translations",
-         "LOCBG",
-         "LPH",
-         "",
-         "RGF93G",
-         "LPH",
-         "",
-         {0, 0},
+         {"LOCBG", "LPH", "", 0},
+         {"RGF93G", "LPH", "", 0},
          POINT_KIND_LPH,
-         2.0,
-         47.0,
-         50.0,
-         0.0},
+         {2.0, 47.0, 50.0, 0.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OptionsRecord options =
-            operate_test::RunOptions(c.source, c.sourceFormat, c.target, c.targetFormat);
-        options.source.verticalCRSid = c.sourceVertical;
-        options.target.verticalCRSid = c.targetVertical;
-        options.source.epoch = c.epochs[0];
-        options.target.epoch = c.epochs[1];
+            operate_test::RunOptions(c.source.crs, c.source.format, c.target.crs, c.target.format);
+        options.source.verticalCRSid = c.source.vertical;
+        options.target.verticalCRSid = c.target.vertical;
+        options.source.epoch = c.source.epoch;
+        options.target.epoch = c.target.epoch;
         options.boundaryFile = "plates.txt";
         CompoundOperation throughRewritten(options, &rewritten);
         CompoundOperation throughTwin(options, &byHand);
         ASSERT_EQ(throughRewritten.status, 0) << OperateResult[throughRewritten.status];
         ASSERT_EQ(throughTwin.status, 0) << OperateResult[throughTwin.status];
-        PointRecord first = operate_test::InputPoint(c.kind, c.a, c.b, c.c, c.v);
+        PointRecord first = operate_test::InputPoint(c.kind, c.in[0], c.in[1], c.in[2], c.in[3]);
         PointRecord second = first;
         ASSERT_EQ(throughRewritten.Operate(first), 0);
         ASSERT_EQ(throughTwin.Operate(second), 0);
