@@ -45,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const double lon = t.WestBound + 0.37 * (t.EastBound - t.WestBound);
             const double lat = t.SouthBound + 0.61 * (t.NorthBound - t.SouthBound);
             t.Interpolate(RADIANS, lon, lat, values, &code);
+            // Half a cell beyond the east edge: the edge band, or across the seam of a grid
+            // whose columns span the circle.
+            t.Interpolate(RADIANS, t.EastBound + 0.5 * t.WE_inc, lat, values, &code);
             Transformation copy(t);
             copy.Element(0, 0, values, &code);
         } catch (const std::string&) {

@@ -1,7 +1,8 @@
 // Data-file runs of the built orvexCmd: the sample data file (NTF (Paris) / Lambert II etendu) in
 // the main text layouts, KML and GPX in and out, the follow-up file, error lines, the status line
-// and exit status, and hostile input. File runs are checked against single-point runs of the same
-// points and against each other, never against earlier output.
+// and exit status, hostile input, and heights from global grids across the antimeridian (against
+// PROJ). File runs are checked against single-point runs of the same points and against each
+// other, never against earlier output.
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -437,6 +438,59 @@ TEST_F(DataFileRun, HostileInputEndsCleanly) {
     EXPECT_EQ(run.Status().rfind(
                   OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) + "/", 0),
               0u);
+}
+
+// Heights from global grids across the antimeridian: a point at 179.8 E, 180, 180 W or 179.9 W
+// gets the height that PROJ's vgridshift gives there (tests/data/grids/proj_reference.txt), in
+// ARRAY and BINARY loading; the points of Debian's egm96_15.gtx only where proj-data is installed.
+TEST_F(DataFileRun, GlobalGridsGiveHeightsAcrossTheAntimeridian) {
+    struct Grid {
+        std::string reference;  // the grid's name in the reference table
+        std::string verticalCRS;
+        fs::path file;
+    };
+    const std::vector<Grid> grids = {
+        {"fixture:world.gtx", "WVH", TestData("grids") / "formats" / "world.gtx"},
+        {"proj:egm96_15.gtx", "EVH", "/usr/share/proj/egm96_15.gtx"}};
+    fs::copy_file(TestData("antimeridian") / "globe.xml", dir_ / "globe.xml");
+    fs::copy_file(grids[0].file, dir_ / "world.gtx");
+    const double h = 100.0;
+    int compared = 0;
+    for (const Grid& grid : grids) {
+        if (!fs::exists(grid.file)) continue;  // proj-data not installed
+        std::string points;
+        std::vector<double> geoid;
+        for (const std::string& line : Lines(ReadFile(TestData("grids") / "proj_reference.txt"))) {
+            const std::vector<std::string> w = Words(line);
+            if (w.size() < 6 || w[0] != grid.reference || std::fabs(std::stod(w[1])) > 180.0) {
+                continue;
+            }
+            points += "P" + std::to_string(geoid.size()) + " " + w[1] + " " + w[2] + " 100\n";
+            geoid.push_back(std::stod(w[5]));
+        }
+        ASSERT_GE(geoid.size(), 6u) << grid.reference;
+        WriteFile(dir_ / "in.txt", points);
+        for (const char* loading : {"ARRAY", "BINARY"}) {
+            SCOPED_TRACE(grid.reference + " " + loading);
+            const CommandRun run =
+                RunFile({"--metadataFile=" + (dir_ / "globe.xml").string(),
+                         std::string("--gridLoading=") + loading, "-sWG", "-fILPH.METERS.DEGREES",
+                         "-SWG." + grid.verticalCRS, "-FILPV.METERS.DEGREES"},
+                        dir_ / "in.txt", dir_ / "out.txt");
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.Status(), PointsProcessed(geoid.size(), geoid.size()));
+            const std::vector<std::string> body = BodyLines(dir_ / "out.txt");
+            ASSERT_EQ(body.size(), geoid.size());
+            for (std::size_t i = 0; i < body.size(); ++i) {
+                const std::vector<std::string> w = Words(body[i]);
+                ASSERT_GE(w.size(), 4u) << body[i];
+                // The height in the vertical CRS: h - N, printed to the millimetre.
+                EXPECT_NEAR(std::stod(w[3]), h - geoid[i], 1e-3) << body[i];
+            }
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 1);
 }
 
 }  // namespace
