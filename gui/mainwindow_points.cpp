@@ -323,6 +323,9 @@ void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::Drop && type != QEvent::ContextMenu)
+        return QMainWindow::eventFilter(watched, event);
     QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
     const std::vector<QLineEdit*> pointEdits = {lineditSourceX, lineditSourceY, lineditSourceZ,
                                                 lineditSourceL, lineditSourceP, lineditSourceH,
