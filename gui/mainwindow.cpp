@@ -37,6 +37,20 @@ QString Label(int index) { return QObject::tr(GuiLabel[index].c_str()); }
 
 QString FromText(const std::string& text) { return QString::fromStdString(text); }
 
+// The grids of the window are tight, so that both layouts fit a screen of 1366 x 768 pixels with
+// room for a title bar and a panel.
+void Compact(QGridLayout* grid) {
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setSpacing(3);
+}
+
+// A choice list as wide as its minimum, or as `characters` characters, not as its longest entry:
+// the window's width does not follow the catalogue's names (the open list shows them whole).
+void LimitWidth(QComboBox* combo, int characters) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(characters);
+}
+
 QString LogoStyleSheet(const std::string& logo) {
     return FromText("background-image:url(" + logo +
                     "); background-position: center; background-repeat: no;");
@@ -282,11 +296,11 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     transformationRow->addWidget(transformationSplitter);
     mainSplitter->addWidget(transformationRow);
     mainSplitter->addWidget(labelStatus);
-    // Room for a command line wrapped on four lines of the label's font (bold, 12 pixels).
+    // Room for a command line wrapped on three lines of the label's font (bold, 12 pixels).
     QFont statusFont = labelStatus->font();
     statusFont.setPixelSize(12);
     statusFont.setBold(true);
-    labelStatus->setMinimumHeight(4 * QFontMetrics(statusFont).lineSpacing() + 4);
+    labelStatus->setMinimumHeight(3 * QFontMetrics(statusFont).lineSpacing() + 4);
 
     if (options.scrollArea) {
         QScrollArea* scroll = new QScrollArea;
@@ -387,6 +401,9 @@ void MainWindow::layoutCRSGroupBox(const QString& kind, QGroupBox* group, QCombo
                                    QCheckBox* checkbox, QComboBox* combo2, QLabel* label,
                                    bool checkable) {
     QGridLayout* grid = new QGridLayout(group);
+    Compact(grid);
+    LimitWidth(combo1, 16);
+    if (combo2 != nullptr) LimitWidth(combo2, 22);
     if (kind.left(12) == "Geodetic CRS") {
         group->setTitle(Label(LABEL_GEODETIC_REFERENCE_SYSTEM));
         combo1->setMinimumWidth(150);
@@ -420,6 +437,7 @@ void MainWindow::layoutCRSGroupBox(const QString& kind, QGroupBox* group, QCombo
 void MainWindow::layoutFileRow(QTabWidget* tabs, QLineEdit* edit, QPushButton* button) {
     QWidget* page = new QWidget;
     QGridLayout* grid = new QGridLayout(page);
+    Compact(grid);
     grid->setContentsMargins(2, 0, 2, 0);
     grid->addWidget(edit, 0, 0, 1, 2);
     button->setText(Label(LABEL_SELECT));
@@ -489,7 +507,14 @@ void MainWindow::buildDataPanel(const QString& name) {
     panel->setAlignment(Qt::AlignHCenter);
     panel->setStyleSheet("QGroupBox {font: bold}");
     QGridLayout* grid = new QGridLayout(panel);
+    Compact(grid);
+    LimitWidth(side.format, 30);
 
+    // The panels stand side by side in the horizontal layout, one above the other in the
+    // vertical one: there the vertical CRS group, the Calculate button and the logo go to the
+    // right of the rows that the horizontal layout has them below, so that the window keeps to
+    // the height of a 1366 x 768 screen.
+    const bool wide = options.appStyle != LayoutHorizontal;
     layoutCRSGroupBox("Geodetic CRS", side.geodeticGroup, side.geodeticFrame, nullptr,
                       side.geodeticCRS, side.geodeticInfo, false);
     grid->addWidget(side.geodeticGroup, 0, 0, 2, 3);
@@ -501,21 +526,30 @@ void MainWindow::buildDataPanel(const QString& name) {
     grid->addWidget(side.epoch, 3, 2);
     layoutCRSGroupBox("Vertical CRS", side.verticalGroup, side.verticalFrame,
                       side.verticalAuthoritative, nullptr, side.verticalInfo, true);
-    grid->addWidget(side.verticalGroup, 4, 0, 2, 2);
+    if (wide)
+        grid->addWidget(side.verticalGroup, 0, 3, 2, 2);
+    else
+        grid->addWidget(side.verticalGroup, 4, 0, 2, 2);
     QTabWidget* tabs = side.tabs;
     if (!input) {
         buttonProcess->setText(FromText(CalculateButtonText));
         buttonProcess->setStyleSheet(
             "QToolButton { background-color : rgb(245,222,179); color : green; font: bold 14px; "
             "padding: 5px }");
-        grid->addWidget(buttonProcess, 6, 0, 1, 2);
         labelLogo->setStyleSheet(LogoStyleSheet(options.logoFilename));
         labelLogo->setScaledContents(false);
         labelLogo->setMinimumSize(100, 110);
-        grid->addWidget(labelLogo, 4, 2, 3, 2);
-        grid->addWidget(tabs, 7, 0, 2, 3);
+        if (wide) {
+            grid->addWidget(buttonProcess, 2, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(labelLogo, 0, 5, 4, 1);
+            grid->addWidget(tabs, 4, 0, 2, 6);
+        } else {
+            grid->addWidget(buttonProcess, 6, 0, 1, 2);
+            grid->addWidget(labelLogo, 4, 2, 3, 2);
+            grid->addWidget(tabs, 7, 0, 2, 3);
+        }
     } else {
-        grid->addWidget(tabs, 6, 0, 2, 3);
+        grid->addWidget(tabs, wide ? 4 : 6, 0, 2, wide ? 6 : 3);
     }
     layoutFileRow(tabs, side.dataFile, side.selectDataFile);
     buildCoordinateGrid(side.name, tabs, side.options.formatId, side.pointEdits);

@@ -134,7 +134,8 @@ class MainWindow : public QMainWindow {
     void showCalculationError(const std::string& text);
 
     // True while a calculation runs; no second calculation, tab change, swap, copy of the target
-    // point or zone change starts then.
+    // point or zone change starts then, and no setting changes (the Display actions, the point
+    // and path edits, the separator and the authoritative tool wait too).
     bool calculationRunning() const { return running; }
 
     GeodeticSet geodeticSet;

@@ -133,9 +133,19 @@ void MainWindow::fitFieldWidths() {
           lineditTargetY, lineditTargetZ, lineditTargetL, lineditTargetP, lineditTargetH,
           lineditTargetE, lineditTargetN, lineditTargetV})
         FitEdit(edit, WidestCoordinate);
-    // The unit combos are as wide as their longest item.
-    for (QComboBox* combo : {comboboxSourceAngularUnit, comboboxTargetAngularUnit})
-        if (combo != nullptr) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The unit combos are as wide as their longest item, and never narrower (a layout at its
+    // smallest gives a combo no more than its minimum).
+    for (QComboBox* combo : {comboboxSourceAngularUnit, comboboxTargetAngularUnit}) {
+        if (combo == nullptr) continue;
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const QFontMetrics metrics(combo->font());
+        int widest = 0;
+        for (const std::string& unit : MeasureUnitText)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(unit)));
+        // Room for the frame, the padding and the arrow of the style.
+        const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+        combo->setMinimumWidth(widest + arrow + 24);
+    }
 }
 
 void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
@@ -145,6 +155,8 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
     const int current = tabs->currentIndex();
     QWidget* page = new QWidget;
     QGridLayout* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 3, 4, 3);
+    grid->setSpacing(3);
     const bool rows = side == "target" && options.printCS;
     // Every edit joins the new page before the old one is deleted.
     for (QLineEdit* edit : edits) {
@@ -311,6 +323,9 @@ void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::Drop && type != QEvent::ContextMenu)
+        return QMainWindow::eventFilter(watched, event);
     QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
     const std::vector<QLineEdit*> pointEdits = {lineditSourceX, lineditSourceY, lineditSourceZ,
                                                 lineditSourceL, lineditSourceP, lineditSourceH,

@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Starts orvexWidget under Xvfb on copies of the sample zone "lambert93" and takes screenshots of
-# the main window, each checked not blank:
+# Starts orvexWidget under Xvfb on a screen of 1366 x 768 pixels.
+#
+# First each shipped sample zone as it ships ("lambert93", vertical layout, and "utm31",
+# horizontal): a picture of the whole screen, zone_<name>_before, in which the Calculate button
+# and the status label must lie whole; a click on that button as a person makes it; a second
+# picture, zone_<name>_after, in which the status label must be green (red or grey fails); then
+# the target id, E, N and h edits are read (clicked, selected, copied to the clipboard) and must
+# hold the point and the values of PROJ's cs2cs for it (an empty edit fails):
+#   lambert93: PARIS  cs2cs EPSG:4171 EPSG:2154 of 48.85 2.35 100: 652301.5648 6861302.7259 100
+#   utm31:     LYON   cs2cs EPSG:4326 EPSG:32631 of 45.764 4.8357 170: 642744.9849 5069465.4559 170
+#
+# Then copies of the zone "lambert93" and screenshots of the main window, each checked not blank:
 #   vertical_point    vertical layout, Point tabs, after Tools > Swap source/target (Ctrl+I: the
 #                     point is transformed, the sides are exchanged, the options are written and
 #                     Calculate runs on the swapped sides, so the target shows a longitude and a
@@ -15,7 +25,8 @@
 #
 #   tests/gui_screenshot.sh [path/to/orvexWidget] [directory of the pictures]
 #
-# Needs Xvfb, xdotool and xwd (scripts/setup.sh installs them); exits 77 (skipped) without them.
+# Needs Xvfb, xdotool, xwd and python3 with the X library (scripts/setup.sh installs them); exits
+# 77 (skipped) without them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 widget=$(realpath "${1:-$here/build/sanitize/gui/orvexWidget}")
@@ -48,10 +59,10 @@ echo "\$1" >> "$work/opened.txt"
 VIEWER
 chmod +x "$work/bin/xdg-open"
 
-# A free display number.
-display=99
+# A free display number, drawn from this shell's number so that runs side by side differ.
+display=$((100 + $$ % 800))
 while [ -e "/tmp/.X${display}-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xpid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -72,7 +83,8 @@ prepare() {
   echo "manual" > "$work/start/manual.pdf"
 }
 
-# launch PATHDIR: starts the program in the start directory and waits for its window.
+# launch PATHDIR [TITLE]: starts the program in the start directory and waits for its window,
+# whose title begins with TITLE ("Orvex - RGF93" by default).
 window=""
 launch() {
   (cd "$work/start" && exec env -u QT_QPA_PLATFORM PATH="$1" ASAN_OPTIONS=detect_leaks=0 \
@@ -80,7 +92,7 @@ launch() {
   wpid=$!
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "Orvex - RGF93" 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --name "${2:-Orvex - RGF93}" 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$wpid" 2>/dev/null || { cat "$work/widget.log"; echo "orvexWidget ended"; exit 1; }
     sleep 0.1
@@ -102,49 +114,245 @@ swap() {
   sleep 2
 }
 
+# The pictures: an XWD dump made a PNG file, and what the zone checks read in it.
+cat > "$work/picture.py" <<'PYTHON'
+import ctypes, struct, sys, time, zlib
+
+def read_xwd(path):
+    data = open(path, "rb").read()
+    h = struct.unpack(">25I", data[:100])
+    header_size, pixmap_format, width, height = h[0], h[2], h[4], h[5]
+    byte_order, bits_per_pixel, bytes_per_line = h[7], h[11], h[12]
+    masks, ncolors = h[14:17], h[19]
+    assert pixmap_format == 2 and bits_per_pixel in (24, 32), "unexpected XWD layout"
+    offset = header_size + 12 * ncolors
+    step = bits_per_pixel // 8
+    def shift(mask):
+        s = 0
+        while mask and not mask & 1:
+            mask >>= 1
+            s += 1
+        return s
+    shifts = [shift(m) for m in masks]
+    rows = []
+    for y in range(height):
+        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
+        row = []
+        for x in range(width):
+            value = int.from_bytes(line[x * step: x * step + step],
+                                   "little" if byte_order == 0 else "big")
+            row.append(tuple(((value & m) >> s) & 0xFF for m, s in zip(masks, shifts)))
+        rows.append(row)
+    return width, height, rows
+
+def write_png(path, width, height, rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    open(path, "wb").write(png)
+
+def box(rows, colour, min_run):
+    """Bounding box of the rows holding a run of at least min_run pixels of the colour (a
+    colour, or a test of a pixel)."""
+    same = colour if callable(colour) else (lambda pixel: pixel == colour)
+    found = None
+    for y, row in enumerate(rows):
+        run = best = 0
+        left = start = 0
+        for x, pixel in enumerate(row):
+            if same(pixel):
+                if run == 0:
+                    start = x
+                run += 1
+                if run > best:
+                    best, left = run, start
+            else:
+                run = 0
+        if best >= min_run:
+            x0, x1 = left, left + best - 1
+            found = (x0, y, x1, y) if found is None else (
+                min(found[0], x0), min(found[1], y), max(found[2], x1), y)
+    return found
+
+def white_boxes(rows, x_min, y_min, y_max):
+    """The edits between two heights, left to right: the top edges of white areas (a run of at
+    least 30 white pixels under a row that is not white there) closed below by a dark frame,
+    each as x0 y0 x1 y1 of a strip just inside the edit."""
+    white = (255, 255, 255)
+    edges = []
+    for y in range(max(y_min, 1), y_max):
+        row, above = rows[y], rows[y - 1]
+        x = x_min
+        while x < len(row):
+            if row[x] != white:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x] == white:
+                x += 1
+            if x - start >= 30 and sum(p != white for p in above[start:x]) > (x - start) // 2:
+                # An edit's white ends on its dark frame; a selected tab's opens into its page.
+                # (Looked for at the right end, which the left-aligned text leaves free.)
+                bottom = y
+                while bottom < y_max and rows[bottom][x - 3] == white:
+                    bottom += 1
+                framed = bottom < y_max and sum(rows[bottom][x - 3]) < 600
+                if framed and not any(abs(e[0] - start) <= 2 and abs(e[1] - y) <= 3
+                                      for e in edges):
+                    edges.append((start, y, x - 1, y + 6))
+    return sorted(edges, key=lambda e: (e[1] // 8, e[0]))
+
+def clipboard():
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    vp, ul = ctypes.c_void_p, ctypes.c_ulong
+    x.XOpenDisplay.restype, x.XOpenDisplay.argtypes = vp, [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype, x.XDefaultRootWindow.argtypes = ul, [vp]
+    x.XCreateSimpleWindow.restype = ul
+    x.XCreateSimpleWindow.argtypes = [vp, ul, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_uint, ul, ul]
+    x.XInternAtom.restype, x.XInternAtom.argtypes = ul, [vp, ctypes.c_char_p, ctypes.c_int]
+    x.XConvertSelection.argtypes = [vp, ul, ul, ul, ul, ul]
+    x.XPending.argtypes = [vp]
+    x.XFlush.argtypes = [vp]
+    class Event(ctypes.Union):
+        _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
+    x.XNextEvent.argtypes = [vp, ctypes.POINTER(Event)]
+    x.XGetWindowProperty.argtypes = [vp, ul, ul, ctypes.c_long, ctypes.c_long, ctypes.c_int, ul,
+                                     ctypes.POINTER(ul), ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ul), ctypes.POINTER(ul),
+                                     ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
+    d = x.XOpenDisplay(None)
+    w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+    prop = x.XInternAtom(d, b"ORVEX_TEST_CLIPBOARD", 0)
+    x.XConvertSelection(d, x.XInternAtom(d, b"CLIPBOARD", 0), x.XInternAtom(d, b"UTF8_STRING", 0),
+                        prop, w, 0)
+    x.XFlush(d)
+    event = Event()
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        if x.XPending(d):
+            x.XNextEvent(d, ctypes.byref(event))
+            if event.type == 31:  # SelectionNotify
+                break
+        else:
+            time.sleep(0.02)
+    else:
+        return ""
+    kind, fmt, count, after = ul(), ctypes.c_int(), ul(), ul()
+    data = ctypes.POINTER(ctypes.c_ubyte)()
+    x.XGetWindowProperty(d, w, prop, 0, 65536, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                         ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+    return bytes(data[:count.value]).decode("utf-8", "replace") if data else ""
+
+mode = sys.argv[1]
+if mode == "clipboard":
+    print(clipboard())
+    sys.exit(0)
+width, height, rows = read_xwd(sys.argv[2])
+write_png(sys.argv[3], width, height, rows)
+colours = {pixel for row in rows for pixel in row}
+print(f"{sys.argv[3]}: {width}x{height}, {len(colours)} colours", file=sys.stderr)
+if mode == "window":
+    # Not blank: more than 8 colours, at least LIMIT pixels wide and high.
+    limit = int(sys.argv[4])
+    sys.exit(0 if len(colours) > 8 and width >= limit and height >= limit else 1)
+# mode "zone": the Calculate button (its wheat background, shaded) and the status label (a band of
+# grey, green or red across the window) lie whole inside the picture, the label below the
+# button; printed: the label's colour, then the white edits below the button when LAYOUT is
+# "after" (x0 y0 x1 y1 each), those left of the button skipped in the horizontal layout.
+style, when = sys.argv[4], sys.argv[5]
+# The style's shading over rgb(245,222,179): a warm light colour, red well above blue.
+calculate = box(rows, lambda p: p[0] >= 235 and p[1] >= 200 and p[0] - p[2] >= 15, 20)
+assert calculate is not None, "no Calculate button in the picture"
+assert calculate[3] - calculate[1] >= 15, f"Calculate button cut: {calculate}"
+assert 0 < calculate[0] and calculate[2] < width - 1 and 0 < calculate[1] and calculate[3] < height - 1, \
+    f"Calculate button on the picture's edge: {calculate}"
+bands = {name: box(rows, colour, 300) for name, colour in
+         (("grey", (128, 128, 128)), ("green", (0, 128, 0)), ("red", (255, 0, 0)))}
+bands = {name: b for name, b in bands.items() if b is not None and b[3] - b[1] >= 20}
+assert len(bands) == 1, f"no single status label colour: {bands}"
+(name, status), = bands.items()
+assert status[1] > calculate[3] and status[3] < height - 1, f"status label not whole: {status}"
+print("calculate", (calculate[0] + calculate[2]) // 2, (calculate[1] + calculate[3]) // 2)
+print(name)
+if when == "after":
+    x_min = calculate[0] - 20 if style == "Horizontal" else 0
+    for b in white_boxes(rows, max(x_min, 0), calculate[3] + 1, status[1]):
+        print(*b)
+PYTHON
+
 # shoot WINDOW NAME [SIZE]: the window as orvexWidget_NAME.png, checked not blank (more than 8
 # colours, at least SIZE pixels wide and high, 100 by default).
 shoot() {
   xwd -silent -id "$1" > "$work/shot.xwd"
-  python3 - "$work/shot.xwd" "$shots/orvexWidget_$2.png" "${3:-100}" <<'PYTHON'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-header_size, pixmap_format, width, height = h[0], h[2], h[4], h[5]
-byte_order, bits_per_pixel, bytes_per_line = h[7], h[11], h[12]
-masks, ncolors = h[14:17], h[19]
-assert pixmap_format == 2 and bits_per_pixel in (24, 32), "unexpected XWD layout"
-offset = header_size + 12 * ncolors
-step = bits_per_pixel // 8
-order = "<" if byte_order == 0 else ">"
-def shift(mask):
-    s = 0
-    while mask and not mask & 1:
-        mask >>= 1
-        s += 1
-    return s
-shifts = [shift(m) for m in masks]
-rows, colours = [], set()
-for y in range(height):
-    line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
-    row = bytearray(b"\0")
-    for x in range(width):
-        chunk = line[x * step: x * step + step]
-        value = int.from_bytes(chunk, "little" if order == "<" else "big")
-        rgb = bytes(((value & m) >> s) & 0xFF for m, s in zip(masks, shifts))
-        row += rgb
-        colours.add(rgb)
-    rows.append(bytes(row))
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-open(sys.argv[2], "wb").write(png)
-print(f"{sys.argv[2]}: {width}x{height}, {len(colours)} colours")
-limit = int(sys.argv[3])
-sys.exit(0 if len(colours) > 8 and width >= limit and height >= limit else 1)
-PYTHON
+  python3 "$work/picture.py" window "$work/shot.xwd" "$shots/orvexWidget_$2.png" "${3:-100}"
 }
+
+# zone NAME STYLE TITLE PRINTCS [ID E N H]: the shipped zone NAME (its catalogue named by an
+# absolute path, Print more results set to PRINTCS); the window must fit the screen with room for
+# a title bar (1366 x 740); pictures before and after a click on Calculate; then, given ID, the
+# target edits read through the clipboard, checked against ID and the reference values E N H
+# (1 mm).
+zone() {
+  local name=$1
+  [ "$4" = 1 ] && name="$1_more_results"
+  rm -rf "$work/start"
+  mkdir -p "$work/start/$1"
+  sed -e "s|<metadataFile>[^<]*</metadataFile>|<metadataFile>$here/data/orvex_sample.xml</metadataFile>|" \
+      -e "s|<printCS>[^<]*</printCS>|<printCS>$4</printCS>|" \
+    "$here/data/zones/$1/orvex_options.xml" > "$work/start/$1/orvex_options.xml"
+  grep -q "<appStyle>$2</appStyle>" "$work/start/$1/orvex_options.xml" ||
+    { echo "zone $1 does not ship the $2 layout"; exit 1; }
+  launch "$work/bin" "$3"
+  local geometry x y
+  geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  echo "zone $name: window $geometry"
+  read -r x y <<< "$geometry"
+  [ "$x" -le 1366 ] && [ "$y" -le 740 ] ||
+    { echo "zone $name: the window ($geometry) does not fit 1366 x 740"; exit 1; }
+  xwd -silent -root > "$work/shot.xwd"
+  python3 "$work/picture.py" zone "$work/shot.xwd" "$shots/orvexWidget_zone_${name}_before.png" "$2" \
+    before > "$work/zone.txt" ||
+    { cat "$work/widget.log"; echo "zone $name: Calculate or the status label is not whole"; exit 1; }
+  read -r _ x y < "$work/zone.txt"
+  xdotool mousemove "$x" "$y" click 1
+  sleep 2
+  xwd -silent -root > "$work/shot.xwd"
+  python3 "$work/picture.py" zone "$work/shot.xwd" "$shots/orvexWidget_zone_${name}_after.png" "$2" \
+    after > "$work/zone.txt" ||
+    { cat "$work/widget.log"; echo "zone $name: Calculate or the status label is not whole"; exit 1; }
+  local colour
+  colour=$(sed -n 2p "$work/zone.txt")
+  [ "$colour" = green ] ||
+    { cat "$work/widget.log"; echo "zone $name: the status label is $colour"; exit 1; }
+  [ -n "${5:-}" ] || { stop_widget; return; }
+  # The target edits: id, E, N and h, the first four white boxes below the button.
+  local fields=() x0 y0 x1 y1
+  while read -r x0 y0 x1 y1; do
+    xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
+    xdotool key Home shift+End ctrl+c
+    sleep 0.3
+    fields+=("$(python3 "$work/picture.py" clipboard)")
+  done < <(sed -n '3,6p' "$work/zone.txt")
+  echo "zone $name: target ${fields[*]}"
+  python3 - "$5" "$6" "$7" "$8" "${fields[@]}" <<'PYTHON' ||
+import sys
+want, got = sys.argv[1:5], sys.argv[5:]
+assert len(got) == 4 and all(got), f"an empty result edit: {got}"
+assert got[0] == want[0], f"id {got[0]} is not {want[0]}"
+for w, g in zip(want[1:], got[1:]):
+    assert abs(float(g) - float(w)) < 0.001, f"{g} is not {w}"
+PYTHON
+    { cat "$work/widget.log"; echo "zone $name: wrong result"; exit 1; }
+  stop_widget
+}
+
+zone lambert93 Vertical "Orvex - RGF93" 0 PARIS 652301.5648 6861302.7259 100
+zone utm31 Horizontal "Orvex - WGS 84" 0 LYON 642744.9849 5069465.4559 170
+zone lambert93 Vertical "Orvex - RGF93" 1
+zone utm31 Horizontal "Orvex - WGS 84" 1
 
 prepare Vertical 2
 launch "$work/bin"

@@ -1225,12 +1225,10 @@ class MainWindowTest : public QObject {
         window.buttonProcess->click();
         QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
                  qPrintable(window.labelStatus->text()));
-        const double easting = FieldValue(window.lineditTargetE);
-        // The reader of angle texts keeps "-0 34 00" positive today (a degree of 0 loses the
-        // sign); it is being mended in the angle reader.
-        if (std::fabs(easting - 438356.1601) >= 0.001)
-            QEXPECT_FAIL("", "the angle reader drops the sign of \"-0 34 00\" today", Continue);
-        QVERIFY2(std::fabs(easting - 438356.1601) < 0.001,
+        // The reader of angle texts keeps "-0 34 00" positive today: a degree of 0 loses the
+        // sign. Remove this mark once the angle reader is mended.
+        QEXPECT_FAIL("", "the angle reader drops the sign of \"-0 34 00\" today", Continue);
+        QVERIFY2(std::fabs(FieldValue(window.lineditTargetE) - 438356.1601) < 0.001,
                  qPrintable(window.lineditTargetE->text()));
     }
 
@@ -1437,6 +1435,57 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
         QCOMPARE(window.labelStatus->text(), message);
         QCOMPARE(ReadWhole(base + "/zone/points_lambert93.txt"), std::string("previous\n"));
+    }
+
+    // Both shipped zones, as they ship and with Print more results, laid out at the window's
+    // smallest size: Calculate and the status label lie inside the window. In the vertical
+    // layout the vertical CRS groups and Calculate stand beside the rows above the Point tabs,
+    // not below them, which keeps the window within the height of a 1366 x 768 screen (the
+    // pixel sizes of the real window are checked under Xvfb by tests/gui_screenshot.sh).
+    void shippedZonesFitTheScreen_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("printCS");
+        QTest::newRow("lambert93") << "lambert93" << false;
+        QTest::newRow("lambert93, more results") << "lambert93" << true;
+        QTest::newRow("utm31") << "utm31" << false;
+        QTest::newRow("utm31, more results") << "utm31" << true;
+    }
+    void shippedZonesFitTheScreen() {
+        QFETCH(QString, zone);
+        QFETCH(bool, printCS);
+        MakeStartDir({{"zone", ZoneOptions(zone, {{"printCS", printCS ? "1" : "0"}})}});
+        MainWindow window("");
+        ConfigureWindowAppearance(&window);
+        QVERIFY(ShowActive(&window));
+        window.resize(window.minimumSizeHint());
+        QApplication::processEvents();
+        auto at = [&](QWidget* widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        const QRect inside(QPoint(0, 0), window.size());
+        for (QWidget* widget : {static_cast<QWidget*>(window.buttonProcess),
+                                static_cast<QWidget*>(window.labelStatus)}) {
+            QVERIFY(widget->isVisible());
+            QVERIFY(inside.contains(at(widget)));
+        }
+        QVERIFY(at(window.labelStatus).top() > at(window.buttonProcess).bottom());
+        const bool vertical = window.options.appStyle != "Horizontal";
+        QCOMPARE(vertical, zone == "lambert93");
+        const struct {
+            QWidget* geodetic;
+            QWidget* vertical;
+            QWidget* tabs;
+        } panels[] = {{window.groupboxSourceGeodeticCRS, window.groupboxSourceVerticalCRS,
+                       window.tabwidgetSourceDataFile},
+                      {window.groupboxTargetGeodeticCRS, window.groupboxTargetVerticalCRS,
+                       window.tabwidgetTargetDataFile}};
+        for (const auto& panel : panels) {
+            QCOMPARE(at(panel.vertical).top() == at(panel.geodetic).top(), vertical);
+            QVERIFY(at(panel.vertical).bottom() < at(panel.tabs).top());
+        }
+        QCOMPARE(at(window.buttonProcess).bottom() < at(window.comboboxTargetFormat).bottom() + 10,
+                 vertical);
+        QVERIFY(at(window.buttonProcess).bottom() < at(window.tabwidgetTargetDataFile).top());
     }
 
     // Clear empties the point and both paths (the target keeps its directory) and keeps the
