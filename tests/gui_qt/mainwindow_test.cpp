@@ -1225,9 +1225,6 @@ class MainWindowTest : public QObject {
         window.buttonProcess->click();
         QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
                  qPrintable(window.labelStatus->text()));
-        // The reader of angle texts keeps "-0 34 00" positive today: a degree of 0 loses the
-        // sign. Remove this mark once the angle reader is mended.
-        QEXPECT_FAIL("", "the angle reader drops the sign of \"-0 34 00\" today", Continue);
         QVERIFY2(std::fabs(FieldValue(window.lineditTargetE) - 438356.1601) < 0.001,
                  qPrintable(window.lineditTargetE->text()));
     }
