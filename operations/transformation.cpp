@@ -533,6 +533,45 @@ int Transformation::ReadXmlGridHeader(std::string fileName) {
         {"MINOR_T", &Transformation::SetMinorT},
         {"SQ_EXC_T", &Transformation::SetSqExcT},
     };
+    // A number of the header that does not read whole is refused, never taken as 0.
+    static const char* const wholeNumbers[] = {"N_NODES",       "N_COLUMNS",
+                                               "N_LINES",       "PRECISION_INIT",
+                                               "VALUES_NUMBER", "INTERPOLATION_ORDER"};
+    static const char* const realNumbers[] = {
+        "X_INC",     "Y_INC",       "X_MIN",      "X_MAX",      "Y_MIN",        "Y_MAX",
+        "VALUE_UNK", "RATE_FACTOR", "VALUES_MIN", "VALUES_MAX", "source_epoch", "target_epoch",
+        "MAJOR_F",   "MINOR_F",     "SQ_EXC_F",   "MAJOR_T",    "MINOR_T",      "SQ_EXC_T"};
+    const auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    };
+    const auto refuse = [&](const char* key, const std::string& text, const std::string& fault) {
+        throw LoadGridPrefix + key + " \"" + text + "\"" + fault + "\n(" + fileName + ")";
+    };
+    for (const char* key : wholeNumbers) {
+        const std::string text = ReadXmlString(header, key);
+        int whole = 0;
+        if (!blank(text) && !ReadWholeInt(text, whole)) refuse(key, text, CatalogueValueNotInteger);
+    }
+    for (const char* key : realNumbers) {
+        const std::string text = ReadXmlString(header, key);
+        double real = 0.0;
+        if (!blank(text) && !ReadWholeDouble(text, real))
+            refuse(key, text, CatalogueValueNotNumber);
+    }
+    for (const char* key : {"INIT_VALUES", "TRANSLATION"}) {
+        const std::string text = ReadXmlString(header, key);
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find(',', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string field = text.substr(start, end - start);
+            double real = 0.0;
+            if (!blank(field) && !ReadWholeDouble(field, real)) {
+                refuse(key, text, CatalogueValueNotNumber);
+            }
+            start = end + 1;
+        }
+    }
     for (const auto& [key, setter] : keys) (this->*setter)(ReadXmlString(header, key));
     return 0;
 }

@@ -287,6 +287,40 @@ TEST(GridSidecar, KeysAttributesAndOrder) {
     EXPECT_EQ(t.MAJOR_T, 6378137.0);
 }
 
+// A number of the sidecar that does not read whole is refused with the key, the text and the
+// file, never read as 0 (a bound of "abc" would move the grid to the equator).
+TEST(GridSidecar, NumbersThatDoNotReadAreRefused) {
+    ScratchDir dir("sidecar_numbers");
+    const struct {
+        const char* element;
+        const char* expected;
+    } cases[] = {
+        {"<X_MIN>abc</X_MIN>", "X_MIN \"abc\" is not a finite number"},
+        {"<Y_INC>1e400</Y_INC>", "Y_INC \"1e400\" is not a finite number"},
+        {"<VALUE_UNK>nan</VALUE_UNK>", "VALUE_UNK \"nan\" is not a finite number"},
+        {"<N_COLUMNS>12x</N_COLUMNS>", "N_COLUMNS \"12x\" is not an integer"},
+        {"<N_LINES>2.5</N_LINES>", "N_LINES \"2.5\" is not an integer"},
+        {"<TRANSLATION>1,inf,3</TRANSLATION>", "TRANSLATION \"1,inf,3\" is not a finite number"},
+        {"<INIT_VALUES>0.5,x</INIT_VALUES>", "INIT_VALUES \"0.5,x\" is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        Transformation t;
+        t.Reset();
+        t.GridFile = dir.File("grid.tac");
+        dir.Write("grid.xml", std::string("<GRID_HEADER>") + c.element + "</GRID_HEADER>");
+        const std::string text = ThrownText([&] { t.ReadXmlGridHeader(""); });
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+        EXPECT_NE(text.find(dir.File("grid.xml")), std::string::npos) << text;
+    }
+    // Blank texts keep the defaults, and numbers with blanks around them read.
+    Transformation t;
+    t.Reset();
+    t.GridFile = dir.File("grid.tac");
+    dir.Write("grid.xml", "<GRID_HEADER><X_MIN> </X_MIN><Y_MAX> 51.5 </Y_MAX></GRID_HEADER>");
+    EXPECT_EQ(t.ReadXmlGridHeader(""), 0);
+    EXPECT_EQ(t.NorthBound, 51.5);
+}
+
 TEST(GridSidecar, ThreeValuesPerNodeGiveThreeOffsets) {
     ScratchDir dir("sidecar_three");
     Transformation t;
