@@ -1208,7 +1208,8 @@ inline const std::string NotXmlPointFileMessage = "not a orvex XML file.";
 // information of a transformed point is the vertical frame's name + TransformationViaText + the
 // grid's base name. A verbose run's log ends with the count + CompletedText, then DurationLabel +
 // the whole seconds + DurationSecondsSuffix, or DurationBelowOneSecond. A target (or its
-// follow-up file) that is the source file is refused as TargetIsSourceMessage + ": " + the path.
+// follow-up file) that is the source file is refused as TargetIsSourceMessage + ": " + the path
+// + FileClashJoin + the source path.
 inline const std::string TransformationViaText = " via ";
 inline const std::string FollowUpJsonMember = "followUpTransfos";
 inline const std::string CompletedText = " completed";
