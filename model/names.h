@@ -934,7 +934,6 @@ inline const std::string GridColumnsLines = "N_col x N_lines ";
 inline const std::string GridFieldWidth = "value field width ";
 inline const std::string GridValueType = "value type ";
 inline const std::string GridDataBeyondFile = "data beyond the end of the file, bytes needed ";
-inline const std::string GridCopyNotWritten = "native binary copy not written ";
 inline const std::string GridCopySameAsSource = "native binary copy would replace the grid ";
 inline const std::string GridCopyNotBinary = "native binary copy is not binary ";
 // Texts of the header readers of the other grid formats (operations/grids/<format>.cpp); each
