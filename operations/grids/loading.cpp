@@ -139,20 +139,6 @@ bool ParseField(const char* first, const char* last, T& value) {
     return true;
 }
 
-// A native binary copy that could not be finished (a disk that fills up): the path of the copy.
-struct CopyNotWritten {
-    std::string nativePath;
-};
-
-// A notice of the grid loader, where the grid notices go: to the front end when there is one.
-void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
-    if (bearer != nullptr) {
-        bearer->DisplayMessage(notice);
-    } else {
-        std::cout << notice << std::endl;
-    }
-}
-
 }  // namespace
 
 int HostEncoding() { return HostIsLittleEndian() ? ENC_LITTLE_ENDIAN : ENC_BIG_ENDIAN; }
@@ -394,6 +380,24 @@ void Transformation::ValidateGridShape() {
 }
 
 // ---- loading ------------------------------------------------------------------------------------
+
+namespace {
+
+// A native binary copy that could not be finished (a disk that fills up): the path of the copy.
+struct CopyNotWritten {
+    std::string nativePath;
+};
+
+// A notice of the grid loader, where the grid notices go: to the front end when there is one.
+void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
+    if (bearer != nullptr) {
+        bearer->DisplayMessage(notice);
+    } else {
+        std::cout << notice << std::endl;
+    }
+}
+
+}  // namespace
 
 void Transformation::ClearValues() {
     std::vector<std::int16_t>().swap(shortValues);
