@@ -936,7 +936,6 @@ inline const std::string GridColumnsLines = "N_col x N_lines ";
 inline const std::string GridFieldWidth = "value field width ";
 inline const std::string GridValueType = "value type ";
 inline const std::string GridDataBeyondFile = "data beyond the end of the file, bytes needed ";
-inline const std::string GridCopyNotWritten = "native binary copy not written ";
 inline const std::string GridCopySameAsSource = "native binary copy would replace the grid ";
 inline const std::string GridCopyNotBinary = "native binary copy is not binary ";
 // Texts of the header readers of the other grid formats (operations/grids/<format>.cpp); each
@@ -1217,7 +1216,8 @@ inline const std::string NotXmlPointFileMessage = "not a orvex XML file.";
 // information of a transformed point is the vertical frame's name + TransformationViaText + the
 // grid's base name. A verbose run's log ends with the count + CompletedText, then DurationLabel +
 // the whole seconds + DurationSecondsSuffix, or DurationBelowOneSecond. A target (or its
-// follow-up file) that is the source file is refused as TargetIsSourceMessage + ": " + the path.
+// follow-up file) that is the source file is refused as TargetIsSourceMessage + ": " + the path
+// + FileClashJoin + the source path.
 inline const std::string TransformationViaText = " via ";
 inline const std::string FollowUpJsonMember = "followUpTransfos";
 inline const std::string CompletedText = " completed";

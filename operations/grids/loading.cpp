@@ -470,6 +470,24 @@ void Transformation::ValidateGridShape() {
 
 // ---- loading ------------------------------------------------------------------------------------
 
+namespace {
+
+// A native binary copy that could not be finished (a disk that fills up): the path of the copy.
+struct CopyNotWritten {
+    std::string nativePath;
+};
+
+// A notice of the grid loader, where the grid notices go: to the front end when there is one.
+void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
+    if (bearer != nullptr) {
+        bearer->DisplayMessage(notice);
+    } else {
+        std::cout << notice << std::endl;
+    }
+}
+
+}  // namespace
+
 void Transformation::ClearValues() {
     memoryValues.reset();
     mappedGrid.reset();
@@ -629,7 +647,13 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
     }
     if (Encoding == ENC_ASCII) {
         if (fromNativeCopy) throw LoadGridPrefix + GridCopyNotBinary + InFile(GridFile);
-        ReadAsciiGrid();
+        try {
+            ReadAsciiGrid();
+        } catch (const CopyNotWritten& failure) {
+            // A copy that cannot be finished is no copy: the grid is read into memory.
+            ShowGridNotice(messageBearer, GridCopyFallbackNotice + failure.nativePath);
+            return LoadGridFile(LOAD_ARRAY, false);
+        }
         if (LoadingType == LOAD_BINARY) return LoadGridFile(LOAD_BINARY, true);
         // A grid whose copy could not be written is in memory: it is checked as ARRAY loading
         // checks it.
@@ -731,12 +755,7 @@ void Transformation::ReadAsciiGrid() {
             // The folder takes no copy: the grid is read into memory as ARRAY loading does.
             copy.Discard();
             cacheStream.clear();
-            const std::string notice = GridCopyFallbackNotice + nativePath;
-            if (messageBearer != nullptr) {
-                messageBearer->DisplayMessage(notice);
-            } else {
-                std::cout << notice << std::endl;
-            }
+            ShowGridNotice(messageBearer, GridCopyFallbackNotice + nativePath);
             LoadingType = LOAD_ARRAY;
             toBinary = false;
         }
@@ -764,6 +783,17 @@ void Transformation::ReadAsciiGrid() {
         Encoding = ENC_ASCII;
         ClearValues();
         throw text;
+    };
+    // A copy whose bytes did not all reach the disk: the same, and the load starts again in
+    // memory.
+    auto copyFailed = [&] {
+        const std::string nativePath = GridFile;
+        if (messageBearer != nullptr) messageBearer->message = savedMessage;
+        try {
+            fail(std::string());
+        } catch (const std::string&) {
+            throw CopyNotWritten{nativePath};
+        }
     };
 
     const long long nodes = N_nodes;
@@ -891,9 +921,9 @@ void Transformation::ReadAsciiGrid() {
     gridStream.clear();
     if (toBinary) {
         cacheStream.close();
-        if (cacheStream.fail()) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
+        if (cacheStream.fail()) copyFailed();
         cacheStream.clear();
-        if (!copy.Commit()) fail(ReadAsciiGridPrefix + GridCopyNotWritten + InFile(GridFile));
+        if (!copy.Commit()) copyFailed();
     }
     if (messageBearer != nullptr) messageBearer->DisplayMessage(savedMessage);
 }

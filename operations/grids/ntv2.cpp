@@ -133,7 +133,8 @@ void Transformation::ReadHeaderGSB() {
         throw Ntv2OverviewTag + PointReadStatus[READ_TAG_NOT_FOUND] + GridFileSuffix(*this);
     }
     const std::int32_t overview = readRecordInt();
-    std::int32_t subGrid = overview - 1;
+    // No more records than the overview counts; a count below 1 leaves none (and no overflow).
+    std::int32_t subGrid = overview > 0 ? overview - 1 : 0;
     for (std::int32_t i = 1; i < overview && gridStream; ++i) {
         key = readKey();
         if (!gridStream) return;
@@ -232,7 +233,7 @@ void Transformation::ReadHeaderGSA() {
     }
     int overview = 0;
     number(overview);
-    int subGrid = overview - 1;
+    int subGrid = overview > 0 ? overview - 1 : 0;
     // At most the records of one sub-grid file are read; more is no NTv2 header of one grid.
     if (overview > HeaderRecords) overview = HeaderRecords;
     for (int i = 1; i < overview && gridStream; ++i) {

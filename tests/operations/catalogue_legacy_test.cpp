@@ -17,7 +17,6 @@
 
 #include "model/angles.h"
 #include "model/names.h"
-#include "file_size_limit.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/catalogue/legacy_reader.h"
 #include "operations/catalogue/legacy_writer.h"
@@ -26,6 +25,7 @@
 #include "operations/projections/conversion.h"
 #include "tests/operations/catalogue_compare.h"
 #include "tests/operations/catalogue_support.h"
+#include "tests/operations/file_size_limit.h"
 #include "tests/operations/operate_support.h"
 
 using catalogue_test::ById;

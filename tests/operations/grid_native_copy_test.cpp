@@ -22,6 +22,7 @@
 #include "model/names.h"
 #include "model/objects.h"
 #include "operations/transformation.h"
+#include "tests/operations/file_size_limit.h"
 #include "tests/operations/grid_test_support.h"
 
 namespace {
@@ -175,8 +176,9 @@ TEST(NativeBinaryCopy, TemporaryCopiesOfDeadProcessesAreRemoved) {
 
 TEST(NativeBinaryCopy, AFolderThatTakesNoCopyReadsTheGridIntoMemory) {
     // A copy that cannot be written: a folder that the user cannot write (as root, whom
-    // permissions do not stop, the load runs as the user "nobody"), and a copy path that is taken
-    // by a folder. Either way the grid is read into memory, with the notice.
+    // permissions do not stop, the load runs as the user "nobody"), a disk that fills up, and a
+    // copy path that is taken by a folder. Each time the grid is read into memory, with the
+    // notice, and no partial copy is left.
     const auto load = [](const std::string& ascii, const std::string& native) {
         RecordingBearer bearer;
         Transformation t = GridOf(ascii);
@@ -204,6 +206,20 @@ TEST(NativeBinaryCopy, AFolderThatTakesNoCopyReadsTheGridIntoMemory) {
         const bool root = ::geteuid() == 0;
         EXPECT_EQ(InChild([&] { return load(ascii, native); }, 60, root ? 65534 : -1), 0);
         fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"shifts.tac"}));
+    }
+    {
+        // A disk that fills up while the copy is written (a file size limit stands in for it).
+        ScratchDir dir("copy_disk_full");
+        const std::string ascii = dir.Fixture("shifts.tac");
+        const std::string native = dir.File("shifts.tbc");
+        EXPECT_EQ(InChild(
+                      [&] {
+                          const FileSizeLimit limit(200);
+                          return load(ascii, native);
+                      },
+                      60),
+                  0);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"shifts.tac"}));
     }
     {

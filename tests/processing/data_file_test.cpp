@@ -22,6 +22,7 @@
 #include "operations/catalogue/load.h"
 #include "processing/formats.h"
 #include "processing/single_point.h"
+#include "tests/operations/file_size_limit.h"
 #include "tests/processing/test_support.h"
 
 namespace {
@@ -300,6 +301,45 @@ TEST_F(DataFile, UsesAndClosesTheCallersStreams) {
     } catch (const std::string& text) {
         EXPECT_EQ(text, MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname);
     }
+}
+
+TEST_F(DataFile, ACallersTargetStreamReplacesTheTargetOnlyWhenTheRunEndsWell) {
+    // The desktop program passes a target stream that is not open: a run that fails (here on a
+    // write beyond a file size limit, as on a full disk) leaves the previous target and no
+    // temporary file; a run that ends well replaces the target.
+    const OptionsRecord options = Options(RunsData / "mixed.txt");
+    WriteFile(options.target.pathname, "previous\n");
+    const auto noTemporaries = [this] {
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            EXPECT_NE(entry.path().extension(), ReplacementFileSuffix) << entry.path();
+        }
+    };
+    {
+        std::ifstream in(options.source.pathname);
+        std::ofstream out;
+        StreamPair streams{&in, &out};
+        std::string text;
+        {
+            const FileSizeLimit limit(64);
+            try {
+                processFile(options, nullptr, nullptr, &streams);
+            } catch (const std::string& error) {
+                text = error;
+            }
+        }
+        EXPECT_EQ(text,
+                  MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + options.target.pathname);
+        EXPECT_FALSE(out.is_open());
+    }
+    EXPECT_EQ(ReadFile(options.target.pathname), "previous\n");
+    noTemporaries();
+
+    std::ifstream in(options.source.pathname);
+    std::ofstream out;
+    StreamPair streams{&in, &out};
+    EXPECT_EQ(processFile(options, nullptr, nullptr, &streams), PointsProcessed(2, 4));
+    EXPECT_EQ(BodyLines(options.target.pathname).size(), 4u);
+    noTemporaries();
 }
 
 TEST_F(DataFile, VerboseRunLogsItsCompletion) {

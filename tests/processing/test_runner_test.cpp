@@ -472,6 +472,31 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
     EXPECT_EQ(bad.substr(bad.size() - error.size()), error);
 }
 
+TEST(RunTest, ATestLogNeverReplacesAFileTheRunReads) {
+    // The test log of the first test is a link to the catalogue that the test loads: the run is
+    // refused with both names, before the log is written; no file changes, none is left behind.
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
+    CopyFixtures(dir);
+    const fs::path catalogue = dir / "catalogue.xml";
+    fs::copy_file(SampleCatalogue(), catalogue);
+    for (const char* name : {"projgeo.txt", "helmert.txt"}) {
+        std::string text = ReadFile(dir / name);
+        text.replace(text.find(SampleCatalogue()), SampleCatalogue().size(), catalogue.string());
+        WriteFile(dir / name, text);
+    }
+    fs::create_symlink(catalogue, dir / "testprojgeo.log");
+    WriteFile(dir / "testhelmert.log", "previous\n");
+    const std::string before = ReadFile(catalogue);
+    const std::string error = RunError((dir / "list.txt").string(), 1);
+    EXPECT_EQ(error, FileClashMessage + ": " + (dir / "testprojgeo.log").string() + FileClashJoin +
+                         catalogue.string());
+    EXPECT_EQ(ReadFile(catalogue), before);
+    EXPECT_EQ(ReadFile(dir / "testhelmert.log"), "previous\n");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_NE(entry.path().extension(), ReplacementFileSuffix) << entry.path();
+    }
+}
+
 TEST(RunTest, TheDispatcherRunsBothModes) {
     const fs::path dir = ScratchDirectory("orvex_test_runner");
     CopyFixtures(dir);
