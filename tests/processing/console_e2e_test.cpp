@@ -47,10 +47,9 @@ TEST_F(Console, PrintsEachErrorOnStandardOutputAndExitsWithOne) {
         {{"-sA", "-fLPH", "2.35", "48.85"}, "Bad coordinate input.:  2.35 48.85"},
         {{"--sourceFormat=LP"}, "The geodetic CRS id should be defined"},
         {{"-sA", "-SB", "--targetFormat=ENHC"}, "Invalid argument: ENHC"},
-        // A single point with the default empty target format has no writer.
-        {{"-sA", "-fLP", "-SB", "2.35", "48.85"}, NoPointWriterMessage + ": GDAL_OGR"},
-        // So has the default empty source format of a data file.
-        {{"-pin.txt", "-SB", "-FENH"}, NoPointReaderMessage + ": GDAL_OGR"},
+        // A single point without a target format, a data file without a source format.
+        {{"-sA", "-fLP.METERS.DEGREES", "-SB", "2.35", "48.85"}, TargetFormatMissingMessage},
+        {{"-pin.txt", "-SB", "-FENH"}, SourceFormatMissingMessage},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -66,10 +65,10 @@ TEST_F(Console, RefusesAFileRunBeforeWritingTheTarget) {
     const fs::path target = dir_ / "out.txt";
     WriteFile(source, "p1 2.35 48.85\n");
     const CommandRun run =
-        Run({"--sourceCRS=A", "--sourceFormat=ILP", "--targetCRS=B",
+        Run({"--sourceCRS=A", "--sourceFormat=ILP.METERS.DEGREES", "--targetCRS=B",
              "--sourcePathname=" + source.string(), "--targetPathname=" + target.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, NoPointWriterMessage + ": GDAL_OGR\n");
+    EXPECT_EQ(run.out, TargetFormatMissingMessage + "\n");
     EXPECT_FALSE(fs::exists(target));
 }
 

@@ -107,9 +107,9 @@ TEST(ProcessOptions, RefusesPointAndFileRunsWithoutReaderOrWriter) {
         std::string error;
     };
     const std::vector<KindCase> cases = {
-        // A single point with the default empty formats.
-        {"", "", "", noReader + "GDAL_OGR"},
-        {"ILP", "", "", noWriter + "GDAL_OGR"},
+        // A single point with the default empty formats: the formats are not given.
+        {"", "", "", SourceFormatMissingMessage},
+        {"ILP", "", "", TargetFormatMissingMessage},
         {"ILP", "GDAL_OGR", (dir / "in.txt").string(), noWriter + "GDAL_OGR"},
         {"NMEA", "IEN", (dir / "in.nmea").string(), noReader + "NMEA"},
         {"KML", "NMEA", (dir / "in.kml").string(), noWriter + "NMEA"},
@@ -119,8 +119,10 @@ TEST(ProcessOptions, RefusesPointAndFileRunsWithoutReaderOrWriter) {
         SCOPED_TRACE(c.sourceFormat + " -> " + c.targetFormat);
         OptionsRecord options = Defaults();
         options.source.formatId = c.sourceFormat;
+        options.source.angularUnit = "DEGREES";
         options.source.geodeticCRSid = "A";
         options.target.formatId = c.targetFormat;
+        options.target.angularUnit = "DEGREES";
         options.target.geodeticCRSid = "B";
         options.source.pathname = c.sourcePath;
         options.target.pathname = target.string();
@@ -177,8 +179,9 @@ TEST(ProcessCommandLine, RaisesTheDisplayFormOfAnError) {
 TEST(ProcessCommandLine, LogsAnErrorAfterTheOptionsOnce) {
     const fs::path log = ScratchDirectory("orvex_dispatch") / "run.log";
     WriteFile(log, "a previous run\n");
-    const std::string line = "--logPathname=" + log.string() +
-                             " --sourceCRS=A --sourceFormat=ILP --targetCRS=B --targetFormat=XY";
+    const std::string line =
+        "--logPathname=" + log.string() +
+        " --sourceCRS=A --sourceFormat=ILP.METERS.DEGREES --targetCRS=B --targetFormat=XY";
     EXPECT_THROW(processCommandLine(line, nullptr), std::string);
     EXPECT_EQ(ReadFile(log),
               "ORVEX ERROR\nInvalid geodetic format (must contain "
