@@ -209,6 +209,35 @@ TEST(Process2, WritesTheResultOrTheErrorOnStandardError) {
     EXPECT_EQ(parsed["output"]["message"], "Bad coordinate input.:  1 2");
 }
 
+// process2's standard error holds its result alone: a run through a grid writes no grid progress
+// and no data-file counts (h = H + N, N(2, 45) = 42.16 m on the synthetic surface).
+TEST(Process2, WritesNoProgressThroughAGrid) {
+    const fs::path dir = ScratchDirectory("orvex_dispatch");
+    std::string points;
+    for (int i = 1; i <= 1100; ++i) points += "p" + std::to_string(i) + " 2 45 100\n";
+    WriteFile(dir / "in.txt", points);
+    const std::vector<std::string> sides = {
+        "--metadataFile=" + SampleCatalogue(), "--sourceCRS=RGF93G.SYNTHH",
+        "--sourceFormat=ILPV.METERS.DEGREES", "--targetCRS=RGF93G",
+        "--targetFormat=ILPH.METERS.DEGREES"};
+    std::vector<std::string> file = sides;
+    file.push_back("--sourcePathname=" + (dir / "in.txt").string());
+    file.push_back("--targetPathname=" + (dir / "out.txt").string());
+    const Process2Run run = RunProcess2(process2, file);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, OperateResult[OP_POINTS_PROCESSED] + ": 1100/1100");
+
+    std::vector<std::string> single = sides;
+    single.insert(single.end(), {"P1", "2", "45", "100"});
+    const Process2Run point = RunProcess2(process2, single);
+    EXPECT_EQ(point.status, 0);
+    EXPECT_EQ(point.err, "");
+    const std::vector<std::string> w = Words(point.out);
+    ASSERT_GE(w.size(), 4u) << point.out;
+    EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
+}
+
 TEST(Process2, LogRules) {
     const fs::path dir = ScratchDirectory("orvex_dispatch");
     const fs::path log = dir / "run.log";
