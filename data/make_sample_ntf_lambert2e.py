@@ -4,7 +4,7 @@ etendu, EPSG:27572), spread over mainland France.
 
 Each point is drawn at random (fixed seed) inside a coarse outline of mainland France, in degrees
 of longitude and latitude, and projected with the Lambert conic conformal (1SP) formulas of the
-EPSG guidance note 7-2 (method 9801) with the parameters of EPSG:27572: Clarke 1880 (IGN)
+EPSG guidance note 7-2 (method 9801) with the parameters of EPSG:27572: Clarke 1880 (EPSG:7011)
 ellipsoid, latitude of origin 52 grads, longitude of origin 0 grads from Paris (2.33722917 deg E
 of Greenwich), scale factor 0.99987742, false easting 600 000 m, false northing 2 200 000 m.
 The ellipsoidal height is drawn between 0 and 1500 m. Coordinates are written in metres with

@@ -777,6 +777,31 @@ inline const std::string ExceptionPrefix = "Exception: ";
 inline const std::string UnknownExceptionText = "Unknown exception";
 inline const std::string NonProcessedExceptionText = "Non-processed exception!";
 
+// Refusals of a run's format checks (processing/formats), each before anything is opened:
+//  - no format for the side of a point or data-file run: SourceFormatMissingMessage,
+//    TargetFormatMissingMessage;
+//  - a side that names a vertical CRS while its format has no V: FormatSideStart + "source" or
+//    "target" + FormatSideWord + the format + NoVerticalColumnText + the vertical CRS id;
+//  - longitudes and latitudes with no angular unit on their side: FormatSideStart + the side +
+//    FormatSideWord + the format with its units + CoordinatesUnitText + the same with the unit
+//    DEGREES + ")"; convergence and scale (or the deflection) asked for with no angular unit on
+//    the target side: the same with "target" and ConvergenceUnitText;
+//  - a separator that is neither one character nor a `FieldSeparator` name:
+//    UnknownSeparatorMessage + ": " + the value + UnknownSeparatorHint + the names, set apart by
+//    ", " + ")".
+inline const std::string SourceFormatMissingMessage =
+    "The source format should be defined (--sourceFormat)";
+inline const std::string TargetFormatMissingMessage =
+    "The target format should be defined (--targetFormat)";
+inline const std::string FormatSideStart = "The ";
+inline const std::string FormatSideWord = " format ";
+inline const std::string NoVerticalColumnText = " has no V column for the vertical CRS ";
+inline const std::string ConvergenceUnitText = " needs an angular unit for the convergence (";
+inline const std::string CoordinatesUnitText =
+    " needs an angular unit for the longitude and latitude (";
+inline const std::string UnknownSeparatorMessage = "Unknown field separator";
+inline const std::string UnknownSeparatorHint = " (one character, or one of: ";
+
 // The test runner (processing/test_runner). A list or test file that cannot be opened is named
 // after MessageFragment[FRAG_CANNOT_OPEN]; a list whose count cannot be read after
 // TestListCountUnreadable. Every other fault of a list or test file is its path,

@@ -140,18 +140,33 @@ void ThrowIfFailed(const std::ostream& stream) {
     if (stream.fail()) throw PointReadStatus[READ_BAD_FORMAT];
 }
 
-// The deflection pair: eta, a blank, xi, each right-justified in `width`.
+// The deflection pair: eta, a blank, xi, each right-justified in `width`, in both forms (the
+// JSON value holds the same characters as the text).
 void WriteDeflection(FieldWriter& writer, const PointRecord& point, int width) {
     char eta[kNumberBuffer];
     char xi[kNumberBuffer];
     const bool scientific = std::fabs(point.deflectionEta) < 0.01;
-    writer.Field(NumberChars(eta, point.deflectionEta, 1, scientific), width, false);
+    const std::string_view etaText = NumberChars(eta, point.deflectionEta, 1, scientific);
+    const std::string_view xiText = NumberChars(xi, point.deflectionXi, 1, scientific);
     if (writer.Json()) {
-        writer.Field(" ", 0, false);
-    } else {
-        writer.Raw(" ");
+        char pair[2 * kNumberBuffer + 64];
+        const auto padded = [&](std::size_t at, std::string_view text) {
+            std::size_t n = at;
+            for (std::size_t i = text.size(); i < static_cast<std::size_t>(width); ++i) {
+                pair[n++] = ' ';
+            }
+            for (const char c : text) pair[n++] = c;
+            return n;
+        };
+        std::size_t length = padded(0, etaText);
+        pair[length++] = ' ';
+        length = padded(length, xiText);
+        writer.Field(std::string_view(pair, length), 0, false);
+        return;
     }
-    writer.Field(NumberChars(xi, point.deflectionXi, 1, scientific), width, false);
+    writer.Field(etaText, width, false);
+    writer.Raw(" ");
+    writer.Field(xiText, width, false);
 }
 
 }  // namespace

@@ -182,6 +182,14 @@ bool FormatHasId(const std::string& format) { return format.find('I') != std::st
 
 bool FormatHasVertical(const std::string& format) { return format.find('V') != std::string::npos; }
 
+bool IsListQuery(const OptionsRecord& options) {
+    return options.getSourceGeodeticFrame || options.getSourceGeodeticCRS ||
+           options.getSourceVerticalCRS || options.getTargetGeodeticFrame ||
+           options.getTargetGeodeticCRS || options.getTargetVerticalCRS ||
+           options.getGeodeticTransfo || options.getVerticalTransfo || options.getDataFileFormat ||
+           options.getDataPointFormat || options.getUom;
+}
+
 bool WantsConsoleProgress(const OptionsRecord& options) {
     return options.progressOnStandardError && options.quiet == 0 &&
            !IsJsonOutput(options.outputFormat);

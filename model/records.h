@@ -247,6 +247,11 @@ bool FormatHasHeight(const std::string& format);       // 'H' or 'X'
 bool FormatHasId(const std::string& format);           // 'I'
 bool FormatHasVertical(const std::string& format);     // 'V'
 
+// True when the run is one of the list queries for a user interface (getUom, getDataFileFormat,
+// getDataPointFormat, the frame, CRS and vertical CRS lists of both sides, getGeodeticTransfo,
+// getVerticalTransfo).
+bool IsListQuery(const OptionsRecord& options);
+
 // True when a run without a message bearer shows its notices and progress on standard error:
 // a console run (`progressOnStandardError`) that is neither quiet nor JSON.
 bool WantsConsoleProgress(const OptionsRecord& options);

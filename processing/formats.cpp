@@ -13,6 +13,50 @@ bool Has(const std::string& format, char letter) {
     throw std::string(ErrorCode[ERR_INVALID_GEODETIC_FORMAT] + ": " + format);
 }
 
+// A format of letters, not the name of a point-file kind.
+bool IsLetterFormat(const std::string& format) {
+    return !format.empty() && NameToIndex(format, DataFileKind) <= KIND_BASIC;
+}
+
+bool IsAngularUnit(const std::string& unit) {
+    const int index = NameToIndex(unit, MeasureUnit);
+    return index >= RADIANS && index <= GONS;
+}
+
+// Refuses a side without an angular unit for what `reason` names (ConvergenceUnitText or
+// CoordinatesUnitText): the message gives the format with its units, then the same with DEGREES.
+[[noreturn]] void ThrowNoAngularUnit(const std::string& side, const EndpointOptions& endpoint,
+                                     const std::string& reason) {
+    const std::string units = endpoint.formatId + "." + endpoint.linearUnit;
+    const std::string given =
+        endpoint.angularUnit.empty() ? units : units + "." + endpoint.angularUnit;
+    throw FormatSideStart + side + FormatSideWord + given + reason + units + "." +
+        MeasureUnit[DEGREES] + ")";
+}
+
+// Convergence and scale (and the deflection, which computes them) are given in the target's
+// angular unit: a target format of letters without one cannot show them.
+void CheckConvergenceUnit(const OptionsRecord& record) {
+    const EndpointOptions& target = record.target;
+    if (record.printCSflag == 0 || !IsLetterFormat(target.formatId) ||
+        IsAngularUnit(target.angularUnit)) {
+        return;
+    }
+    ThrowNoAngularUnit(TargetSide, target, ConvergenceUnitText);
+}
+
+// A separator is one character, a `FieldSeparator` name, the two characters backslash and 't',
+// or empty (the blank).
+void CheckSeparator(const std::string& separator) {
+    if (separator.size() <= 1 || separator == "\\t") return;
+    std::string names;
+    for (const std::string& name : FieldSeparator) {
+        if (separator == name) return;
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    throw UnknownSeparatorMessage + ": " + separator + UnknownSeparatorHint + names + ")";
+}
+
 }  // namespace
 
 void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
@@ -65,11 +109,24 @@ void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
         throw std::string(ErrorCode[ERR_GEODETIC_CRS_UNDEFINED]);
     }
     if (isSource && hasGroup) record->point.coordinateKind = groupKind;
-    if (uomQuery) {
-        // The point kinds 1, 2, 3 are the CRS types GEOCENTRIC, GEOGRAPHIC, PROJECTED.
-        if (hasGroup) endpoint.geodeticCRStype = groupKind;
-    } else if (Has(format, 'V') && endpoint.verticalCRSid.empty()) {
-        throw std::string(ErrorCode[ERR_VERTICAL_CRS_UNDEFINED]);
+    // The point kinds 1, 2, 3 are the CRS types GEOCENTRIC, GEOGRAPHIC, PROJECTED.
+    if (uomQuery && hasGroup) endpoint.geodeticCRStype = groupKind;
+    // A vertical CRS and the V column go together: without a V the height in the vertical CRS
+    // would be neither read nor written ("AUTHORITATIVE" names no CRS: it asks for the side's
+    // authoritative vertical frame). A list query asks what to choose and needs neither.
+    if (!IsListQuery(*record)) {
+        if (Has(format, 'V') && endpoint.verticalCRSid.empty()) {
+            throw std::string(ErrorCode[ERR_VERTICAL_CRS_UNDEFINED]);
+        }
+        if (!Has(format, 'V') && !endpoint.verticalCRSid.empty() &&
+            endpoint.verticalCRSid != AuthoritativeVerticalCRSId) {
+            throw FormatSideStart + side + FormatSideWord + format + NoVerticalColumnText +
+                endpoint.verticalCRSid;
+        }
+        // Longitudes and latitudes are read and written in the side's angular unit.
+        if (Has(format, 'L') && !IsAngularUnit(endpoint.angularUnit)) {
+            ThrowNoAngularUnit(side, endpoint, CoordinatesUnitText);
+        }
     }
 
     // Convergence and scale, deflection.
@@ -87,18 +144,22 @@ void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
 void CheckFormats(OptionsRecord* record) {
     CheckEndpointFormat(record, SourceSide);
     CheckEndpointFormat(record, TargetSide);
+    CheckSeparator(record->separator);
+    if (!IsListQuery(*record)) CheckConvergenceUnit(*record);
 }
 
 void CheckPointRunKinds(const OptionsRecord* record) {
     const int sourceKind = record->source.dataFileKind;
     const bool xmlSource = sourceKind == KIND_KML || sourceKind == KIND_GPX;
     if (sourceKind != KIND_BASIC && !xmlSource) {
+        if (record->source.formatId.empty()) throw SourceFormatMissingMessage;
         const bool known = sourceKind >= 0 && sourceKind < DataFileKindCount;
         throw std::string(NoPointReaderMessage + ": " +
                           (known ? DataFileKind[sourceKind] : DataFileKind[KIND_UNDEFINED]));
     }
     const int targetKind = record->target.dataFileKind;
     if (targetKind != KIND_BASIC && targetKind != KIND_KML && targetKind != KIND_GPX) {
+        if (record->target.formatId.empty()) throw TargetFormatMissingMessage;
         const bool known = targetKind >= 0 && targetKind < DataFileKindCount;
         throw std::string(NoPointWriterMessage + ": " +
                           (known ? DataFileKind[targetKind] : DataFileKind[KIND_UNDEFINED]));

@@ -34,15 +34,24 @@ inline const std::string TargetSide = "target";
 //   defined"), unless the run is a `getUom` query.
 // - Source side: the embedded point's `coordinateKind` becomes 1 (XYZ), else 2 (L P), else 3
 //   (E N); no group keeps it.
-// - A `getUom` query sets the side's `geodeticCRStype` in the same way (no group keeps it) and
-//   needs no vertical CRS id; otherwise a 'V' needs the side's vertical CRS id ("The vertical
-//   CRS id should be defined").
+// - A `getUom` query sets the side's `geodeticCRStype` in the same way (no group keeps it).
+// - Unless the run is a list query (`IsListQuery`: the lists are asked for before the choices
+//   are made): a 'V' needs the side's vertical CRS id ("The vertical CRS id should be defined");
+//   a vertical CRS id other than "AUTHORITATIVE" needs a 'V' ("The source format LPH has no V
+//   column for the vertical CRS SYNTHH"); an 'L' needs an angular unit on the side ("The source
+//   format LPH.METERS needs an angular unit for the longitude and latitude
+//   (LPH.METERS.DEGREES)").
 // - A 'C' must be followed by 'S': then `printCSflag` := 1; else `printCSflag` := 0 and
 //   "Invalid argument: " + format. A 'D' sets `printCSflag` := 1. The flag is never cleared by a
 //   format without these letters.
 void CheckEndpointFormat(OptionsRecord* record, const std::string& side);
 
-// `CheckEndpointFormat` of the source side, then of the target side.
+// `CheckEndpointFormat` of the source side, then of the target side; then the separator, which
+// must be empty, one character, a `FieldSeparator` name or the two characters backslash and 't'
+// ("Unknown field separator: TAB (one character, or one of: Space, Comma, Semicolon,
+// Tabulation)"); then, unless the run is a list query, convergence and scale (or the deflection,
+// `printCSflag`) with a target format of letters need an angular unit on the target side ("The
+// target format ENHCS.METERS needs an angular unit for the convergence (ENHCS.METERS.DEGREES)").
 void CheckFormats(OptionsRecord* record);
 
 // Refuses, before a point or a data-file run opens or writes anything, a side whose point-file
@@ -50,7 +59,9 @@ void CheckFormats(OptionsRecord* record);
 // read by their letters, so their source kind must be BASIC; a KML or GPX source is read by its
 // own reader. Every target is written as text (BASIC), KML or GPX. Any other kind (UNDEFINED,
 // GDAL_OGR, which the empty format gives, and NMEA) throws "No point reader for this source
-// format: " or "No point writer for this target format: " followed by the kind's name.
+// format: " or "No point writer for this target format: " followed by the kind's name; when the
+// side's format is empty, "The source format should be defined (--sourceFormat)" or "The target
+// format should be defined (--targetFormat)".
 void CheckPointRunKinds(const OptionsRecord* record);
 
 #endif  // ORVEX_PROCESSING_FORMATS_H

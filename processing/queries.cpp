@@ -63,14 +63,6 @@ std::string FirstOptionsFile(const fs::path& directory) {
     return "";
 }
 
-bool AnyListFlag(const OptionsRecord& options) {
-    return options.getSourceGeodeticFrame || options.getSourceGeodeticCRS ||
-           options.getSourceVerticalCRS || options.getTargetGeodeticFrame ||
-           options.getTargetGeodeticCRS || options.getTargetVerticalCRS ||
-           options.getGeodeticTransfo || options.getVerticalTransfo || options.getDataFileFormat ||
-           options.getDataPointFormat || options.getUom;
-}
-
 // Throws the message when the catalogue gives the id no authority.
 void RequireAuthority(const GeodeticSet& set, const std::string& id, int message) {
     if (set.GetAuthority(id, nullptr).find(AuthorityNone) != std::string::npos) {
@@ -186,7 +178,7 @@ std::string getAuthority(OptionsRecord options, GeodeticSet* set) {
 }
 
 std::string getSubsetLists(OptionsRecord options, GeodeticSet* set) {
-    if (!AnyListFlag(options)) {
+    if (!IsListQuery(options)) {
         return "";
     }
     GeodeticSet own;

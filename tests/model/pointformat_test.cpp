@@ -242,6 +242,26 @@ TEST_F(PointWriterTest, JsonMembersForASinglePoint) {
     EXPECT_EQ(json["P"], "45" + kDeg + "30'12.5\"N ");
 }
 
+// The deflection pair in JSON: each value right-justified in 6, as in the text form.
+TEST_F(PointWriterTest, JsonDeflectionIsPadded) {
+    point_.operationFlags = 2;
+    const struct {
+        double eta;
+        double xi;
+        const char* value;
+    } cases[] = {
+        {-2.25, 1.25, "  -2.2    1.2"},
+        {12.5, -0.75, "  12.5   -0.8"},
+        {0.004, -3.5, "4.0e-03 -3.5e+00"},  // wider than 6: no padding
+        {123456.5, 7.0, "123456.5    7.0"},
+    };
+    for (const auto& c : cases) {
+        point_.deflectionEta = c.eta;
+        point_.deflectionXi = c.xi;
+        EXPECT_EQ(WriteJson("D")["D"], c.value) << c.eta;
+    }
+}
+
 TEST_F(PointWriterTest, JsonPrecisionMembersByOperationFlags) {
     point_.geodeticPrecisionCode = 1;
     point_.verticalPrecisionCode = 99;

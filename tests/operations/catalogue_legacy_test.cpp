@@ -436,7 +436,7 @@ TEST(LegacyCatalogue, XmlFileIsReplacedOnlyWhenTheWriterMadeIt) {
     std::filesystem::remove(xml);
     ASSERT_EQ(Load(legacy, set), "");
     EXPECT_EQ(set.ellipsoids.size(), 1u);
-    scratch.Write("cat.txt", kMinimal + "ELG 02 6378249.2 6356515.0 0 0 Clarke 1880 (IGN)\n");
+    scratch.Write("cat.txt", kMinimal + "ELG 02 6378249.2 6356515.0 0 0 Clarke 1880 (EPSG:7011)\n");
     ASSERT_EQ(Load(legacy, set), "");
     EXPECT_EQ(set.ellipsoids.size(), 2u);
 

@@ -121,7 +121,7 @@ TEST_F(SampleCatalogue, FramesTakeTheirEllipsoidAndMeridian) {
         EXPECT_EQ(frame.dimension, DIM_3D);
         EXPECT_GT(frame.area, 0.0);
     }
-    EXPECT_EQ(Frame("NTF").GetEllipsoidName(), "Clarke 1880 (IGN)");
+    EXPECT_EQ(Frame("NTF").GetEllipsoidName(), "Clarke 1880 (EPSG:7011)");
     EXPECT_NEAR(Frame("NTFP").primeMeridianLongitude, 0.0407923443, 1e-10);
     EXPECT_EQ(Frame("RGF93").GetGeographicCRSId(), "RGF93G");
     EXPECT_EQ(Frame("NTFP").GetGeographicCRSId(), "NTFPG");
@@ -135,7 +135,8 @@ TEST_F(SampleCatalogue, FramesJoinedToTheKeyFrame) {
     EXPECT_FALSE(Frame("WGS84").linkedToKeyFrame);  // no transformation from itself to itself
 }
 
-// EPSG:1193 NTF to WGS 84 (1): tX -168, tY -60, tZ +320 m, between Clarke 1880 (IGN) and WGS 84.
+// EPSG:1193 NTF to WGS 84 (1): tX -168, tY -60, tZ +320 m, between Clarke 1880 (EPSG:7011) and
+// WGS 84.
 TEST_F(SampleCatalogue, HelmertTransformationsCarryTheirParameters) {
     const Transformation& ntf = GeodeticTransformation("NTF_WGS84");
     ASSERT_EQ(ntf.initValues.size(), 7u);

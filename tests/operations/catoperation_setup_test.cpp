@@ -232,13 +232,20 @@ TEST(CatOperationSetup, SideFlagsFollowFormatsAndVerticalCRSs) {
     EXPECT_NE(operation.sourceVerticalFrame, nullptr);
     EXPECT_EQ(operation.targetVerticalFrame, nullptr);
 
-    // A KML file carries no height column of the text layouts.
-    options.target.dataFileKind = KIND_KML;
-    options.target.verticalCRSid = "AUTHORITATIVE";
-    ASSERT_EQ(operation.Init(options, &FixtureSet()), OP_SUCCESS);
-    EXPECT_TRUE(operation.targetWithoutHeight);
-    EXPECT_FALSE(operation.noTargetVerticalCRS);
-    EXPECT_EQ(operation.targetVerticalCRS, nullptr);
+    // A KML or GPX side carries the height its run gives it the letters of: the ellipsoidal
+    // height (LPH), or with a vertical CRS the height in it (LPV).
+    for (const int kind : {KIND_KML, KIND_GPX}) {
+        options.target.dataFileKind = kind;
+        options.target.verticalCRSid = "AUTHORITATIVE";
+        options.target.formatId = "LPH";
+        ASSERT_EQ(operation.Init(options, &FixtureSet()), OP_SUCCESS);
+        EXPECT_FALSE(operation.targetWithoutHeight);
+        EXPECT_FALSE(operation.noTargetVerticalCRS);
+        EXPECT_EQ(operation.targetVerticalCRS, nullptr);
+        options.target.formatId = "LPV";
+        ASSERT_EQ(operation.Init(options, &FixtureSet()), OP_SUCCESS);
+        EXPECT_TRUE(operation.targetWithoutHeight);
+    }
 }
 
 TEST(CatOperationSetup, WorkingTypesAndMeridianShifts) {

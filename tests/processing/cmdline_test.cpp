@@ -309,8 +309,8 @@ TEST(ParseCommandString, SplitsAtWhiteSpaceAndChecksTheSource) {
 
 TEST(ParseCommandString, ChecksTheSourceFormatOnly) {
     OptionsRecord record;
-    EXPECT_NO_THROW(
-        ParseCommandString("--sourceCRS=A --sourceFormat=LP --targetFormat=XY", &record));
+    EXPECT_NO_THROW(ParseCommandString(
+        "--sourceCRS=A --sourceFormat=LP.METERS.DEGREES --targetFormat=XY", &record));
     try {
         ParseCommandString("--sourceFormat=LP 1 2", &record);
         FAIL() << "no error";

@@ -47,10 +47,9 @@ TEST_F(Console, PrintsEachErrorOnStandardOutputAndExitsWithOne) {
         {{"-sA", "-fLPH", "2.35", "48.85"}, "Bad coordinate input.:  2.35 48.85"},
         {{"--sourceFormat=LP"}, "The geodetic CRS id should be defined"},
         {{"-sA", "-SB", "--targetFormat=ENHC"}, "Invalid argument: ENHC"},
-        // A single point with the default empty target format has no writer.
-        {{"-sA", "-fLP", "-SB", "2.35", "48.85"}, NoPointWriterMessage + ": GDAL_OGR"},
-        // So has the default empty source format of a data file.
-        {{"-pin.txt", "-SB", "-FENH"}, NoPointReaderMessage + ": GDAL_OGR"},
+        // A single point without a target format, a data file without a source format.
+        {{"-sA", "-fLP.METERS.DEGREES", "-SB", "2.35", "48.85"}, TargetFormatMissingMessage},
+        {{"-pin.txt", "-SB", "-FENH"}, SourceFormatMissingMessage},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -66,10 +65,10 @@ TEST_F(Console, RefusesAFileRunBeforeWritingTheTarget) {
     const fs::path target = dir_ / "out.txt";
     WriteFile(source, "p1 2.35 48.85\n");
     const CommandRun run =
-        Run({"--sourceCRS=A", "--sourceFormat=ILP", "--targetCRS=B",
+        Run({"--sourceCRS=A", "--sourceFormat=ILP.METERS.DEGREES", "--targetCRS=B",
              "--sourcePathname=" + source.string(), "--targetPathname=" + target.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, NoPointWriterMessage + ": GDAL_OGR\n");
+    EXPECT_EQ(run.out, TargetFormatMissingMessage + "\n");
     EXPECT_FALSE(fs::exists(target));
 }
 
@@ -116,6 +115,106 @@ TEST_F(Console, JsonErrorIsOneDocument) {
         ASSERT_NO_THROW(parsed = nlohmann::json::parse(run.out)) << run.out;
         EXPECT_EQ(parsed["output"]["message"], c.message);
         EXPECT_TRUE(parsed.contains("source")) << run.out;
+    }
+}
+
+// Through a grid, standard output holds the result lines alone: the grid's progress (converting
+// the ascii grid to its binary copy), its loading notice and the data-file counts go to standard
+// error, one line each, and not at all for quiet or JSON runs. Heights on the synthetic surface:
+// h = H + N, N(2, 45) = 40 + 0.5 * 2 + 0.25 * 4 + 0.02 * 2 * 4 = 42.16 m (data/grids/README.md).
+TEST_F(Console, StandardOutputHoldsTheResultsAlone) {
+    const fs::path catalogue = dir_ / "cat" / "sample.xml";
+    const fs::path asciiGrid = dir_ / "cat" / "grids" / "synthetic_height.tac";
+    const fs::path binaryGrid = dir_ / "cat" / "grids" / "synthetic_height.tbc";
+    const std::string sample = ReadFile(SampleCatalogue());
+    WriteFile(catalogue, sample);
+    WriteFile(asciiGrid,
+              ReadFile(fs::path(ORVEX_SOURCE_DIR) / "data" / "grids" / "synthetic_height.tac"));
+    const std::vector<std::string> sides = {
+        "--sourceCRS=RGF93G.SYNTHH", "--sourceFormat=ILPV.METERS.DEGREES", "--targetCRS=RGF93G",
+        "--targetFormat=ILPH.METERS.DEGREES"};
+    const std::vector<std::string> values = {"P1", "2", "45", "100"};
+    // The options, `more` of them, then the values of the single point when `single`.
+    const auto command = [&](const fs::path& path, const std::vector<std::string>& more,
+                             bool single) {
+        std::vector<std::string> arguments = sides;
+        arguments.insert(arguments.begin(), "--metadataFile=" + path.string());
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        if (single) arguments.insert(arguments.end(), values.begin(), values.end());
+        return arguments;
+    };
+    // The point's line, then the empty result of the mode that printed it.
+    const auto expectPointLine = [](const std::string& out) {
+        const std::vector<std::string> lines = Lines(out);
+        ASSERT_EQ(lines.size(), 2u) << out;
+        EXPECT_EQ(lines[1], "");
+        const std::vector<std::string> w = Words(lines[0]);
+        ASSERT_GE(w.size(), 4u) << out;
+        EXPECT_EQ(w[0], "P1");
+        EXPECT_NEAR(std::stod(w[1]), 2.0, 1e-9);
+        EXPECT_NEAR(std::stod(w[2]), 45.0, 1e-9);
+        EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
+    };
+
+    // The ascii grid copied to its binary form: one progress line per percent.
+    CommandRun run = Run(command(catalogue, {"--gridLoading=BINARY"}, true));
+    EXPECT_EQ(run.status, 0);
+    expectPointLine(run.out);
+    const std::vector<std::string> progress = Lines(run.err);
+    ASSERT_FALSE(progress.empty());
+    for (const std::string& line : progress) {
+        EXPECT_NE(line.find(binaryGrid.string() + " ... "), std::string::npos) << line;
+        EXPECT_EQ(line.back(), '%') << line;
+    }
+    EXPECT_EQ(progress.back(), asciiGrid.string() + " => " + binaryGrid.string() + " ... 100%");
+    ASSERT_TRUE(fs::exists(binaryGrid));
+
+    // A catalogue that names the binary grid (its type told by its extension): its loading
+    // notice, on a line of its own.
+    const fs::path binaryCatalogue = dir_ / "cat" / "binary.xml";
+    std::string text = sample;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("<orvex:data_file_name>grids/synthetic_height.tac<",
+            "<orvex:data_file_name>grids/synthetic_height.tbc<");
+    replace("<orvex:file_type>Orvex ascii</orvex:file_type>", "");
+    WriteFile(binaryCatalogue, text);
+    const std::string notice = "Loading grid  " + binaryGrid.string() + "...\n";
+    run = Run(command(binaryCatalogue, {}, true));
+    EXPECT_EQ(run.status, 0);
+    expectPointLine(run.out);
+    EXPECT_EQ(run.err, notice);
+
+    // A data file of 1500 points: the status line alone on standard output.
+    std::string points;
+    for (int i = 1; i <= 1500; ++i) points += "p" + std::to_string(i) + " 2 45 100\n";
+    const fs::path source = dir_ / "points.txt";
+    const fs::path target = dir_ / "out.txt";
+    WriteFile(source, points);
+    const std::vector<std::string> paths = {"--sourcePathname=" + source.string(),
+                                            "--targetPathname=" + target.string()};
+    run = Run(command(binaryCatalogue, paths, false));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, PointsProcessed(1500, 1500) + "\n");
+    EXPECT_EQ(run.err, notice + "1000\n");
+    const std::vector<std::string> body = BodyLines(target);
+    ASSERT_EQ(body.size(), 1500u);
+    EXPECT_NEAR(std::stod(Words(body.back())[3]), 142.16, 1e-3);
+
+    // Quiet and JSON runs write nothing on standard error.
+    for (const std::string option : {"--quiet", "--outputFormat=JSON"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> more = paths;
+        more.push_back(option);
+        run = Run(command(binaryCatalogue, more, false));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        run = Run(command(binaryCatalogue, {option}, true));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
     }
 }
 

@@ -388,6 +388,52 @@ TEST_F(DataFileRun, KmlAndGpxCarryHeights) {
     ExpectSamePoints(XmlPoints(toSynth), wgs84);
 }
 
+// Sexagesimal data files: every angle form, signed or with its hemisphere letter, below one
+// degree too, lands where PROJ puts the same angle (sexagesimal_lambert93.txt, to 1 mm); a
+// trailing sign is an error line, never a shifted point.
+TEST_F(DataFileRun, SexagesimalFilesAgreeWithProj) {
+    std::map<std::string, std::pair<double, double>> expected;
+    for (const std::string& line : Lines(ReadFile(RunsData / "sexagesimal_lambert93.txt"))) {
+        const std::vector<std::string> w = Words(line);
+        if (w.size() == 3 && w[0][0] != '*') expected[w[0]] = {std::stod(w[1]), std::stod(w[2])};
+    }
+    ASSERT_EQ(expected.size(), 19u);
+    struct SexagesimalCase {
+        std::string file;
+        std::string unit;
+        unsigned written;
+        unsigned count;
+    };
+    const std::vector<SexagesimalCase> cases = {{"sexagesimal_dms.txt", "DMS", 11, 12},
+                                                {"sexagesimal_dm.txt", "DM", 8, 8}};
+    unsigned compared = 0;
+    for (const SexagesimalCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path target = dir_ / (c.unit + ".txt");
+        const CommandRun run =
+            RunFile({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILP.METERS." + c.unit,
+                     "--separator=Semicolon", "--targetCRS=LAMB93", "--targetFormat=IEN",
+                     "--displayPrecision=0.0001"},
+                    RunsData / c.file, target);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.Status(), PointsProcessed(c.written, c.count));
+        for (const std::string& line : BodyLines(target)) {
+            const std::vector<std::string> w = Words(line);
+            if (w[0] == "*r1") {
+                EXPECT_EQ(line, "*r1 12:2:" + PointReadStatus[READ_BAD_FORMAT]);
+                continue;
+            }
+            ASSERT_EQ(w.size(), 3u) << line;
+            const auto found = expected.find(w[0]);
+            ASSERT_NE(found, expected.end()) << line;
+            EXPECT_NEAR(std::stod(w[1]), found->second.first, 0.001) << line;
+            EXPECT_NEAR(std::stod(w[2]), found->second.second, 0.001) << line;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 19u);
+}
+
 TEST_F(DataFileRun, HostileInputEndsCleanly) {
     const std::vector<std::string> geographic = {Catalogue, "--sourceCRS=RGF93G",
                                                  "--sourceFormat=ILPH.METERS.DEGREES",

@@ -107,9 +107,9 @@ TEST(ProcessOptions, RefusesPointAndFileRunsWithoutReaderOrWriter) {
         std::string error;
     };
     const std::vector<KindCase> cases = {
-        // A single point with the default empty formats.
-        {"", "", "", noReader + "GDAL_OGR"},
-        {"ILP", "", "", noWriter + "GDAL_OGR"},
+        // A single point with the default empty formats: the formats are not given.
+        {"", "", "", SourceFormatMissingMessage},
+        {"ILP", "", "", TargetFormatMissingMessage},
         {"ILP", "GDAL_OGR", (dir / "in.txt").string(), noWriter + "GDAL_OGR"},
         {"NMEA", "IEN", (dir / "in.nmea").string(), noReader + "NMEA"},
         {"KML", "NMEA", (dir / "in.kml").string(), noWriter + "NMEA"},
@@ -119,8 +119,10 @@ TEST(ProcessOptions, RefusesPointAndFileRunsWithoutReaderOrWriter) {
         SCOPED_TRACE(c.sourceFormat + " -> " + c.targetFormat);
         OptionsRecord options = Defaults();
         options.source.formatId = c.sourceFormat;
+        options.source.angularUnit = "DEGREES";
         options.source.geodeticCRSid = "A";
         options.target.formatId = c.targetFormat;
+        options.target.angularUnit = "DEGREES";
         options.target.geodeticCRSid = "B";
         options.source.pathname = c.sourcePath;
         options.target.pathname = target.string();
@@ -177,8 +179,9 @@ TEST(ProcessCommandLine, RaisesTheDisplayFormOfAnError) {
 TEST(ProcessCommandLine, LogsAnErrorAfterTheOptionsOnce) {
     const fs::path log = ScratchDirectory("orvex_dispatch") / "run.log";
     WriteFile(log, "a previous run\n");
-    const std::string line = "--logPathname=" + log.string() +
-                             " --sourceCRS=A --sourceFormat=ILP --targetCRS=B --targetFormat=XY";
+    const std::string line =
+        "--logPathname=" + log.string() +
+        " --sourceCRS=A --sourceFormat=ILP.METERS.DEGREES --targetCRS=B --targetFormat=XY";
     EXPECT_THROW(processCommandLine(line, nullptr), std::string);
     EXPECT_EQ(ReadFile(log),
               "ORVEX ERROR\nInvalid geodetic format (must contain "
@@ -204,6 +207,35 @@ TEST(Process2, WritesTheResultOrTheErrorOnStandardError) {
     EXPECT_EQ(json.status, 1);
     const nlohmann::json parsed = nlohmann::json::parse(json.err);
     EXPECT_EQ(parsed["output"]["message"], "Bad coordinate input.:  1 2");
+}
+
+// process2's standard error holds its result alone: a run through a grid writes no grid progress
+// and no data-file counts (h = H + N, N(2, 45) = 42.16 m on the synthetic surface).
+TEST(Process2, WritesNoProgressThroughAGrid) {
+    const fs::path dir = ScratchDirectory("orvex_dispatch");
+    std::string points;
+    for (int i = 1; i <= 1100; ++i) points += "p" + std::to_string(i) + " 2 45 100\n";
+    WriteFile(dir / "in.txt", points);
+    const std::vector<std::string> sides = {
+        "--metadataFile=" + SampleCatalogue(), "--sourceCRS=RGF93G.SYNTHH",
+        "--sourceFormat=ILPV.METERS.DEGREES", "--targetCRS=RGF93G",
+        "--targetFormat=ILPH.METERS.DEGREES"};
+    std::vector<std::string> file = sides;
+    file.push_back("--sourcePathname=" + (dir / "in.txt").string());
+    file.push_back("--targetPathname=" + (dir / "out.txt").string());
+    const Process2Run run = RunProcess2(process2, file);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, OperateResult[OP_POINTS_PROCESSED] + ": 1100/1100");
+
+    std::vector<std::string> single = sides;
+    single.insert(single.end(), {"P1", "2", "45", "100"});
+    const Process2Run point = RunProcess2(process2, single);
+    EXPECT_EQ(point.status, 0);
+    EXPECT_EQ(point.err, "");
+    const std::vector<std::string> w = Words(point.out);
+    ASSERT_GE(w.size(), 4u) << point.out;
+    EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
 }
 
 TEST(Process2, LogRules) {

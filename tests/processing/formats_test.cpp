@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ OptionsRecord RecordFor(const FormatCase& c) {
     side.formatId = c.format;
     side.geodeticCRSid = c.geodeticCRSid;
     side.verticalCRSid = c.verticalCRSid;
+    side.angularUnit = "DEGREES";
     record.getUom = c.uomQuery ? 1 : 0;
     return record;
 }
@@ -101,8 +103,10 @@ TEST(CheckEndpointFormat, NeverClearsTheConvergenceFlag) {
     OptionsRecord record;
     ResetOptions(&record);
     record.source.formatId = "ILP";
+    record.source.angularUnit = "DEGREES";
     record.source.geodeticCRSid = "A";
     record.target.formatId = "ENHCS";
+    record.target.angularUnit = "DEGREES";
     record.target.geodeticCRSid = "B";
     CheckFormats(&record);
     EXPECT_EQ(record.printCSflag, 1);
@@ -123,11 +127,140 @@ TEST(CheckFormats, ChecksTheSourceFirst) {
     }
 }
 
+// What a run's format checks refuse before anything is opened, and what they let through: each
+// case changes a run from RGF93 v1 geographic degrees (ILPH) to Lambert-93 (IENH).
+TEST(CheckFormats, RefusesWhatTheRunCannotServe) {
+    struct RunCase {
+        std::string what;
+        std::function<void(OptionsRecord&)> change;
+        std::string error;  // "" when the checks pass
+    };
+    const std::string separatorNames =
+        " (one character, or one of: Space, Comma, Semicolon, "
+        "Tabulation)";
+    const std::string noUnit = " needs an angular unit for the convergence (";
+    const std::string lpUnit = " needs an angular unit for the longitude and latitude (";
+    const std::vector<RunCase> cases = {
+        {"the run itself", [](OptionsRecord&) {}, ""},
+        // A vertical CRS needs the V column.
+        {"source vertical CRS, no V", [](OptionsRecord& r) { r.source.verticalCRSid = "SYNTHH"; },
+         "The source format ILPH has no V column for the vertical CRS SYNTHH"},
+        {"target vertical CRS, no V", [](OptionsRecord& r) { r.target.verticalCRSid = "SYNTHH"; },
+         "The target format IENH has no V column for the vertical CRS SYNTHH"},
+        {"source vertical CRS with V",
+         [](OptionsRecord& r) {
+             r.source.verticalCRSid = "SYNTHH";
+             r.source.formatId = "ILPV";
+         },
+         ""},
+        {"the authoritative vertical frame names no CRS",
+         [](OptionsRecord& r) { r.source.verticalCRSid = "AUTHORITATIVE"; }, ""},
+        {"a KML side carries the height of its vertical CRS",
+         [](OptionsRecord& r) {
+             r.source.formatId = "KML";
+             r.source.verticalCRSid = "SYNTHH";
+         },
+         ""},
+        // The vertical CRS lists are asked for before a vertical CRS is chosen.
+        {"source vertical CRS list",
+         [](OptionsRecord& r) {
+             r.getSourceVerticalCRS = 1;
+             r.source.formatId = "ILPV";
+         },
+         ""},
+        {"target vertical CRS list",
+         [](OptionsRecord& r) {
+             r.getTargetVerticalCRS = 1;
+             r.target.formatId = "IENHV";
+         },
+         ""},
+        {"a list query with a vertical CRS and no V",
+         [](OptionsRecord& r) {
+             r.getSourceVerticalCRS = 1;
+             r.source.verticalCRSid = "SYNTHH";
+         },
+         ""},
+        {"a V without a vertical CRS outside the lists",
+         [](OptionsRecord& r) { r.target.formatId = "IENHV"; },
+         "The vertical CRS id should be defined"},
+        // Longitudes and latitudes need an angular unit.
+        {"source without angular unit", [](OptionsRecord& r) { r.source.angularUnit.clear(); },
+         "The source format ILPH.METERS" + lpUnit + "ILPH.METERS.DEGREES)"},
+        {"target LP in metres",
+         [](OptionsRecord& r) {
+             r.target.geodeticCRSid = "RGF93G";
+             r.target.formatId = "ILP";
+             r.target.angularUnit = "METERS";
+         },
+         "The target format ILP.METERS.METERS" + lpUnit + "ILP.METERS.DEGREES)"},
+        {"a unit query with no unit yet",
+         [](OptionsRecord& r) {
+             r.getUom = 1;
+             r.source.angularUnit.clear();
+         },
+         ""},
+        // Separators: one character or a name.
+        {"separator TAB", [](OptionsRecord& r) { r.separator = "TAB"; },
+         "Unknown field separator: TAB" + separatorNames},
+        {"separator tabulation", [](OptionsRecord& r) { r.separator = "tabulation"; },
+         "Unknown field separator: tabulation" + separatorNames},
+        {"separator ;;", [](OptionsRecord& r) { r.separator = ";;"; },
+         "Unknown field separator: ;;" + separatorNames},
+        {"separator ;", [](OptionsRecord& r) { r.separator = ";"; }, ""},
+        {"separator Tabulation", [](OptionsRecord& r) { r.separator = "Tabulation"; }, ""},
+        {"separator backslash t", [](OptionsRecord& r) { r.separator = "\\t"; }, ""},
+        {"separator empty", [](OptionsRecord& r) { r.separator.clear(); }, ""},
+        // Convergence and scale need an angular unit on the target side.
+        {"ENHCS.METERS", [](OptionsRecord& r) { r.target.formatId = "ENHCS"; },
+         "The target format ENHCS.METERS" + noUnit + "ENHCS.METERS.DEGREES)"},
+        {"ENHD.METERS", [](OptionsRecord& r) { r.target.formatId = "ENHD"; },
+         "The target format ENHD.METERS" + noUnit + "ENHD.METERS.DEGREES)"},
+        {"ENHCS.METERS.METERS",
+         [](OptionsRecord& r) {
+             r.target.formatId = "ENHCS";
+             r.target.angularUnit = "METERS";
+         },
+         "The target format ENHCS.METERS.METERS" + noUnit + "ENHCS.METERS.DEGREES)"},
+        {"ENHCS.METERS.GONS",
+         [](OptionsRecord& r) {
+             r.target.formatId = "ENHCS";
+             r.target.angularUnit = "GONS";
+         },
+         ""},
+        {"a unit query asks for the units",
+         [](OptionsRecord& r) {
+             r.getUom = 1;
+             r.target.formatId = "ENHCS";
+         },
+         ""},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsRecord record;
+        ResetOptions(&record);
+        record.source.geodeticCRSid = "RGF93G";
+        record.source.formatId = "ILPH";
+        record.source.angularUnit = "DEGREES";
+        record.target.geodeticCRSid = "LAMB93";
+        record.target.formatId = "IENH";
+        c.change(record);
+        std::string error;
+        try {
+            CheckFormats(&record);
+        } catch (const std::string& text) {
+            error = text;
+        }
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(CheckPointRunKinds, RefusesKindsWithoutReaderOrWriter) {
     struct KindCase {
         int source;
         int target;
         std::string error;
+        std::string sourceFormat = "F";  // the format texts that gave the kinds
+        std::string targetFormat = "F";
     };
     const std::string noReader = NoPointReaderMessage + ": ";
     const std::string noWriter = NoPointWriterMessage + ": ";
@@ -142,6 +275,10 @@ TEST(CheckPointRunKinds, RefusesKindsWithoutReaderOrWriter) {
         {KIND_BASIC, KIND_GDAL_OGR, noWriter + "GDAL_OGR"},
         {KIND_KML, KIND_NMEA, noWriter + "NMEA"},
         {KIND_BASIC, 99, noWriter + "UNDEFINED"},
+        // An empty format (which the format check makes GDAL_OGR) is a format not given.
+        {KIND_GDAL_OGR, KIND_BASIC, SourceFormatMissingMessage, ""},
+        {KIND_BASIC, KIND_GDAL_OGR, TargetFormatMissingMessage, "F", ""},
+        {KIND_GDAL_OGR, KIND_GDAL_OGR, SourceFormatMissingMessage, "", ""},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.error);
@@ -149,6 +286,8 @@ TEST(CheckPointRunKinds, RefusesKindsWithoutReaderOrWriter) {
         ResetOptions(&record);
         record.source.dataFileKind = c.source;
         record.target.dataFileKind = c.target;
+        record.source.formatId = c.sourceFormat;
+        record.target.formatId = c.targetFormat;
         std::string error;
         try {
             CheckPointRunKinds(&record);

@@ -442,25 +442,32 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
     WriteFile(dir / "short.txt", "Short\nnone.xml\n0 0 1\n");
     EXPECT_EQ(RunError(list, 1), ErrorCode[ERR_BAD_METADATA_FILENAME] + ": none.xml");
 
-    // A CRS the catalogue lacks gives its pair a status line; an error raised while a pair
-    // runs (a geographic target without an angular unit) ends the open test log and the run,
-    // the first test's log complete. The runner itself writes nothing to the run's log.
-    WriteFile(list, "2 good bad");
+    // A CRS the catalogue lacks gives its pair a status line; a test whose block asks for
+    // longitudes and latitudes without an angular unit ends the run with the format check's text
+    // as its file is read, before its log is opened, the earlier tests' logs complete. The runner
+    // itself writes nothing to the run's log.
+    WriteFile(list, "3 good bad nounit");
     WriteFile(dir / "good.txt", "Good\n" + SampleCatalogue() +
                                     "\n1 1 1\n--sourceCRS=LAMB93 --sourceFormat=ENH\n1\n"
                                     "1 652301.5648 6861302.7259 100\n");
     WriteFile(dir / "bad.txt", "Bad\n" + SampleCatalogue() +
-                                   "\n3 1 1\n--sourceCRS=NOSUCH --sourceFormat=ENH\n"
+                                   "\n2 1 1\n--sourceCRS=NOSUCH --sourceFormat=ENH\n"
                                    "--sourceCRS=LAMB93 --sourceFormat=ENH\n1\n"
-                                   "1 652301.5648 6861302.7259 100\n"
-                                   "--sourceCRS=RGF93G --sourceFormat=LPH\n1\n1 2.35 48.85 100\n");
+                                   "1 652301.5648 6861302.7259 100\n");
+    WriteFile(dir / "nounit.txt",
+              "No unit\n" + SampleCatalogue() +
+                  "\n2 1 1\n--sourceCRS=LAMB93 --sourceFormat=ENH\n1\n"
+                  "1 652301.5648 6861302.7259 100\n"
+                  "--sourceCRS=RGF93G --sourceFormat=LPH\n1\n1 2.35 48.85 100\n");
     const fs::path runLog = dir / "run.log";
     std::string error;
     {
         const RunLogScope scope(runLog.string());
         error = RunError(list, 1);
     }
-    EXPECT_TRUE(StartsWith(error, "UnitConvert: unimplemented unit 0")) << error;
+    EXPECT_EQ(error,
+              "The source format LPH.METERS needs an angular unit for the longitude and latitude "
+              "(LPH.METERS.DEGREES)");
     EXPECT_EQ(ReadFile(runLog), "");
     const std::string good = ReadFile(dir / "testgood.log");
     EXPECT_EQ(Lines(good).size(), 5u) << good;
@@ -469,7 +476,7 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
                        OperateResult[OP_SOURCE_GEODETIC_CRS_NOT_FOUND] + "\n"),
               std::string::npos)
         << bad;
-    EXPECT_EQ(bad.substr(bad.size() - error.size()), error);
+    EXPECT_FALSE(fs::exists(dir / "testnounit.log"));
 }
 
 TEST(RunTest, ATestLogNeverReplacesAFileTheRunReads) {

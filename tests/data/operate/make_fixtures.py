@@ -155,7 +155,7 @@ x = head + '''<!-- Test catalogue of the operation tests: the EPSG parameters of
 '''
 x += ell("GRS80", "GRS 1980", 6378137.0, '<gml:inverseFlattening uom="unity">298.257222101</gml:inverseFlattening>')
 x += ell("WGS84E", "WGS 84", 6378137.0, '<gml:inverseFlattening uom="unity">298.257223563</gml:inverseFlattening>')
-x += ell("CLARKE1880IGN", "Clarke 1880 (IGN)", 6378249.2, '<gml:semiMinorAxis uom="m">6356515.0</gml:semiMinorAxis>')
+x += ell("CLARKE1880IGN", "Clarke 1880 (EPSG:7011)", 6378249.2, '<gml:semiMinorAxis uom="m">6356515.0</gml:semiMinorAxis>')
 x += pm("GREENWICH", "deg", "0") + pm("PARIS", "gr", "2.5969213")
 x += gsys("RGF93", "3D", FR, "GREENWICH", "GRS80", "RGF93")
 x += gsys("NTF", "3D", NT, "GREENWICH", "CLARKE1880IGN", "NTF")

@@ -96,7 +96,7 @@ def main():
           grid([112.0, 123.0, 134.0, 145.0, 154.0], [-10.0, -18.0, -27.0, -36.0, -44.0])
           + [(-56.0, -30.0), (-26.0, -60.0), (0.0, -45.0), (134.0, 20.0)])
 
-    block("Lambert II etendu: tangent cone, Clarke 1880 (IGN), Paris prime meridian",
+    block("Lambert II etendu: tangent cone, Clarke 1880 (EPSG:7011), Paris prime meridian",
           "lambert2e", "PRCM014from2Dto2D", CLARKE_IGN,
           (0.0, 46.8, 0.0, 0.0, 0.99987742, 600000.0, 2200000.0, PARIS),
           ["+proj=lcc", "+lat_1=46.8", "+lat_0=46.8", "+lon_0=0", "+k_0=0.99987742",
