@@ -27,7 +27,7 @@
 // The most threads a run uses.
 constexpr int MaxThreadCount = 256;
 // The source bytes a block is cut after (at the end of the line that reaches them).
-constexpr std::size_t BlockBytes = std::size_t{1} << 18;
+constexpr std::size_t BlockBytes = std::size_t{1} << 16;
 // The blocks in flight per worker.
 constexpr int BlocksPerWorker = 2;
 
