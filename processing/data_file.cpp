@@ -329,6 +329,8 @@ class PointsWorker : public BlockWorker {
         in_.clear();
         targetSink_.Reset(&block->target);
         followUpSink_.Reset(&block->followUp);
+        target_.clear();
+        followUpText_.clear();
         try {
             unsigned long count = block->firstCount;
             ForEachCountedLine(
