@@ -210,6 +210,9 @@ TEST_F(DataFileThreads, OneAndManyThreadsWriteTheSameBytes) {
          MixedSource(' ', geographic)},
         {"KML target", geographicArguments + " --targetCRS=WGS84G --targetFormat=KML",
          MixedSource(' ', geographic)},
+        {"sexagesimal target",
+         geographicArguments + " --targetCRS=WGS84G --targetFormat=ILPH.METERS.DMS",
+         MixedSource(' ', geographic)},
     };
     for (const ThreadsCase& c : cases) {
         SCOPED_TRACE(c.name);
