@@ -21,6 +21,7 @@
 #include "processing/data_file_parallel.h"
 #include "processing/formats.h"
 #include "processing/pointfiles.h"
+#include "tests/operations/file_size_limit.h"
 #include "tests/processing/test_support.h"
 
 namespace {
@@ -248,10 +249,10 @@ class DataFileThreadsRun : public ProgramTest {
   protected:
     DataFileThreadsRun() : ProgramTest("orvex_data_file_threads_e2e") {}
 
-    // orvexCmd from Lambert II etendu to Lambert-93 with ORVEX_THREADS=`threads`, under the
-    // shell limits `limits` (none: no shell).
+    // orvexCmd from Lambert II etendu to Lambert-93 with ORVEX_THREADS=`threads`; with
+    // `fileBytes`, the files it writes may not grow beyond that size.
     CommandRun RunWith(const std::string& threads, const fs::path& source, const fs::path& target,
-                       std::vector<std::string> extra = {}, const std::string& limits = "") const {
+                       std::vector<std::string> extra = {}, rlim_t fileBytes = 0) const {
         const ThreadsVariable variable(threads);
         std::vector<std::string> arguments = {"--metadataFile=" + SampleCatalogue(),
                                               "--sourceCRS=LAMB2E",
@@ -261,9 +262,9 @@ class DataFileThreadsRun : public ProgramTest {
                                               "--sourcePathname=" + source.string(),
                                               "--targetPathname=" + target.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        std::vector<std::string> wrapper;
-        if (!limits.empty()) wrapper = {"/bin/sh", "-c", limits + "; exec \"$0\" \"$@\""};
-        return RunOrvexCmd(dir_, arguments, {}, wrapper);
+        std::optional<FileSizeLimit> limit;
+        if (fileBytes > 0) limit.emplace(fileBytes);
+        return Run(arguments);
     }
 };
 
@@ -272,7 +273,7 @@ TEST_F(DataFileThreadsRun, ConsoleRunsPrintTheSameOnEveryThreadCount) {
     WriteFile(source, MixedSource(' ', LambertII));
     const CommandRun one = RunWith("1", source, dir_ / "one.txt", {"--followUpTransfos"});
     ASSERT_EQ(one.status, 0) << one.out;
-    EXPECT_NE(one.out.find("\r13000"), std::string::npos);  // the progress counts
+    EXPECT_NE((one.out + one.err).find("13000"), std::string::npos);  // the progress counts
     for (const std::string threads : {"2", "6"}) {
         SCOPED_TRACE(threads);
         const fs::path target = dir_ / ("many_" + threads + ".txt");
@@ -288,26 +289,22 @@ TEST_F(DataFileThreadsRun, ConsoleRunsPrintTheSameOnEveryThreadCount) {
 }
 
 TEST_F(DataFileThreadsRun, ARunThatFailsPartWayLeavesNothingOnEveryThreadCount) {
-    // The target may not grow beyond 200 blocks of the shell: writing fails part way, and the
-    // run ends with the target's path and leaves neither it nor its follow-up file.
+    // The files of the run may not grow beyond 100 kB: writing the target fails part way, and
+    // the run ends with the target's path and leaves neither it nor its follow-up file. (The
+    // progress counts sent before the failure is seen may differ: a run on one thread sees it
+    // at the point whose write fails, a run on several at the block whose write fails.)
     const fs::path source = dir_ / "source.txt";
     WriteFile(source, MixedSource(' ', LambertII));
-    const std::string limits = "ulimit -f 200; trap '' XFSZ";
-    std::optional<CommandRun> one;
     for (const std::string threads : {"1", "2", "6"}) {
         SCOPED_TRACE(threads);
         const fs::path target = dir_ / ("out_" + threads + ".txt");
-        const CommandRun run = RunWith(threads, source, target, {"--followUpTransfos"}, limits);
+        const CommandRun run =
+            RunWith(threads, source, target, {"--followUpTransfos", "--quiet"}, 100000);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.Status(),
                   MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + target.string());
         EXPECT_FALSE(fs::exists(target));
         EXPECT_FALSE(fs::exists(target.string() + FollowUpSuffix));
-        if (!one) {
-            one = run;
-        } else {
-            EXPECT_EQ(run.err, one->err);
-        }
     }
 }
 

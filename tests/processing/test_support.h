@@ -116,18 +116,15 @@ struct CommandRun {
 };
 
 // Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
-// and stderr.txt, in `workingDirectory` (this process's own when empty); with a `wrapper`, that
-// command runs with orvexCmd and its arguments after its own words. Without a built orvexCmd
-// nothing runs and the status is -1.
+// and stderr.txt, in `workingDirectory` (this process's own when empty). Without a built
+// orvexCmd nothing runs and the status is -1.
 inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                              const fs::path& workingDirectory = {},
-                              const std::vector<std::string>& wrapper = {}) {
+                              const fs::path& workingDirectory = {}) {
     CommandRun run;
 #ifdef ORVEX_CMD_PATH
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
-    std::vector<std::string> words = wrapper;
-    words.push_back(ORVEX_CMD_PATH);
+    std::vector<std::string> words{ORVEX_CMD_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -157,7 +154,6 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
     (void)dir;
     (void)arguments;
     (void)workingDirectory;
-    (void)wrapper;
 #endif
     return run;
 }
