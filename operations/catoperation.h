@@ -24,8 +24,7 @@
 //
 // Units: inside the operation every angle is in radians and every length in metres; epochs are
 // decimal years. Ownership: the four vectors hold copies of the catalogue's transformations,
-// each with its own grid file stream or grid values shared read-only with the copies of the
-// operation (operations/grids/shared_values.h); the CRS and frame pointers are
+// each with its own grid values or its own grid file stream; the CRS and frame pointers are
 // non-owning links into the `GeodeticSet`, which must outlive the operation; the two conversions
 // are created by each set-up and shared by the copies of the operation (released with the last).
 #ifndef ORVEX_OPERATIONS_CATOPERATION_H
@@ -87,8 +86,7 @@ class CatOperation : public OrvexObject {
     // The `OrvexObject` part, empty vectors and description; `Init` sets the rest.
     CatOperation();
     // Copies every member: the transformations one by one (each copy opens its own grid file
-    // when it reads on demand and shares the values held in memory), the catalogue links as they
-    // are, the conversions shared.
+    // when it reads on demand), the catalogue links as they are, the conversions shared.
     CatOperation(const CatOperation& other);
     CatOperation& operator=(const CatOperation& other);
     CatOperation(CatOperation&& other) noexcept;

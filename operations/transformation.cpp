@@ -120,8 +120,8 @@ Transformation::~Transformation() {
     if (gridStream.is_open() && !gridStream.fail()) gridStream.close();
 }
 
-// The values travel with a copy (shared, not copied) only when they are held in memory; a grid
-// read on demand is reopened by the copy.
+// The values travel with a copy only when they are held in memory; a grid read on demand is
+// reopened by the copy.
 void Transformation::CopyMemoryValues(const Transformation& other) {
     shortValues.clear();
     intValues.clear();

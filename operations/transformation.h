@@ -35,8 +35,7 @@
 // read on demand.
 //
 // Copies never share an open file: a copy gets both streams closed and, for a grid read on
-// demand, opens `GridFile` itself on its first node read. The values held in memory are shared
-// by the copies, read-only (`SharedValues`): copying an operation costs no memory for its grids.
+// demand, opens `GridFile` itself on its first node read. The values held in memory are copied.
 //
 // Errors are thrown as texts (`std::string`); every text about a grid file names the file.
 #ifndef ORVEX_OPERATIONS_TRANSFORMATION_H
@@ -49,7 +48,6 @@
 #include <vector>
 
 #include "model/geodesy.h"
-#include "operations/grids/shared_values.h"
 
 class Transformation : public Operation {
   public:
@@ -68,8 +66,8 @@ class Transformation : public Operation {
     // Streams closed, vectors and texts empty, no message bearer; the scalars take the
     // `Reset` defaults.
     Transformation();
-    // Copies everything but the streams, which the copy gets closed. The values of the current
-    // `ValueType` and `precisionCodes` are shared with the copy when they are in memory
+    // Copies everything but the streams, which the copy gets closed. The value vector of the
+    // current `ValueType` and `precisionCodes` are copied when the values are in memory
     // (`Encoding` UNDEFINED or ASCII); a grid read on demand is reopened by the copy.
     Transformation(const Transformation& other);
     // As the copy constructor; the target's open streams are closed first.
@@ -293,17 +291,17 @@ class Transformation : public Operation {
     std::ifstream gridStream;   // the grid file while a header is read; in BINARY, node reads
     std::ofstream cacheStream;  // the native binary copy while it is written
     int dataOffset = 0;         // byte offset of the first node record of a binary grid file
-    SharedValues<std::int16_t> shortValues;  // values held in memory, for INTEGER2
-    SharedValues<std::int32_t> intValues;    // for INTEGER4
-    SharedValues<float> floatValues;         // for REAL4
-    SharedValues<double> doubleValues;       // for REAL8; node after node, N_val per node
-    SharedValues<int> precisionCodes;        // precision code of each node held, with CODE_PREC
-    int LoadingType = 0;                     // `LoadingType`: how the grid was loaded
-    std::string followUpValues;              // values last applied to a point
-    int Encoding = 0;                        // `Encoding`: where and how the values are stored
-    int GridType = 0;                        // `GridType`: grid file format, 1 to 12
-    std::string GridFile;                    // path of the grid data file
-    std::string METADATANAME;                // descriptive texts, kept and copied
+    std::vector<std::int16_t> shortValues;  // values held in memory, for INTEGER2
+    std::vector<std::int32_t> intValues;    // for INTEGER4
+    std::vector<float> floatValues;         // for REAL4
+    std::vector<double> doubleValues;       // for REAL8; node after node, N_val per node
+    std::vector<int> precisionCodes;        // precision code of each node held, with CODE_PREC
+    int LoadingType = 0;                    // `LoadingType`: how the grid was loaded
+    std::string followUpValues;             // values last applied to a point
+    int Encoding = 0;                       // `Encoding`: where and how the values are stored
+    int GridType = 0;                       // `GridType`: grid file format, 1 to 12
+    std::string GridFile;                   // path of the grid data file
+    std::string METADATANAME;               // descriptive texts, kept and copied
     std::string ORIGIN;
     std::string CREATED;
     std::string VERSION;
@@ -410,8 +408,8 @@ class Transformation : public Operation {
     void ResetOwnMembers();
     // Copies every own member but the streams and the values held in memory.
     void CopyOwnMembers(const Transformation& other);
-    // Shares the values held in memory (those of the current `ValueType` and `precisionCodes`)
-    // when `other` holds its values in memory; clears them otherwise.
+    // Copies the values held in memory (the vector of the current `ValueType` and
+    // `precisionCodes`) when `other` holds its values in memory; clears them otherwise.
     void CopyMemoryValues(const Transformation& other);
 };
 

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "model/angles.h"
 #include "model/names.h"
@@ -256,9 +255,7 @@ bool Transformation::Element(int col, int row, double* values, int* code) {
         for (int i = 0; i < N_val; ++i) {
             values[i] = (this->*arrayGet)(first + static_cast<std::size_t>(i));
         }
-        *code = CODE_PREC == YESNO_YES
-                    ? std::as_const(precisionCodes)[static_cast<std::size_t>(index)]
-                    : 0;
+        *code = CODE_PREC == YESNO_YES ? precisionCodes[static_cast<std::size_t>(index)] : 0;
     } else if (LoadingType == LOAD_BINARY) {
         if (!ReadNodeRecord(index, values, code)) {
             FillValues(values, N_val, VALUE_UNK);

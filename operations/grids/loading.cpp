@@ -395,11 +395,11 @@ void Transformation::ValidateGridShape() {
 // ---- loading ------------------------------------------------------------------------------------
 
 void Transformation::ClearValues() {
-    shortValues.clear();
-    intValues.clear();
-    floatValues.clear();
-    doubleValues.clear();
-    precisionCodes.clear();
+    std::vector<std::int16_t>().swap(shortValues);
+    std::vector<std::int32_t>().swap(intValues);
+    std::vector<float>().swap(floatValues);
+    std::vector<double>().swap(doubleValues);
+    std::vector<int>().swap(precisionCodes);
 }
 
 int Transformation::LoadGrid(int loadingType) { return LoadGridFile(loadingType, false); }

@@ -178,21 +178,6 @@ TEST(SelectTransformations, GridsAreLoadedInTheRequestedMode) {
     }
 }
 
-TEST(SelectTransformations, CopiesOfAnOperationShareItsGridValues) {
-    CatOperation operation;
-    operation.sourceWithoutHeight = true;
-    operation.targetWithoutHeight = false;
-    ASSERT_TRUE(operation.SelectTransformations("A", "A", "V1", "", FixtureSet(), LOAD_ARRAY, "",
-                                                "", false));
-    ASSERT_EQ(operation.sourceHeightTransfos.size(), 1u);
-    const Transformation& grid = operation.sourceHeightTransfos[0];
-    ASSERT_FALSE(grid.doubleValues.empty());
-    const std::vector<CatOperation> copies(3, operation);
-    for (const CatOperation& copy : copies) {
-        EXPECT_EQ(copy.sourceHeightTransfos[0].doubleValues.data(), grid.doubleValues.data());
-    }
-}
-
 TEST(SelectTransformations, GridLoadingFailuresPropagate) {
     GeodeticSet set = FixtureSet();
     const std::string missing = FixtureDirectory() + "no_such_grid.tac";

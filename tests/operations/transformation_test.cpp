@@ -11,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "model/names.h"
@@ -80,38 +79,6 @@ TEST(TransformationRecord, ResetGivesTheDefaults) {
     EXPECT_EQ(t.sourceFrameId, "");
     // Reset leaves the vectors.
     EXPECT_EQ(t.initValues.size(), 3u);
-}
-
-TEST(TransformationRecord, CopiesShareTheValuesHeldInMemoryAndChangeOnlyTheirOwn) {
-    Transformation t;
-    t.ValueType = VALUE_REAL8;
-    t.Encoding = ENC_UNDEFINED;
-    t.doubleValues.assign(1000, 2.5);
-    t.precisionCodes.assign(500, 3);
-
-    const Transformation copy(t);
-    Transformation assigned;
-    assigned = t;
-    for (const Transformation* other : {&copy, static_cast<const Transformation*>(&assigned)}) {
-        EXPECT_EQ(other->doubleValues.data(), t.doubleValues.data());
-        EXPECT_EQ(other->precisionCodes.data(), t.precisionCodes.data());
-        EXPECT_EQ(other->doubleValues.size(), 1000u);
-    }
-
-    // A change through one copy is its own: the others keep the values they had.
-    assigned.doubleValues[7] = -1.0;
-    EXPECT_NE(assigned.doubleValues.data(), t.doubleValues.data());
-    EXPECT_EQ(assigned.doubleValues[7], -1.0);
-    EXPECT_EQ(t.doubleValues[7], 2.5);
-    EXPECT_EQ(copy.doubleValues[7], 2.5);
-
-    // Released by one, the values stay with the others; a moved-from record holds none.
-    t.doubleValues.clear();
-    EXPECT_TRUE(t.doubleValues.empty());
-    EXPECT_EQ(copy.doubleValues[999], 2.5);
-    Transformation moved(std::move(assigned));
-    EXPECT_EQ(moved.doubleValues[7], -1.0);
-    EXPECT_TRUE(assigned.doubleValues.empty());  // NOLINT(bugprone-use-after-move)
 }
 
 TEST(TransformationRecord, CopiesCarryValuesHeldInMemoryOnly) {
