@@ -1250,6 +1250,11 @@ inline const std::string DurationLabel = "Duration: ";
 inline const std::string DurationSecondsSuffix = " s";
 inline const std::string DurationBelowOneSecond = "Duration: <1s";
 inline const std::string TargetIsSourceMessage = "The target file is the source file";
+// The threads of a text data-file run (processing/data_file_parallel): the environment variable
+// ThreadCountVariable sets their number, a whole number from 1 to MaxThreadCount; any other value
+// is refused as ThreadCountVariable + ThreadCountRefusal + ": " + the value.
+inline const std::string ThreadCountVariable = "ORVEX_THREADS";
+inline const std::string ThreadCountRefusal = " must be a whole number from 1 to 256";
 
 // Files of a run (model/files, model/log). An output (target, follow-up file, log, test log) that
 // is a file the run reads or another of its outputs is refused before anything is written:

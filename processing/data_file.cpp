@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "model/text.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/compound.h"
+#include "processing/data_file_parallel.h"
 #include "processing/formats.h"
 #include "processing/pointfiles.h"
 #include "processing/single_point.h"
@@ -268,6 +270,122 @@ void WriteTargetPoint(std::ostream& out, const OptionsRecord& run, const PointRe
     }
 }
 
+// Reads every line of a text source, each into a fresh copy of `prototype`, and calls
+// `handle(status, position)` for each counted line (not a comment) once `*count` counts it:
+// `status` is the reading status, `position` the index of the field that failed.
+template <typename Handle>
+void ForEachCountedLine(std::istream& in, const OptionsRecord& options,
+                        const PointRecord& prototype, PointRecord* point, unsigned long* count,
+                        Handle&& handle) {
+    const bool blankSeparator = SeparatorChar(options.separator) == ' ';
+    const std::string& format = options.source.formatId;
+    while (in.good()) {
+        ++*count;
+        // Each line starts from the same record, so that no point inherits what the operation
+        // left in the one before it.
+        *point = prototype;
+        int position = 0;
+        const int status = blankSeparator ? ReadPointFields(in, &options, format, point, &position)
+                                          : ReadPointLine(in, &options, format, point, &position);
+        if (status == READ_END_OF_FILE) {
+            --*count;
+            break;
+        }
+        if (status == READ_COMMENT) {
+            --*count;
+            continue;
+        }
+        handle(status, position);
+    }
+}
+
+// What the threads of a streaming run share, read-only.
+struct StreamedRun {
+    const OptionsRecord& options;  // as given: the source side is read with these
+    const OptionsRecord& run;      // with the KML and GPX sides fitted: the target is written so
+    const ErrorLines& errors;
+    const PointRecord& prototype;  // every line is read into a copy of it
+};
+
+// What one counted line of a streaming run becomes in the target: its error line, or the
+// transformed point and, when `followUp` is given, its line of the follow-up file. True when a
+// point was written.
+bool StreamPoint(const StreamedRun& shared, int status, int position, unsigned long count,
+                 PointRecord& point, CompoundOperation& compound, TransformationVia& via,
+                 std::ostream& out, std::ostream* followUp) {
+    if (status != READ_OK) {
+        shared.errors.WriteReadError(out, point, count, position + 1, status);
+        return false;
+    }
+    const int result = compound.Operate(point);
+    via.Apply(&point);
+    if (result != 0) {
+        shared.errors.WriteOperateError(out, point, result);
+        return false;
+    }
+    WriteTargetPoint(out, shared.run, point);
+    if (followUp != nullptr) *followUp << compound.GetTransformationsUsed() << '\n';
+    return true;
+}
+
+// A worker thread of a streaming run: its own copy of the operation (the grid values shared
+// with the others), its own point and buffers.
+class PointsWorker : public BlockWorker {
+  public:
+    PointsWorker(const StreamedRun& shared, const CompoundOperation& compound,
+                 const GeodeticSet* set, bool followUp)
+        : shared_(shared),
+          compound_(compound),
+          via_(set),
+          point_(shared.prototype),
+          followUp_(followUp) {
+        PrepareOutputStream(target_);
+    }
+
+    void Process(LineBlock* block) override {
+        source_.Reset(block->text);
+        in_.clear();
+        targetSink_.Reset(&block->target);
+        followUpSink_.Reset(&block->followUp);
+        target_.clear();
+        followUpText_.clear();
+        try {
+            unsigned long count = block->firstCount;
+            ForEachCountedLine(
+                in_, shared_.options, shared_.prototype, &point_, &count,
+                [&](int status, int position) {
+                    block->counted = count - block->firstCount;
+                    if (StreamPoint(shared_, status, position, count, point_, compound_, via_,
+                                    target_, followUp_ ? &followUpText_ : nullptr)) {
+                        ++block->written;
+                    }
+                });
+        } catch (...) {
+            Finish();
+            throw;
+        }
+        Finish();
+    }
+
+  private:
+    void Finish() {
+        targetSink_.Finish();
+        followUpSink_.Finish();
+    }
+
+    const StreamedRun& shared_;
+    CompoundOperation compound_;
+    TransformationVia via_;
+    PointRecord point_;
+    bool followUp_;
+    TextSource source_;
+    std::istream in_{&source_};
+    TextSink targetSink_;
+    TextSink followUpSink_;
+    std::ostream target_{&targetSink_};
+    std::ostream followUpText_{&followUpSink_};
+};
+
 // Transforms every point of the vector with the run's operation; the first status other than 0
 // raises its text.
 void OperateVectorWith(CompoundOperation& compound, TransformationVia* via, PointVector* vector) {
@@ -356,11 +474,13 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
             RefuseTargetOverSource(options);
         }
         RefuseClashesBeforeLoading(options, set, !vectorMode);
+        const int threads = vectorMode ? 1 : DataFileThreadCount();
 
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = XmlSidesFitted(options);
-        PointRecord point = run.point;
-        SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
+        PointRecord prototype = run.point;
+        SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &prototype.display);
+        PointRecord point = prototype;
 
         // Input.
         RunFile inputFile;
@@ -399,50 +519,61 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
 
         // The points.
         const ErrorLines errors(run);
+        const StreamedRun shared{options, run, errors, prototype};
         TransformationVia via(catalogue.Get());
         progress.emplace(catalogue.Get(), options);
         std::vector<std::pair<std::size_t, std::string>> vectorErrors;  // (points before, line)
-        const bool blankSeparator = SeparatorChar(options.separator) == ' ';
-        const std::string& format = options.source.formatId;
         unsigned long written = 0;
-        while (in->good()) {
-            ++count;
-            int position = 0;
-            const int status = blankSeparator
-                                   ? ReadPointFields(*in, &options, format, &point, &position)
-                                   : ReadPointLine(*in, &options, format, &point, &position);
-            if (status == READ_END_OF_FILE) {
-                --count;
-                break;
-            }
-            if (status == READ_COMMENT) {
-                --count;
-                continue;
-            }
-            if (status != READ_OK) {
-                if (vectorTransform) {
-                    vectorErrors.emplace_back(vector->size(),
-                                              errors.ReadError(point, count, position + 1, status));
-                } else if (!vectorMode) {
-                    errors.WriteReadError(*out, point, count, position + 1, status);
+        if (threads > 1) {
+            // The workers transform blocks of lines; their texts are written here, in order.
+            const auto makeWorker = [&]() -> std::unique_ptr<BlockWorker> {
+                return std::make_unique<PointsWorker>(shared, compound, catalogue.Get(),
+                                                      options.followUpTransfos != 0);
+            };
+            const auto write = [&](const LineBlock& block) {
+                out->write(block.target.data(), static_cast<std::streamsize>(block.target.size()));
+                if (options.followUpTransfos) {
+                    followUpFile.Out().write(block.followUp.data(),
+                                             static_cast<std::streamsize>(block.followUp.size()));
                 }
-            } else if (vectorMode) {
-                vector->push_back(point);
-                if (vectorLoad) ++written;
-            } else {
-                const int result = compound.Operate(point);
-                via.Apply(&point);
-                if (result != 0) {
-                    errors.WriteOperateError(*out, point, result);
-                } else {
-                    WriteTargetPoint(*out, run, point);
-                    ++written;
-                    if (options.followUpTransfos) {
-                        followUpFile.Out() << compound.GetTransformationsUsed() << '\n';
+                // The counts of the lines handled, as a run on one thread sends them: none for
+                // a line that failed.
+                const unsigned long end = block.firstCount + block.counted;
+                const unsigned long last = block.error && end > count ? end - 1 : end;
+                for (unsigned long next = (count / ProgressInterval + 1) * ProgressInterval;
+                     next <= last; next += ProgressInterval) {
+                    progress->Count(next);
+                }
+                count = end;
+                written += block.written;
+                if (!*out) {
+                    throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + run.target.pathname;
+                }
+            };
+            ProcessInBlocks(*in, threads, makeWorker, write);
+        } else {
+            ForEachCountedLine(
+                *in, options, prototype, &point, &count, [&](int status, int position) {
+                    if (vectorTransform) {
+                        if (status != READ_OK) {
+                            vectorErrors.emplace_back(
+                                vector->size(),
+                                errors.ReadError(point, count, position + 1, status));
+                        } else {
+                            vector->push_back(point);
+                        }
+                    } else if (vectorLoad) {
+                        if (status == READ_OK) {
+                            vector->push_back(point);
+                            ++written;
+                        }
+                    } else if (StreamPoint(
+                                   shared, status, position, count, point, compound, via, *out,
+                                   options.followUpTransfos ? &followUpFile.Out() : nullptr)) {
+                        ++written;
                     }
-                }
-            }
-            progress->Count(count);
+                    progress->Count(count);
+                });
         }
         if (in->bad()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
         in->close();

@@ -3,10 +3,17 @@
 // the field separator, comment lines) and also loads a file into a point vector or transforms it
 // through one; `processXmlPointFile` reads KML placemarks and GPX waypoints.
 //
-// A run streams: each point is read, transformed and written before the next line is read, so
-// that memory does not grow with the number of points (the vector modes hold their vector, and
-// a KML or GPX source is parsed whole). Per point a run allocates nothing, looks nothing up in the
-// catalogue and opens no file; the catalogue, the operation and its grids are set up once.
+// A run streams, so that memory does not grow with the number of points (the vector modes hold
+// their vector, and a KML or GPX source is parsed whole). On one thread each point is read,
+// transformed and written before the next line is read. A text run that streams uses
+// `DataFileThreadCount` threads (processing/data_file_parallel): workers, each with its own copy
+// of the operation (grid values shared), turn blocks of lines into target text, and the calling
+// thread writes the blocks in order and sends the progress counts; what a run writes, its counts
+// and its log do not depend on the number of threads, and a failure ends the run at the earliest
+// failing line. The vector modes and KML or GPX sources run on the calling thread. Every line is
+// read into a fresh copy of the run's point record, so no point inherits what the operation left
+// in the one before it. Per point a run allocates nothing, looks nothing up in the catalogue and
+// opens no file; the catalogue, the operation and its grids are set up once.
 //
 // What a run writes:
 //  - the target file: the header of its kind (the operation's "*!" description and the column
@@ -53,7 +60,9 @@ class GeodeticSet;
 // may be null, and so may either of its members: a given input stream is read, a given output
 // stream is written (opened on the target path when it is not open); both are closed at the end.
 // Throws "Cannot open " + the source path; the source kind must be BASIC (text), else
-// "No point reader for this source format: " + kind; the target kind must have a writer.
+// "No point reader for this source format: " + kind; the target kind must have a writer; a
+// streaming run refuses an ORVEX_THREADS that is no whole number from 1 to 256 before anything
+// is opened.
 std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet* set,
                         StreamPair* streams);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orvex with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole test suite, then the fuzz targets over their committed corpora.
+# runs the whole test suite, then the data-file tests (threads) in a ThreadSanitizer build of
+# their own, then the fuzz targets over their committed corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,6 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
   bash scripts/run-fuzz.sh corpus
 fi

@@ -1,0 +1,293 @@
+// Text data-file runs on several threads: the thread count, the cutting of the source into
+// blocks of lines, the worker threads and the hand-over of their blocks in order.
+#include "processing/data_file_parallel.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "model/names.h"
+#include "processing/pointfiles.h"
+
+namespace {
+
+// Source bytes read at once.
+constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+
+// The characters of a line that a block keeps: one more than the readers keep, so that they
+// still see that the line is too long.
+constexpr std::size_t KeptLineLength = MaxPointLineLength + 1;
+
+bool IsCountedLineStart(char c) { return c != '\n' && c != '\r' && c != '*'; }
+
+// Cuts a source into blocks of whole lines.
+class LineCutter {
+  public:
+    LineCutter(std::istream& in, std::size_t blockBytes)
+        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)), chunk_(ChunkBytes) {}
+
+    // Fills `block->text` and `block->points` with the next lines; false when the source has
+    // none left.
+    bool Next(LineBlock* block) {
+        block->text.clear();
+        block->points = 0;
+        while (block->text.size() < blockBytes_ || inLine_) {
+            if (position_ == length_ && !Refill()) {
+                inLine_ = false;  // the last line had no line feed
+                break;
+            }
+            const char* begin = chunk_.data() + position_;
+            const char* end = chunk_.data() + length_;
+            if (!inLine_) {
+                inLine_ = true;
+                kept_ = 0;
+                if (IsCountedLineStart(*begin)) ++block->points;
+            }
+            const void* found = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+            const char* lineEnd = found != nullptr ? static_cast<const char*>(found) : end;
+            const std::size_t take =
+                std::min(static_cast<std::size_t>(lineEnd - begin), KeptLineLength - kept_);
+            block->text.append(begin, take);
+            kept_ += take;
+            if (found != nullptr) {
+                block->text.push_back('\n');
+                inLine_ = false;
+                position_ = static_cast<std::size_t>(lineEnd + 1 - chunk_.data());
+            } else {
+                position_ = length_;
+            }
+        }
+        return !block->text.empty();
+    }
+
+  private:
+    bool Refill() {
+        if (!in_.good()) return false;
+        in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+        length_ = static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0));
+        position_ = 0;
+        return length_ > 0;
+    }
+
+    std::istream& in_;
+    std::size_t blockBytes_;
+    std::vector<char> chunk_;
+    std::size_t position_ = 0;  // next character of the chunk
+    std::size_t length_ = 0;    // characters in the chunk
+    bool inLine_ = false;       // a line began and its line feed was not met yet
+    std::size_t kept_ = 0;      // characters of that line kept
+};
+
+// The blocks in flight and the worker threads that process them. Blocks are numbered in the
+// order of the source; block n lives in slot n modulo the slot count until it is handed on.
+class BlockPipeline {
+  public:
+    BlockPipeline(int threads, const std::function<std::unique_ptr<BlockWorker>()>& makeWorker,
+                  std::size_t blockBytes)
+        : maxWorkers_(static_cast<std::size_t>(std::clamp(threads, 1, MaxThreadCount))),
+          makeWorker_(makeWorker),
+          slots_(maxWorkers_ * BlocksPerWorker),
+          blockCapacity_(blockBytes + KeptLineLength + 1) {}
+
+    BlockPipeline(const BlockPipeline&) = delete;
+    BlockPipeline& operator=(const BlockPipeline&) = delete;
+
+    // Every worker thread is stopped and joined, whatever state the run ended in.
+    ~BlockPipeline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    void Run(LineCutter& cutter, const std::function<void(const LineBlock&)>& write) {
+        unsigned long counted = 0;
+        bool sourceEnded = false;
+        for (;;) {
+            while (!sourceEnded && filled_ - handed_ < slots_.size()) {
+                LineBlock& block = slots_[filled_ % slots_.size()].block;
+                if (block.text.capacity() < blockCapacity_) block.text.reserve(blockCapacity_);
+                block.firstCount = counted;
+                if (!cutter.Next(&block)) {
+                    sourceEnded = true;
+                    break;
+                }
+                counted += block.points;
+                Queue();
+            }
+            if (handed_ == filled_) return;
+            Slot& slot = slots_[handed_ % slots_.size()];
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                finished_.wait(lock, [&slot] { return slot.done; });
+            }
+            write(slot.block);
+            if (slot.block.error) std::rethrow_exception(slot.block.error);
+            ++handed_;
+        }
+    }
+
+  private:
+    struct Slot {
+        LineBlock block;
+        bool done = false;  // the worker is through with it (guarded by the mutex)
+    };
+
+    // Offers block `filled_` to the workers, starting one more when none is free for it.
+    void Queue() {
+        Slot& slot = slots_[filled_ % slots_.size()];
+        bool startWorker = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slot.done = false;
+            ++filled_;
+            const std::size_t free = threads_.size() - busy_;
+            startWorker = filled_ - taken_ > free && threads_.size() < maxWorkers_;
+        }
+        if (startWorker) {
+            std::unique_ptr<BlockWorker> worker = makeWorker_();
+            try {
+                std::thread thread([this, w = std::move(worker)] { Work(*w); });
+                std::lock_guard<std::mutex> lock(mutex_);
+                threads_.push_back(std::move(thread));
+            } catch (const std::system_error&) {
+                // No thread to be had: the workers already there go on alone.
+                if (threads_.empty()) throw;
+            }
+        }
+        work_.notify_one();
+    }
+
+    void Work(BlockWorker& worker) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return stopping_ || taken_ < filled_; });
+            if (stopping_) return;
+            const std::size_t number = taken_++;
+            ++busy_;
+            Slot& slot = slots_[number % slots_.size()];
+            const bool skip = number > firstFailed_;  // never handed on
+            lock.unlock();
+            LineBlock& block = slot.block;
+            block.error = nullptr;
+            block.counted = 0;
+            block.written = 0;
+            if (!skip) {
+                try {
+                    worker.Process(&block);
+                } catch (...) {
+                    block.error = std::current_exception();
+                }
+            }
+            lock.lock();
+            if (block.error && number < firstFailed_) firstFailed_ = number;
+            slot.done = true;
+            --busy_;
+            finished_.notify_all();
+        }
+    }
+
+    const std::size_t maxWorkers_;
+    const std::function<std::unique_ptr<BlockWorker>()>& makeWorker_;
+    std::vector<Slot> slots_;
+    const std::size_t blockCapacity_;   // the characters a block can hold
+    std::vector<std::thread> threads_;  // changed under the mutex, by the calling thread only
+    std::mutex mutex_;
+    std::condition_variable work_;      // a block was queued, or the run stops
+    std::condition_variable finished_;  // a worker is through with a block
+    // Block counts: cut and queued, taken by a worker, handed on by the calling thread.
+    std::size_t filled_ = 0;
+    std::size_t taken_ = 0;
+    std::size_t handed_ = 0;  // the calling thread's own
+    std::size_t busy_ = 0;    // workers with a block
+    std::size_t firstFailed_ = SIZE_MAX;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+int DataFileThreadCount() {
+    if (const char* text = std::getenv(ThreadCountVariable.c_str())) {
+        const std::string value(text);
+        int count = 0;
+        bool whole = !value.empty() && value.size() <= 4;
+        for (const char c : value) {
+            if (c < '0' || c > '9') whole = false;
+            if (whole) count = count * 10 + (c - '0');
+        }
+        if (!whole || count < 1 || count > MaxThreadCount) {
+            throw ThreadCountVariable + ThreadCountRefusal + ": " + value;
+        }
+        return count;
+    }
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    int count = 0;
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) == 0) count = CPU_COUNT(&cpus);
+    if (count < 1) count = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(count, 1, MaxThreadCount);
+}
+
+void ProcessInBlocks(std::istream& in, int threads,
+                     const std::function<std::unique_ptr<BlockWorker>()>& makeWorker,
+                     const std::function<void(const LineBlock&)>& write, std::size_t blockBytes) {
+    LineCutter cutter(in, blockBytes);
+    BlockPipeline pipeline(threads, makeWorker, blockBytes);
+    pipeline.Run(cutter, write);
+}
+
+void TextSink::Reset(std::string* text) {
+    text_ = text;
+    text_->resize(text_->capacity());
+    setp(text_->data(), text_->data() + text_->size());
+}
+
+void TextSink::Finish() {
+    if (text_ != nullptr) text_->resize(static_cast<std::size_t>(pptr() - pbase()));
+}
+
+void TextSink::Reserve(std::size_t more) {
+    if (static_cast<std::size_t>(epptr() - pptr()) >= more) return;
+    std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+    std::size_t size = std::max<std::size_t>(text_->size() * 2, 4096);
+    while (size - used < more) size *= 2;
+    text_->resize(size);
+    setp(text_->data(), text_->data() + size);
+    while (used > 0) {
+        const int step = static_cast<int>(std::min<std::size_t>(used, INT_MAX));
+        pbump(step);
+        used -= static_cast<std::size_t>(step);
+    }
+}
+
+TextSink::int_type TextSink::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    Reserve(1);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+std::streamsize TextSink::xsputn(const char* s, std::streamsize count) {
+    if (count <= 0) return 0;
+    const std::size_t size = static_cast<std::size_t>(count);
+    Reserve(size);
+    std::memcpy(pptr(), s, size);
+    std::size_t left = size;
+    while (left > 0) {
+        const int step = static_cast<int>(std::min<std::size_t>(left, INT_MAX));
+        pbump(step);
+        left -= static_cast<std::size_t>(step);
+    }
+    return count;
+}
