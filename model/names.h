@@ -785,7 +785,8 @@ inline const std::string NonProcessedExceptionText = "Non-processed exception!";
 //  - longitudes and latitudes with no angular unit on their side: FormatSideStart + the side +
 //    FormatSideWord + the format with its units + CoordinatesUnitText + the same with the unit
 //    DEGREES + ")"; convergence and scale (or the deflection) asked for with no angular unit on
-//    the target side: the same with "target" and ConvergenceUnitText;
+//    the target side: the same with "target" and ConvergenceUnitText; lengths in another unit
+//    than METERS: the same with LinearUnitText and the format with METERS;
 //  - a separator that is neither one character nor a `FieldSeparator` name:
 //    UnknownSeparatorMessage + ": " + the value + UnknownSeparatorHint + the names, set apart by
 //    ", " + ")".
@@ -799,6 +800,7 @@ inline const std::string NoVerticalColumnText = " has no V column for the vertic
 inline const std::string ConvergenceUnitText = " needs an angular unit for the convergence (";
 inline const std::string CoordinatesUnitText =
     " needs an angular unit for the longitude and latitude (";
+inline const std::string LinearUnitText = " needs the linear unit METERS (";
 inline const std::string UnknownSeparatorMessage = "Unknown field separator";
 inline const std::string UnknownSeparatorHint = " (one character, or one of: ";
 

@@ -23,15 +23,20 @@ bool IsAngularUnit(const std::string& unit) {
     return index >= RADIANS && index <= GONS;
 }
 
+// The format with its units as the command line writes it: "ENH.METERS", "LPH.METERS.DEGREES".
+std::string FormatWithUnits(const std::string& format, const std::string& linearUnit,
+                            const std::string& angularUnit) {
+    const std::string units = format + "." + linearUnit;
+    return angularUnit.empty() ? units : units + "." + angularUnit;
+}
+
 // Refuses a side without an angular unit for what `reason` names (ConvergenceUnitText or
 // CoordinatesUnitText): the message gives the format with its units, then the same with DEGREES.
 [[noreturn]] void ThrowNoAngularUnit(const std::string& side, const EndpointOptions& endpoint,
                                      const std::string& reason) {
-    const std::string units = endpoint.formatId + "." + endpoint.linearUnit;
-    const std::string given =
-        endpoint.angularUnit.empty() ? units : units + "." + endpoint.angularUnit;
-    throw FormatSideStart + side + FormatSideWord + given + reason + units + "." +
-        MeasureUnit[DEGREES] + ")";
+    throw FormatSideStart + side + FormatSideWord +
+        FormatWithUnits(endpoint.formatId, endpoint.linearUnit, endpoint.angularUnit) + reason +
+        FormatWithUnits(endpoint.formatId, endpoint.linearUnit, MeasureUnit[DEGREES]) + ")";
 }
 
 // Convergence and scale (and the deflection, which computes them) are given in the target's
@@ -126,6 +131,14 @@ void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
         // Longitudes and latitudes are read and written in the side's angular unit.
         if (Has(format, 'L') && !IsAngularUnit(endpoint.angularUnit)) {
             ThrowNoAngularUnit(side, endpoint, CoordinatesUnitText);
+        }
+        // Lengths are in metres: no other linear unit is converted.
+        const std::string& metres = MeasureUnit[METERS];
+        if (format.find_first_of("XYZENHV") != std::string::npos && !endpoint.linearUnit.empty() &&
+            endpoint.linearUnit != metres) {
+            throw FormatSideStart + side + FormatSideWord +
+                FormatWithUnits(format, endpoint.linearUnit, endpoint.angularUnit) +
+                LinearUnitText + FormatWithUnits(format, metres, endpoint.angularUnit) + ")";
         }
     }
 

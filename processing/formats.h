@@ -40,7 +40,8 @@ inline const std::string TargetSide = "target";
 //   a vertical CRS id other than "AUTHORITATIVE" needs a 'V' ("The source format LPH has no V
 //   column for the vertical CRS SYNTHH"); an 'L' needs an angular unit on the side ("The source
 //   format LPH.METERS needs an angular unit for the longitude and latitude
-//   (LPH.METERS.DEGREES)").
+//   (LPH.METERS.DEGREES)"); a letter of a length (X Y Z E N H V) needs the linear unit METERS or
+//   none ("The target format ENH.FEET needs the linear unit METERS (ENH.METERS)").
 // - A 'C' must be followed by 'S': then `printCSflag` := 1; else `printCSflag` := 0 and
 //   "Invalid argument: " + format. A 'D' sets `printCSflag` := 1. The flag is never cleared by a
 //   format without these letters.

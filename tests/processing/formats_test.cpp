@@ -193,6 +193,21 @@ TEST(CheckFormats, RefusesWhatTheRunCannotServe) {
              r.target.angularUnit = "METERS";
          },
          "The target format ILP.METERS.METERS" + lpUnit + "ILP.METERS.DEGREES)"},
+        {"target in feet",
+         [](OptionsRecord& r) {
+             r.target.formatId = "ENH";
+             r.target.linearUnit = "FEET";
+         },
+         "The target format ENH.FEET needs the linear unit METERS (ENH.METERS)"},
+        {"source heights in inches", [](OptionsRecord& r) { r.source.linearUnit = "INCHES"; },
+         "The source format ILPH.INCHES.DEGREES needs the linear unit METERS "
+         "(ILPH.METERS.DEGREES)"},
+        {"no length, no linear unit needed",
+         [](OptionsRecord& r) {
+             r.source.formatId = "ILP";
+             r.source.linearUnit = "INCHES";
+         },
+         ""},
         {"a unit query with no unit yet",
          [](OptionsRecord& r) {
              r.getUom = 1;
