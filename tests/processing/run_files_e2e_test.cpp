@@ -274,8 +274,15 @@ TEST_F(RunFiles, ALogThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
     arguments.push_back("--verbose");
     const CommandRun run = Run(arguments, work_);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.Status(), PointsProcessed(2, 2));
-    EXPECT_EQ(run.err, LogCannotBeWritten + ": /dev/full\n");
+    // Standard output ends with the result (a verbose run names the catalogue it loads first);
+    // standard error holds the grid's notices and the one line about the log.
+    const std::string result = PointsProcessed(2, 2) + "\n";
+    ASSERT_GE(run.out.size(), result.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - result.size()), result) << run.out;
+    const std::string said = LogCannotBeWritten + ": /dev/full\n";
+    const std::size_t first = run.err.find(said);
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, first + 1), std::string::npos) << run.err;
     EXPECT_EQ(BodyLines(work_ / "out.txt").size(), 2u);
 }
 
