@@ -663,6 +663,7 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
                 if (sidecar) report += FromHeaderOrXml;
                 throw report;
             }
+            AddCatalogueOffsets(*this);
         }
     } else {
         LoadBinaryFile();

@@ -468,6 +468,7 @@ TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
     struct Case {
         std::vector<int> loads;  // one after the other on the same object
         bool withTranslations;
+        bool copyPathTaken = false;
     };
     const std::vector<Case> cases = {
         {{LOAD_ARRAY}, false},
@@ -477,9 +478,15 @@ TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
         {{LOAD_BINARY}, false},             // the copy holds the header's offsets only
         {{LOAD_HEADER, LOAD_ARRAY}, true},  // the catalogue's header load, then the run's
         {{LOAD_HEADER, LOAD_BINARY, LOAD_BINARY}, true},
+        {{LOAD_BINARY}, true, true},  // no copy can be written: read into memory
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
+        const std::string copyPath = fs::path(path).replace_extension("tbc").string();
+        if (cases[i].copyPathTaken) {
+            fs::remove(copyPath);
+            fs::create_directory(copyPath);  // a folder where the copy would go
+        }
         Transformation t = GridOf(path, "Orvex ascii");
         t.SetValuesNumber("3");
         if (cases[i].withTranslations) t.SetInitValues("1.5,-2.5,3.5");
