@@ -54,32 +54,28 @@ class DataFileRun : public ProgramTest {
     }
 };
 
-TEST_F(DataFileRun, SampleFileAgreesWithSinglePointRuns) {
+// The whole sample file against PROJ's values of its points (sample_lamb93_reference.txt, with
+// the cct pipeline that wrote it), easting, northing and height to 1 mm.
+TEST_F(DataFileRun, SampleFileAgreesWithProj) {
     const fs::path target = dir_ / "lamb93.txt";
     const CommandRun run = RunFile(Lambert2eToLambert93, SampleFile, target);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.Status(), PointsProcessed(400, 400));
     const std::vector<std::string> body = BodyLines(target);
-    ASSERT_EQ(body.size(), 400u);
-    unsigned written = 0;
-    for (const std::string& line : body) written += line[0] != '*';
-    EXPECT_EQ(run.Status(), PointsProcessed(written, 400));
-
-    // Every 25th point, and every point that became an error line, as a single point.
-    const std::vector<std::string> source = Lines(ReadFile(SampleFile));
+    std::vector<std::vector<std::string>> reference;
+    for (const std::string& line : Lines(ReadFile(RunsData / "sample_lamb93_reference.txt"))) {
+        if (!line.empty() && line[0] != '*') reference.push_back(Words(line));
+    }
+    ASSERT_EQ(reference.size(), 400u);
+    ASSERT_EQ(body.size(), reference.size());
     for (std::size_t i = 0; i < body.size(); ++i) {
-        if (i % 25 != 0 && body[i][0] != '*') continue;
-        const std::vector<std::string> w = Words(source[i + 2]);  // two comment lines
-        ASSERT_EQ(w.size(), 4u);
-        std::vector<std::string> arguments = Lambert2eToLambert93;
-        arguments.insert(arguments.end(), w.begin(), w.end());
-        const CommandRun single = Run(arguments);
-        SCOPED_TRACE(w[0]);
-        if (body[i][0] == '*') {
-            EXPECT_EQ(single.status, 1);
-            EXPECT_EQ(body[i], "*" + w[0] + "  " + Lines(single.out).at(0));
-        } else {
-            EXPECT_EQ(single.status, 0);
-            EXPECT_EQ(single.out, body[i] + "\n\n");
+        const std::vector<std::string> got = Words(body[i]);
+        const std::vector<std::string>& want = reference[i];
+        ASSERT_GE(got.size(), 4u) << body[i];
+        ASSERT_EQ(want.size(), 4u);
+        EXPECT_EQ(got[0], want[0]);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(std::stod(got[k]), std::stod(want[k]), 0.001) << body[i];
         }
     }
 }
