@@ -2,6 +2,7 @@
 // the transformations is in selection.cpp, the per-point work in catoperation_operate.cpp.
 #include "operations/catoperation.h"
 
+#include <sstream>
 #include <utility>
 
 #include "model/json.h"
@@ -483,19 +484,33 @@ std::string CatOperation::DescribeTransformations() const {
 }
 
 std::string CatOperation::GetTransformationsUsed() const {
-    std::string text;
+    std::ostringstream text;
+    WriteTransformationsUsed(text);
+    return text.str();
+}
+
+void CatOperation::WriteTransformationsUsed(std::ostream& out) const {
     for (const Transformation& transformation : geodeticTransfos) {
         if (!transformation.followUpValues.empty()) {
-            text += transformation.id + TransfoUsedOpen + transformation.followUpValues +
-                    TransfoUsedClose;
+            out << transformation.id << TransfoUsedOpen << transformation.followUpValues
+                << TransfoUsedClose;
         }
     }
     for (const auto* transfos : {&verticalTransfos, &sourceHeightTransfos, &targetHeightTransfos}) {
         for (const Transformation& transformation : *transfos) {
             if (!transformation.followUpValues.empty()) {
-                text += transformation.id + "\n" + transformation.followUpValues;
+                out << transformation.id << '\n' << transformation.followUpValues;
             }
         }
     }
-    return text;
+}
+
+bool CatOperation::HasTransformationsUsed() const {
+    for (const auto* transfos :
+         {&geodeticTransfos, &verticalTransfos, &sourceHeightTransfos, &targetHeightTransfos}) {
+        for (const Transformation& transformation : *transfos) {
+            if (!transformation.followUpValues.empty()) return true;
+        }
+    }
+    return false;
 }

@@ -31,6 +31,7 @@
 #define ORVEX_OPERATIONS_CATOPERATION_H
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,10 @@ class CatOperation : public OrvexObject {
     // The values applied to the last point: geodetic transformations as id + " ( " + values +
     // " ) ", then vertical ones as id + "\n" + values; only those with a follow-up text.
     std::string GetTransformationsUsed() const;
+    // The same text written on `out`, with no text built on the way (per point of a run).
+    void WriteTransformationsUsed(std::ostream& out) const;
+    // Whether a transformation applied to the last point has values to follow up.
+    bool HasTransformationsUsed() const;
 
     std::vector<Transformation> GetGeodeticTransfos() const { return geodeticTransfos; }
     std::vector<Transformation> GetVerticalTransfos() const { return verticalTransfos; }

@@ -2,6 +2,7 @@
 // geodetic frame (see compound.h).
 #include "operations/compound.h"
 
+#include <sstream>
 #include <string>
 
 #include "model/geodesy.h"
@@ -260,11 +261,22 @@ std::string CompoundOperation::Describe(const OptionsRecord& /*options*/,
 }
 
 std::string CompoundOperation::GetTransformationsUsed() const {
-    std::string used = firstLeg.GetTransformationsUsed();
-    if (isDirect) return used;
-    if (epochLegUsed) used += epochLeg.GetTransformationsUsed();
-    used += lastLeg.GetTransformationsUsed();
-    return used.empty() ? used : TransfosUsedPrefix + used;
+    std::ostringstream text;
+    WriteTransformationsUsed(text);
+    return text.str();
+}
+
+void CompoundOperation::WriteTransformationsUsed(std::ostream& out) const {
+    if (isDirect) {
+        firstLeg.WriteTransformationsUsed(out);
+        return;
+    }
+    const bool epoch = epochLegUsed && epochLeg.HasTransformationsUsed();
+    if (!firstLeg.HasTransformationsUsed() && !epoch && !lastLeg.HasTransformationsUsed()) return;
+    out << TransfosUsedPrefix;
+    firstLeg.WriteTransformationsUsed(out);
+    if (epoch) epochLeg.WriteTransformationsUsed(out);
+    lastLeg.WriteTransformationsUsed(out);
 }
 
 void CompoundOperation::Reset() {

@@ -21,6 +21,7 @@
 #ifndef ORVEX_OPERATIONS_COMPOUND_H
 #define ORVEX_OPERATIONS_COMPOUND_H
 
+#include <ostream>
 #include <string>
 
 #include "model/objects.h"
@@ -46,6 +47,8 @@ class CompoundOperation : public OrvexObject {
     // The values applied to the last point: the direct leg's list, or for a chain the lists of
     // the legs used, in order, after "transfos used: " (empty when no leg has one).
     std::string GetTransformationsUsed() const;
+    // The same text written on `out`, with no text built on the way (per point of a run).
+    void WriteTransformationsUsed(std::ostream& out) const;
     // A copy of the first (or direct) leg.
     CatOperation GetCatOperation() const { return firstLeg; }
 

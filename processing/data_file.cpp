@@ -324,7 +324,10 @@ bool StreamPoint(const StreamedRun& shared, int status, int position, unsigned l
         return false;
     }
     WriteTargetPoint(out, shared.run, point);
-    if (followUp != nullptr) *followUp << compound.GetTransformationsUsed() << '\n';
+    if (followUp != nullptr) {
+        compound.WriteTransformationsUsed(*followUp);
+        *followUp << '\n';
+    }
     return true;
 }
 
