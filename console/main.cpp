@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
         ResetOptions(&options);
         ParseCommandLine(&options, argc, argv, &index);
         options.progressOnStandardError = true;
-        SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
-                         &options.point.display);
         log.emplace(options.logPathname);
         CheckFormats(&options);
+        SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
+                         &options.point.display);
         const std::string result = processOptions(options, nullptr, &streams);
         // A run that did not open its log yet opens it now, before its result is shown.
         CurrentRunLog().Start();

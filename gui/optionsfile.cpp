@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
+#include "model/angles.h"
 #include "model/files.h"
 #include "model/log.h"
 #include "model/names.h"
@@ -196,6 +198,14 @@ void FillFromText(OptionsRecord* options, const std::string& text, const std::st
         ThrowAboutFile(OptionsRootElement + " " + PointReadStatus[READ_TAG_NOT_FOUND], path);
     }
     VisitOptionKeys(*options, KeyReader{root});
+    const std::pair<const char*, const std::string*> units[] = {
+        {"sourceDataUnit", &options->source.angularUnit},
+        {"targetDataUnit", &options->target.angularUnit}};
+    for (const auto& [key, unit] : units) {
+        if (!unit->empty() && !IsAngularUnitName(*unit)) {
+            ThrowAboutFile(OptionsFileKeyStart + key + ": " + NotAngularUnitMessage(*unit), path);
+        }
+    }
     SetDisplayDigits(options->displayPrecision, options->target.angularUnit,
                      &options->point.display);
 }

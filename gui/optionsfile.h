@@ -63,7 +63,9 @@ constexpr std::size_t OptionsFileMaxBytes = 4u << 20;
 //   the XML library's error name    the file cannot be read or parsed
 //                                   ("XML_ERROR_PARSING_ELEMENT", "XML_ERROR_EMPTY_DOCUMENT"...);
 //   "ORVEX_OPTIONS tag not found"   the document has no root element `ORVEX_OPTIONS`;
-// and the error of `UnitConvert` for a target angular unit that has no conversion.
+//   "The key targetDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, SECONDS,
+//   DEGREES, DMS, DM, GONS)"        a sourceDataUnit or targetDataUnit that is set and names
+//                                   no angular unit.
 std::string ReadOptionsFile(OptionsRecord* options, const std::string& path);
 
 // The same from `text`, the whole contents of the options file at `path` (which only names the

@@ -364,6 +364,19 @@ double UnitConvert(double value, int from, int to) {
     }
 }
 
+bool IsAngularUnitName(const std::string& name) {
+    const int index = NameToIndex(name, MeasureUnit);
+    return index >= RADIANS && index <= GONS;
+}
+
+std::string NotAngularUnitMessage(const std::string& unitText) {
+    std::string text = "\"" + unitText + "\"" + NotAngularUnitText;
+    for (int unit = RADIANS; unit <= GONS; ++unit) {
+        text += (unit == RADIANS ? "" : ", ") + MeasureUnit[unit];
+    }
+    return text + ")";
+}
+
 std::string UnitCodeToKey(const std::string& code) {
     if (code == "01" || code == "rad") return MeasureUnit[RADIANS];
     if (code == "02" || code == "deg" || code == "dec") return MeasureUnit[DEGREES];

@@ -52,6 +52,13 @@ struct DMSParts {
 // that cannot be split.
 double UnitConvert(double value, int from, int to);
 
+// Whether `name` is the name of an angular unit: RADIANS, SECONDS, DEGREES, DMS, DM or GONS.
+bool IsAngularUnitName(const std::string& name);
+
+// The refusal of `unitText` where an angular unit is needed: "\"" + unitText + "\"" +
+// NotAngularUnitText + the six angular unit names, set apart by ", " + ")".
+std::string NotAngularUnitMessage(const std::string& unitText);
+
 // The unit name of a legacy unit code: "01"/"rad" RADIANS, "02"/"deg"/"dec" DEGREES, "03"/"gr"
 // GONS, "05"/"sec" SECONDS, "10" DMS, "12" DM, "m" METERS, "ppm" PPM, "dpmy" DEGPERMY, "mpy"
 // MASPERY; any other code is returned as it is.

@@ -787,6 +787,9 @@ inline const std::string NonProcessedExceptionText = "Non-processed exception!";
 //    DEGREES + ")"; convergence and scale (or the deflection) asked for with no angular unit on
 //    the target side: the same with "target" and ConvergenceUnitText; lengths in another unit
 //    than METERS: the same with LinearUnitText and the format with METERS;
+//  - an angular unit that is named but is none of the six angular units: FormatSideStart + the
+//    side + FormatSideWord + the format with its units + ": " + the unit refusal of
+//    model/angles (`NotAngularUnitMessage`);
 //  - a separator that is neither one character nor a `FieldSeparator` name:
 //    UnknownSeparatorMessage + ": " + the value + UnknownSeparatorHint + the names, set apart by
 //    ", " + ")".
@@ -915,6 +918,11 @@ inline const std::string UnitConvertUnimplemented = "UnitConvert: unimplemented 
 inline const std::string UnitConvertValueOpen = " (value=";
 inline const std::string UnitConvertValueClose = ")";
 inline const std::string BadValueSeparator = " : ";
+// A unit name or code given where an angle's unit is needed, that names none of the six angular
+// units: "\"" + the unit text + "\"" + NotAngularUnitText + the six names, set apart by ", " +
+// ")". Each reader puts where the text came from before it (see the format checks, the options
+// file and the catalogue readers).
+inline const std::string NotAngularUnitText = " is not an angular unit (one of: ";
 
 // The reserved vertical CRS id of a side whose authoritative vertical frame is chosen: written by
 // the graphical program, read by the operation set-up; the point writers then add the vertical
@@ -1064,6 +1072,10 @@ inline const std::string CatalogueItemSeparator = ": ";
 // + one of these (the list text: + the count item + " " + the count).
 inline const std::string CatalogueValueNotNumber = " is not a finite number";
 inline const std::string CatalogueValueNotInteger = " is not an integer";
+// An angle (a conversion parameter, a bound, a meridian longitude) whose unit names no angular
+// unit: object id + ": " + item name + CatalogueUnitWord + the unit refusal of model/angles
+// (`NotAngularUnitMessage`).
+inline const std::string CatalogueUnitWord = " uom ";
 inline const std::string CatalogueValuesTooFew = " holds fewer values than ";
 // Element name + " " + id + CatalogueIdRepeated.
 inline const std::string CatalogueIdRepeated =
@@ -1081,12 +1093,14 @@ inline const std::string GroupedValueWithoutParameterValue =
 // path, ":", the line number, ": " and one of these: LegacyLineTooLong + the longest length it
 // takes; the key + LegacyLineTooShort + fields found + LegacyFieldsNeeded + fields needed; the
 // key + " " + the line's first field (the code or id of its record) + LegacyFieldPrefix + field
-// number (from 1, after the key) + LegacyFieldNotNumber + the field's text.
+// number (from 1, after the key) + LegacyFieldNotNumber + the field's text; the same with
+// LegacyFieldNotAngularUnit for an angle's unit code that names no angular unit.
 inline const std::string LegacyLineTooLong = "line too long, characters at most ";
 inline const std::string LegacyLineTooShort = " line too short: fields ";
 inline const std::string LegacyFieldsNeeded = ", needed ";
 inline const std::string LegacyFieldPrefix = " field ";
 inline const std::string LegacyFieldNotNumber = " is not a number: ";
+inline const std::string LegacyFieldNotAngularUnit = " is not the code of an angular unit: ";
 inline const std::string LegacyLineSeparator = ":";
 
 // The legacy catalogue's XML writer (operations/catalogue/legacy_writer). Its own errors are
@@ -1153,10 +1167,13 @@ inline const std::string InitConversionFrameText = "InitConversion: geodetic fra
 // file that does not parse is the XML library's error name + "\n" + path; one without its root
 // is OptionsRootElement + " " + PointReadStatus[READ_TAG_NOT_FOUND] + "\n" + path; one that
 // cannot be written is OptionsFileCannotWrite + "\n" + path. A value that the command line would
-// not read back unchanged is CommandLineValueRefused + the option or key + ": " + the value.
+// not read back unchanged is CommandLineValueRefused + the option or key + ": " + the value. A
+// side's unit key that names no angular unit is OptionsFileKeyStart + the key + ": " + the unit
+// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path.
 inline const std::string OptionsRootElement = "ORVEX_OPTIONS";
 inline const std::string OptionsFileCannotWrite = "Cannot write ";
 inline const std::string OptionsFileTooLarge = "Options file too large";  // + "\n" + path
+inline const std::string OptionsFileKeyStart = "The key ";
 inline const std::string CommandLineValueRefused =
     "The command line cannot carry this value unchanged (white space, a '.' in an id or unit, "
     "an '@' in a data-file path, or a point id that reads as an option); option ";

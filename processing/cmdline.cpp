@@ -443,6 +443,7 @@ void ParseCommandString(const std::string& commandLine, OptionsRecord* record) {
     int index = 0;
     ParseCommandLine(record, static_cast<int>(argv.size()), argv.data(), &index);
     CheckEndpointFormat(record, SourceSide);
+    CheckAngularUnit(record, TargetSide);
     SetDisplayDigits(record->displayPrecision, record->target.angularUnit, &record->point.display);
 }
 

@@ -119,9 +119,10 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record);
 void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* record, int* index);
 
 // The string form: splits the text at white space (blanks, TABs, line ends; no quoting), parses
-// the words as arguments 1 to n, checks the source format (`CheckEndpointFormat`) and sets the
-// display digits of the embedded point from `displayPrecision` and the target angular unit. The
-// target format is not checked here.
+// the words as arguments 1 to n, checks the source format (`CheckEndpointFormat`) and the target
+// angular unit (`CheckAngularUnit`), and sets the display digits of the embedded point from
+// `displayPrecision` and the target angular unit. The rest of the target format is not checked
+// here.
 void ParseCommandString(const std::string& commandLine, OptionsRecord* record);
 
 // The help text, UTF-8: the library version line, the syntax of options, one line per option

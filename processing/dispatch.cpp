@@ -35,11 +35,14 @@ int ValidityAreaUnit(const OptionsRecord& options) {
 }
 
 // The steps of an entry point after its options are parsed, up to the result: opens the run's
-// log, checks both formats and runs the dispatcher.
+// log, checks both formats, sets the display digits of the embedded point from the checked
+// target unit and runs the dispatcher.
 std::string RunParsedOptions(OptionsRecord* options, GeodeticSet* set, StreamPair* streams,
                              std::optional<RunLogScope>* scope) {
     scope->emplace(options->logPathname);
     CheckFormats(options);
+    SetDisplayDigits(options->displayPrecision, options->target.angularUnit,
+                     &options->point.display);
     std::string result = processOptions(*options, set, streams);
     // A run that did not open its log yet opens it now, before its result is shown.
     CurrentRunLog().Start();
@@ -146,8 +149,6 @@ extern "C" int process2(int argc, char** argv) {
             ResetOptions(&options);
             int index = 0;
             ParseCommandLine(&options, argc, argv, &index);
-            SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
-                             &options.point.display);
             const std::string result = RunParsedOptions(&options, nullptr, nullptr, &scope);
             scope.reset();
             std::cerr << result;

@@ -1,6 +1,7 @@
 // Source and target format checks of a run.
 #include "processing/formats.h"
 
+#include "model/angles.h"
 #include "model/names.h"
 
 namespace {
@@ -16,11 +17,6 @@ bool Has(const std::string& format, char letter) {
 // A format of letters, not the name of a point-file kind.
 bool IsLetterFormat(const std::string& format) {
     return !format.empty() && NameToIndex(format, DataFileKind) <= KIND_BASIC;
-}
-
-bool IsAngularUnit(const std::string& unit) {
-    const int index = NameToIndex(unit, MeasureUnit);
-    return index >= RADIANS && index <= GONS;
 }
 
 // The format with its units as the command line writes it: "ENH.METERS", "LPH.METERS.DEGREES".
@@ -44,7 +40,7 @@ std::string FormatWithUnits(const std::string& format, const std::string& linear
 void CheckConvergenceUnit(const OptionsRecord& record) {
     const EndpointOptions& target = record.target;
     if (record.printCSflag == 0 || !IsLetterFormat(target.formatId) ||
-        IsAngularUnit(target.angularUnit)) {
+        IsAngularUnitName(target.angularUnit)) {
         return;
     }
     ThrowNoAngularUnit(TargetSide, target, ConvergenceUnitText);
@@ -64,6 +60,19 @@ void CheckSeparator(const std::string& separator) {
 
 }  // namespace
 
+void CheckAngularUnit(const OptionsRecord* record, const std::string& side) {
+    const EndpointOptions* endpoint = side == SourceSide   ? &record->source
+                                      : side == TargetSide ? &record->target
+                                                           : nullptr;
+    if (endpoint == nullptr || endpoint->angularUnit.empty() ||
+        IsAngularUnitName(endpoint->angularUnit)) {
+        return;
+    }
+    throw FormatSideStart + side + FormatSideWord +
+        FormatWithUnits(endpoint->formatId, endpoint->linearUnit, endpoint->angularUnit) + ": " +
+        NotAngularUnitMessage(endpoint->angularUnit);
+}
+
 void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
     const bool isSource = side == SourceSide;
     const bool isTarget = side == TargetSide;
@@ -71,6 +80,7 @@ void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
     EndpointOptions unnamed;
     EndpointOptions& endpoint = isSource ? record->source : isTarget ? record->target : unnamed;
     const std::string format = (isSource || isTarget) ? endpoint.formatId : std::string();
+    CheckAngularUnit(record, side);
 
     // Point-file kinds.
     if (isSource && format.empty()) {
@@ -129,7 +139,7 @@ void CheckEndpointFormat(OptionsRecord* record, const std::string& side) {
                 endpoint.verticalCRSid;
         }
         // Longitudes and latitudes are read and written in the side's angular unit.
-        if (Has(format, 'L') && !IsAngularUnit(endpoint.angularUnit)) {
+        if (Has(format, 'L') && !IsAngularUnitName(endpoint.angularUnit)) {
             ThrowNoAngularUnit(side, endpoint, CoordinatesUnitText);
         }
         // Lengths are in metres: no other linear unit is converted.

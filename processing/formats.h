@@ -21,8 +21,16 @@
 inline const std::string SourceSide = "source";
 inline const std::string TargetSide = "target";
 
+// Refuses a side (`side` "source" or "target"; any other text checks nothing) whose angular
+// unit is named but is none of RADIANS, SECONDS, DEGREES, DMS, DM, GONS, whatever its format
+// ("The target format ENH.METERS.FURLONGS: \"FURLONGS\" is not an angular unit (one of:
+// RADIANS, SECONDS, DEGREES, DMS, DM, GONS)"). An empty unit passes. The display digits of a run
+// (`SetDisplayDigits`) are set only after this check of the target side.
+void CheckAngularUnit(const OptionsRecord* record, const std::string& side);
+
 // Checks and interprets one side's format; `side` is "source" or "target" (exact), any other
 // text checks an empty format and sets nothing.
+// - The side's angular unit first (`CheckAngularUnit`).
 // - Point-file kinds: an empty source format, or an empty or "GDAL_OGR" target format, sets the
 //   side's `dataFileKind` to GDAL_OGR; a format equal to GDAL_OGR, KML, GPX or NMEA sets that
 //   kind. The check ends there. Any other text (BASIC included) is read as letters and the side

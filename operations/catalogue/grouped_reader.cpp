@@ -248,7 +248,8 @@ void SetGroupedConversionParameters(const XMLElement* element, OperationParamete
                                     Conversion& conversion) {
     ReadParameterValues(list, element);
     for (const OperationParameterEntry& entry : list) {
-        conversion.SetParameter(entry.name, entry.value, entry.unitKey);
+        SetCatalogueParameter(conversion, std::string(kParameterValue) + " " + entry.name,
+                              entry.name, entry.value, entry.unitKey);
     }
 }
 

@@ -69,6 +69,17 @@ class KeyLine {
         return tokens_.Next(kDelimiters);
     }
 
+    // The next token as the code of an angle's unit (`UnitCodeToKey`), which must name an
+    // angular unit.
+    std::string AngularUnitCode() {
+        const std::string code = Text();
+        if (!IsAngularUnitName(UnitCodeToKey(code))) {
+            Fail(key_ + " " + record_ + LegacyFieldPrefix + IntToText(field_) +
+                 LegacyFieldNotAngularUnit + code);
+        }
+        return code;
+    }
+
     // The next token and every further one, joined by single blanks.
     std::string Rest() {
         ++field_;
@@ -181,7 +192,7 @@ void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& versi
         line.Require(3);
         LegacyLGO r;
         r.code = line.Text();
-        r.unitCode = line.Text();
+        r.unitCode = line.AngularUnitCode();
         r.longitude = line.Double();
         r.name = line.Rest();
         lms.vLG0.push_back(r);
@@ -268,7 +279,7 @@ void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& versi
         r.x0 = line.Double();
         r.y0 = line.Double();
         r.meridianCode = line.Text();
-        r.unitCode = line.Text();
+        r.unitCode = line.AngularUnitCode();
         r.lambda0 = line.Double();
         r.phi0 = line.Double();
         r.k0 = line.Double();
@@ -289,7 +300,7 @@ void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& versi
             return;
         }
         line.Require(8);
-        r.unitCode = line.Text();
+        r.unitCode = line.AngularUnitCode();
         r.west = line.Double();
         r.south = line.Double();
         r.east = line.Double();
@@ -316,7 +327,7 @@ void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& versi
         line.Require(6);
         LegacyZNE r;
         r.code = line.Text();
-        r.unitCode = line.Text();
+        r.unitCode = line.AngularUnitCode();
         r.west = line.Double();
         r.south = line.Double();
         r.east = line.Double();

@@ -215,9 +215,9 @@ struct LegacyMetadataSet {
 // Appends the records of the legacy catalogue at `path` to `lms`, then gives every REG the
 // longitude (radians) of the first LGO of its meridian code (0 without one). Throws
 // "Bad Metadata filename." + ": " + path when the file cannot be opened; path + ":" + line
-// number + ": " + the fault for a line that is too long, too short or holds a field that is no
-// number (or no finite one); and the error of `UnitConvert` for a meridian whose unit cannot be
-// converted. Records read before an error stay in `lms`.
+// number + ": " + the fault for a line that is too long, too short, holds a field that is no
+// number (or no finite one) or an angle's unit code (LGO, PRC, PROJ, ZNE) that names no angular
+// unit. Records read before an error stay in `lms`.
 void ReadLegacyMetadata(const std::string& path, LegacyMetadataSet& lms);
 
 #endif  // ORVEX_OPERATIONS_CATALOGUE_LEGACY_READER_H

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/angles.h"
 #include "model/log.h"
 #include "model/names.h"
 #include "model/text.h"
@@ -54,19 +55,29 @@ bool IsBlank(const std::string& text) {
     throw id + CatalogueItemSeparator + item + " \"" + text + "\"" + fault;
 }
 
+// An angle of object `id` read as `item` whose unit `unitKey` is no angular unit.
+[[noreturn]] void FailAngleUnit(const std::string& id, const std::string& item,
+                                const std::string& unitKey) {
+    throw id + CatalogueItemSeparator + item + CatalogueUnitWord + NotAngularUnitMessage(unitKey);
+}
+
 // The value `name` of `element` (attribute or child) as a checked number.
 void RequireNumber(const XMLElement* element, const char* name, const std::string& id,
                    bool integer = false) {
     RequireCatalogueNumber(id, name, ReadXmlString(element, name), integer);
 }
 
-// The same for a measure, whose number may stand in a "gco:Decimal" child.
-void RequireMeasure(const XMLElement* element, const char* name, const std::string& id) {
+// The same for an angle (a bound, a meridian longitude), whose number may stand in a
+// "gco:Decimal" child (degrees); a unit that is given must be an angular unit.
+void RequireAngle(const XMLElement* element, const char* name, const std::string& id) {
     const XMLElement* child = element->FirstChildElement(name);
     const XMLElement* decimal =
         child != nullptr ? child->FirstChildElement("gco:Decimal") : nullptr;
     RequireCatalogueNumber(
         id, name, decimal != nullptr ? ReadXmlText(decimal) : ReadXmlString(element, name), false);
+    if (child == nullptr || decimal != nullptr) return;
+    const std::string unitKey = UnitCodeToKey(ReadXmlString(child, "uom"));
+    if (!unitKey.empty() && !IsAngularUnitName(unitKey)) FailAngleUnit(id, name, unitKey);
 }
 
 // Resets `object` and reads the common items: "gml:id" into both identifier members, then the
@@ -215,6 +226,16 @@ void RequireCatalogueNumber(const std::string& id, const std::string& item, cons
     }
 }
 
+void SetCatalogueParameter(Conversion& conversion, const std::string& item,
+                           const std::string& parameterName, double value,
+                           const std::string& unitKey) {
+    if (Conversion::IsAngleParameter(parameterName) && !IsAngularUnitName(unitKey) &&
+        (value != 0.0 || !unitKey.empty())) {
+        FailAngleUnit(conversion.id, item, unitKey);
+    }
+    conversion.SetParameter(parameterName, value, unitKey);
+}
+
 void CatalogueIdRegistry::Check(const XMLElement* element) {
     const std::string id = ReadXmlString(element, "gml:id");
     if (id.empty()) return;
@@ -249,7 +270,7 @@ void ReadDomainOfValidity(const XMLElement* element, OrvexBoundedObject& object)
     }
     for (const char* bound : {"gmd:westBoundLongitude", "gmd:eastBoundLongitude",
                               "gmd:southBoundLatitude", "gmd:northBoundLatitude"}) {
-        RequireMeasure(reached, bound, object.id);
+        RequireAngle(reached, bound, object.id);
     }
     // The four bounds share one unit key: a bound written as an attribute is taken in the unit
     // of the bound read before it.
@@ -313,7 +334,7 @@ void ReadEllipsoid(GeodeticSet* set, const XMLElement* element) {
 void ReadPrimeMeridian(GeodeticSet* set, const XMLElement* element) {
     Meridian meridian;
     ReadIdentity(element, meridian);
-    RequireMeasure(element, "gml:greenwichLongitude", meridian.id);
+    RequireAngle(element, "gml:greenwichLongitude", meridian.id);
     std::string unitKey;
     meridian.greenwichLongitude =
         ReadXmlMeasure(element, "gml:greenwichLongitude", unitKey, RADIANS);
@@ -430,12 +451,11 @@ void ReadConversion(GeodeticSet* set, const XMLElement* element,
              value != nullptr; value = value->NextSiblingElement(kParameterValue)) {
             std::string unitKey;
             std::string parameterName;
-            RequireCatalogueNumber(
-                conversion.id,
-                std::string(kParameterValue) + " " + ReadXmlString(value, "gml:name"),
-                ReadXmlText(value), false);
+            const std::string item =
+                std::string(kParameterValue) + " " + ReadXmlString(value, "gml:name");
+            RequireCatalogueNumber(conversion.id, item, ReadXmlText(value), false);
             const double number = ReadXmlValueNameUom(value, unitKey, parameterName);
-            conversion.SetParameter(parameterName, number, unitKey);
+            SetCatalogueParameter(conversion, item, parameterName, number, unitKey);
         }
     } else if (HasChild(element, kUsesValue)) {
         SetGroupedConversionParameters(element, parameters, conversion);

@@ -95,6 +95,13 @@ using OperationParameterList = std::vector<OperationParameterEntry>;
 void RequireCatalogueNumber(const std::string& id, const std::string& item, const std::string& text,
                             bool integer);
 
+// `Conversion::SetParameter` of one defining parameter read as `item`, after its unit is checked:
+// an angle whose unit is given, or whose value is not 0, must be in an angular unit, or the
+// conversion id + ": " + item + " uom " + the unit refusal of model/angles is thrown.
+void SetCatalogueParameter(Conversion& conversion, const std::string& item,
+                           const std::string& parameterName, double value,
+                           const std::string& unitKey);
+
 // The objects of one kind (one element name) met so far, by id: a second object of that kind
 // and id must be an exact repeat of the first (the same element, attributes and content), which
 // is accepted; another one throws element name + " " + id + " repeated with other content...".
@@ -135,6 +142,8 @@ void LoadXmlMetadata(const std::string& path, GeodeticSet* set);
 // from b (e2 = 1 - (b/a)^2), else from 1/f (e2 = 1 - (1 - f)^2, and the inverse-flattening
 // member then holds f), else 0 for a sphere; b is not derived.
 void ReadEllipsoid(GeodeticSet* set, const tinyxml2::XMLElement* element);
+// Appends one meridian; a longitude whose uom is given and names no angular unit throws its id +
+// ": gml:greenwichLongitude uom " + the unit refusal of model/angles.
 void ReadPrimeMeridian(GeodeticSet* set, const tinyxml2::XMLElement* element);
 void ReadGeodeticReferenceSystem(GeodeticSet* set, const tinyxml2::XMLElement* element);
 void ReadGeodeticReferenceFrame(GeodeticSet* set, const tinyxml2::XMLElement* element);
@@ -150,14 +159,17 @@ void ReadVerticalCRS(GeodeticSet* set, const tinyxml2::XMLElement* element);
 // `UnitConvert`. An element with a "gml:usesValue" child belongs to the grouped form.
 void ReadFrameTransformation(GeodeticSet* set, const tinyxml2::XMLElement* element,
                              OperationParameterList& parameters);
-// Appends one conversion; passes on the error of `UnitConvert` for an angle unit it cannot
-// convert.
+// Appends one conversion; an angle parameter whose unit is no angular unit throws its id + ": "
+// + "gml:ParameterValue " + the parameter name + " uom " + the unit refusal of model/angles
+// (`SetCatalogueParameter`).
 void ReadConversion(GeodeticSet* set, const tinyxml2::XMLElement* element,
                     OperationParameterList& parameters);
 void ReadProjectedCRS(GeodeticSet* set, const tinyxml2::XMLElement* element);
 
 // Reads the domain of validity under `element` into `object` (bounds in radians, bounds unit
-// RADIANS, area); leaves the object's box as it is without "gmd:westBoundLongitude".
+// RADIANS, area); leaves the object's box as it is without "gmd:westBoundLongitude". A bound
+// whose uom is given and names no angular unit throws the object id + ": " + the bound's element
+// name + " uom " + the unit refusal of model/angles.
 void ReadDomainOfValidity(const tinyxml2::XMLElement* element, OrvexBoundedObject& object);
 
 // Whether `path` is absolute: it begins with '/' or '\', or with a drive letter and ':'.

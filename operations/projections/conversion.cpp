@@ -53,6 +53,11 @@ int Conversion::Inverse(double easting, double northing, double* lon, double* la
     return 0;
 }
 
+bool Conversion::IsAngleParameter(const std::string& parameterName) {
+    return parameterName == "LAMBDA0" || parameterName == "PHI0" || parameterName == "PHI1" ||
+           parameterName == "PHI2";
+}
+
 void Conversion::SetParameter(const std::string& parameterName, double value,
                               const std::string& unitName) {
     if (value == 0.0) {

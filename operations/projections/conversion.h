@@ -67,6 +67,9 @@ class Conversion : public Operation {
     // by `UnitConvert`, which throws for a unit it cannot convert. Other names are ignored.
     void SetParameter(const std::string& parameterName, double value, const std::string& unitName);
 
+    // Whether `SetParameter` reads the parameter `parameterName` as an angle.
+    static bool IsAngleParameter(const std::string& parameterName);
+
     // Status AUTHORITATIVE, reversibility DIRECT, the method id and the two method texts.
     void InitCommon(const std::string& methodId, const std::string& forwardMethod,
                     const std::string& inverseMethod);

@@ -542,11 +542,36 @@ TEST(OptionsFile, BadFilesGiveTheirMessages) {
     }
 }
 
-TEST(OptionsFile, UnknownTargetUnitPassesOnTheConversionError) {
+TEST(OptionsFile, UnitsThatAreNoAngularUnitAreRefused) {
+    const std::string notAngular =
+        "\" is not an angular unit (one of: RADIANS, SECONDS, DEGREES, DMS, DM, GONS)\n";
     OptionsRecord r;
-    const std::string message = ErrorOf([&] { ReadOptionsFile(&r, DataDir + "unknown_unit.xml"); });
-    EXPECT_EQ(message.rfind(UnitConvertUnimplemented, 0), 0u) << message;
-    EXPECT_EQ(r.target.angularUnit, "FURLONGS");
+    const std::string file = DataDir + "unknown_unit.xml";
+    EXPECT_EQ(ErrorOf([&] { ReadOptionsFile(&r, file); }),
+              "The key targetDataUnit: \"FURLONGS" + notAngular + file);
+
+    struct Case {
+        std::string keys;
+        std::string message;  // "" when the file reads
+    };
+    const std::vector<Case> cases = {
+        {"<sourceDataUnit>PPM</sourceDataUnit>",
+         "The key sourceDataUnit: \"PPM" + notAngular + "zone.xml"},
+        {"<sourceDataUnit>DMS</sourceDataUnit><targetDataUnit>METERS</targetDataUnit>",
+         "The key targetDataUnit: \"METERS" + notAngular + "zone.xml"},
+        {"<targetDataUnit>gons</targetDataUnit>",
+         "The key targetDataUnit: \"gons" + notAngular + "zone.xml"},
+        {"<sourceDataUnit>DM</sourceDataUnit><targetDataUnit>GONS</targetDataUnit>", ""},
+        {"<sourceDataUnit></sourceDataUnit><targetDataUnit>RADIANS</targetDataUnit>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(ErrorOf([&] {
+                      ReadOptionsText(&r, "<ORVEX_OPTIONS>" + c.keys + "</ORVEX_OPTIONS>",
+                                      "zone.xml");
+                  }),
+                  c.message);
+    }
 }
 
 TEST(OptionsFile, TextInMemoryReadsAsTheFile) {

@@ -1662,7 +1662,7 @@ class MainWindowTest : public QObject {
         MainWindow window("");
         const OptionsRecord before = window.options;
         if (unreadable)
-            window.options.source.angularUnit = "NOUNIT";  // a target unit the reader refuses
+            window.options.source.angularUnit = "NOUNIT";  // a unit the reader refuses
         else
             window.options.optionsFilename =
                 (scratch->path() + "/missing/dir/options.xml").toStdString();
@@ -1674,8 +1674,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.options.point.L, before.point.L);
         QCOMPARE(window.lineditTargetE->text(), QString("0"));
         QVERIFY(!QFileInfo::exists(base + "/zone/points_lambert93.txt"));
+        // The file is written back as the window was, with the unit the reader refuses when one
+        // was set; the reader has filled the record when it refuses that unit.
         OptionsRecord written;
-        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        try {
+            ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+            QVERIFY(!unreadable);
+        } catch (const std::string&) {
+            QVERIFY(unreadable);
+        }
         QCOMPARE(written.source.geodeticCRSid, std::string("RGF93G"));
     }
 

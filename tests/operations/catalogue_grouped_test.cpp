@@ -258,6 +258,8 @@ TEST(GroupedCatalogue, ParameterValues) {
 
 TEST(GroupedCatalogue, BadDocuments) {
     ScratchDirectory scratch;
+    const std::string notAngular =
+        " is not an angular unit (one of: RADIANS, SECONDS, DEGREES, DMS, DM, GONS)";
     struct Case {
         const char* name;
         std::string document;
@@ -283,7 +285,12 @@ TEST(GroupedCatalogue, BadDocuments) {
          Grouped(Parameter("L", "LAMBDA0") + "<operation><gml:Conversion gml:id=\"C\">" +
                  Value("L", "<gml:value uom=\"furlong\">3</gml:value>") +
                  "</gml:Conversion></operation>"),
-         ": UnitConvert: unimplemented unit 0 (value=3)"},
+         ": C: gml:ParameterValue LAMBDA0 uom \"furlong\"" + notAngular},
+        {"a conversion angle in metres",
+         Grouped(Parameter("P", "PHI0") + "<operation><gml:Conversion gml:id=\"C\">" +
+                 Value("P", "<gml:value uom=\"m\">0</gml:value>") +
+                 "</gml:Conversion></operation>"),
+         ": C: gml:ParameterValue PHI0 uom \"METERS\"" + notAngular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -359,6 +359,16 @@ TEST(LegacyCatalogue, ReaderErrorsNameTheLine) {
         {"short PRC", "PRC 0001 2 1 2 01 02", path + ":1: PRC line too short: fields 6, needed 14"},
         {"line too long", "ELG 01 1 0 1 0 x\n" + std::string(LegacyMaxLineLength + 1, 'x'),
          path + ":2: line too long, characters at most " + std::to_string(LegacyMaxLineLength)},
+        // The unit of an angle must be the code of an angular unit.
+        {"a zone unit that names no unit", "ORVEX V5\nZNE 002 xx -5 41 10 51\n",
+         path + ":2: ZNE 002 field 2 is not the code of an angular unit: xx"},
+        {"a meridian in metres", "LGO 03 m 2.5 Paris",
+         path + ":1: LGO 03 field 2 is not the code of an angular unit: m"},
+        {"a projection's bounds in ppm", "PROJ 001 093 ppm -9.86 41.15 10.38 51.56 LAMB93 L",
+         path + ":1: PROJ 001 field 3 is not the code of an angular unit: ppm"},
+        {"projection angles in an unknown code",
+         "ORVEX V5\nPRC 0093 3 700000 6600000 01 04 3 46.5 0 49 44 0 1 Lambert-93",
+         path + ":2: PRC 0093 field 6 is not the code of an angular unit: 04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,10 +415,6 @@ TEST(LegacyCatalogue, WriterErrorsWriteNothing) {
         {"PROJ without REG",
          kMinimal + lambert + "PROJ 009 093 02 -9.86 41.15 10.38 51.56 LAMB93 L\n",
          prefix + "PROJ LAMB93: REG not found"},
-        {"a unit that does not convert",
-         kMinimal + "REG 002 01 03 3D NTF NTF\n"
-                    "ZNE 002 xx -5 41 10 51\nLGO 03 03 2.5 Paris\n",
-         "UnitConvert: unimplemented unit 0 (value=-5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -173,6 +173,8 @@ const std::string kGroupedEnd = "</CT_CrsCatalogue>\n";
 
 TEST(HostileCatalogue, EveryFaultIsAnErrorNamingTheFileAndTheObject) {
     const std::string notNumber = " is not a finite number";
+    const std::string notAngular =
+        " is not an angular unit (one of: RADIANS, SECONDS, DEGREES, DMS, DM, GONS)";
     const std::vector<Case> cases = {
         // Own form: values of a transformation.
         {"a translation that is no number",
@@ -236,6 +238,24 @@ TEST(HostileCatalogue, EveryFaultIsAnErrorNamingTheFileAndTheObject) {
          OWN,
          {{">700000<", ">inf<"}},
          {"LAMB93_LCC", "gml:ParameterValue X0", notNumber}},
+        // Own form: angles in a unit that is no angular unit.
+        {"a projection angle in furlongs",
+         OWN,
+         {{"uom=\"deg\" gml:name=\"PHI1\"", "uom=\"furlong\" gml:name=\"PHI1\""}},
+         {"LAMB93_LCC", "gml:ParameterValue PHI1 uom \"furlong\"" + notAngular}},
+        {"a projection angle in metres",
+         OWN,
+         {{"uom=\"deg\" gml:name=\"PHI1\"", "uom=\"m\" gml:name=\"PHI1\""}},
+         {"LAMB93_LCC", "gml:ParameterValue PHI1 uom \"METERS\"" + notAngular}},
+        {"a meridian longitude in ppm",
+         OWN,
+         {{"uom=\"deg\">0</gml:greenwichLongitude>", "uom=\"ppm\">0</gml:greenwichLongitude>"}},
+         {"GREENWICH", "gml:greenwichLongitude uom \"PPM\"" + notAngular}},
+        {"a bound in metres",
+         OWN,
+         {{"<gmd:westBoundLongitude><gco:Decimal>-9.86</gco:Decimal>",
+           "<gmd:westBoundLongitude uom=\"m\">-9.86"}},
+         {"RGF93", "gmd:westBoundLongitude uom \"METERS\"" + notAngular}},
         {"a key-frame flag that is no integer",
          OWN,
          {{"<orvex:isKeyGeodeticFrame>1<", "<orvex:isKeyGeodeticFrame>yes<"}},
@@ -297,6 +317,10 @@ TEST(HostileCatalogue, EveryFaultIsAnErrorNamingTheFileAndTheObject) {
          GROUPED,
          {{"<gml:minutes>0<", "<gml:minutes>0.5<"}},
          {"TM", "gml:ParameterValue LAMBDA0", " is not an integer"}},
+        {"a grouped meridian in furlongs",
+         GROUPED,
+         {{"uom=\"deg\">0</gml:greenwichLongitude>", "uom=\"furlong\">0</gml:greenwichLongitude>"}},
+         {"GREENWICH", "gml:greenwichLongitude uom \"furlong\"" + notAngular}},
         {"two grouped datums of one id",
          GROUPED,
          {{kGroupedEnd,
@@ -313,6 +337,10 @@ TEST(HostileCatalogue, EveryFaultIsAnErrorNamingTheFileAndTheObject) {
          LEGACY,
          {{"ZNE 002 02 -4.87", "ZNE 002 02 inf"}},
          {":8: ZNE 002 field 3 is not a number: inf"}},
+        {"a legacy zone in a code of no angular unit",
+         LEGACY,
+         {{"ZNE 002 02 -4.87", "ZNE 002 m -4.87"}},
+         {":8: ZNE 002 field 2 is not the code of an angular unit: m"}},
         {"two legacy ellipsoids of one code",
          LEGACY,
          {{"LGO 01", "ELG 01 6378137.0 0 298.257223563 0 WGS 84\nLGO 01"}},

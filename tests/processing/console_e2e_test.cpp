@@ -37,6 +37,8 @@ TEST_F(Console, PrintsEachErrorOnStandardOutputAndExitsWithOne) {
         std::vector<std::string> arguments;
         std::string printed;
     };
+    const std::string notAngular =
+        "\" is not an angular unit (one of: RADIANS, SECONDS, DEGREES, DMS, DM, GONS)";
     const std::vector<ErrorCase> cases = {
         {{"--usage"}, "Unknown error"},
         {{"--source=1"}, "Invalid long option name: --source=1"},
@@ -50,6 +52,14 @@ TEST_F(Console, PrintsEachErrorOnStandardOutputAndExitsWithOne) {
         // A single point without a target format, a data file without a source format.
         {{"-sA", "-fLP.METERS.DEGREES", "-SB", "2.35", "48.85"}, TargetFormatMissingMessage},
         {{"-pin.txt", "-SB", "-FENH"}, SourceFormatMissingMessage},
+        // A unit that is no angular unit, before the display digits are set from it.
+        {{"-sA", "-fLP.METERS.DEGREES", "-SB", "--targetFormat=ENH.METERS.FURLONGS", "2.35",
+          "48.85"},
+         "The target format ENH.METERS.FURLONGS: \"FURLONGS" + notAngular},
+        {{"-sA", "--sourceFormat=LPH.METERS.PPM", "-SB", "-FENH", "2.35", "48.85", "0"},
+         "The source format LPH.METERS.PPM: \"PPM" + notAngular},
+        {{"--getValidityArea", "--sourceFormat=..PPM", "--sourceCRS=A"},
+         "The source format ..PPM: \"PPM" + notAngular},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.printed);

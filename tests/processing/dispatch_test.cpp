@@ -238,6 +238,44 @@ TEST(Process2, WritesNoProgressThroughAGrid) {
     EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
 }
 
+// Both entry points refuse a unit that is no angular unit in the system's words, before the
+// display digits are set from the target unit, and log the refusal.
+TEST(EntryPoints, RefuseAUnitThatIsNoAngularUnit) {
+    const std::string notAngular =
+        "\" is not an angular unit (one of: RADIANS, SECONDS, DEGREES, DMS, DM, GONS)";
+    struct UnitCase {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<UnitCase> cases = {
+        {{"-sA", "-fLP.METERS.DEGREES", "-SB", "--targetFormat=ENH.METERS.FURLONGS", "2.35",
+          "48.85"},
+         "The target format ENH.METERS.FURLONGS: \"FURLONGS" + notAngular},
+        {{"-sA", "--sourceFormat=LPH.METERS.PPM", "-SB", "-FENH", "2.35", "48.85", "0"},
+         "The source format LPH.METERS.PPM: \"PPM" + notAngular},
+        {{"-sA", "-fLP.METERS.DEGREES", "-SB", "-FLP.METERS.INCHES", "2.35", "48.85"},
+         "The target format LP.METERS.INCHES: \"INCHES" + notAngular},
+    };
+    const fs::path log = ScratchDirectory("orvex_dispatch") / "run.log";
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = {"--logPathname=" + log.string()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::string line;
+        for (const std::string& argument : arguments) line += argument + " ";
+        try {
+            processCommandLine(line, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const std::string& text) {
+            EXPECT_EQ(text, c.message);
+        }
+        const Process2Run run = RunProcess2(process2, arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(ReadFile(log), "ORVEX ERROR\n" + c.message + "\n");
+    }
+}
+
 TEST(Process2, LogRules) {
     const fs::path dir = ScratchDirectory("orvex_dispatch");
     const fs::path log = dir / "run.log";

@@ -140,6 +140,8 @@ TEST(CheckFormats, RefusesWhatTheRunCannotServe) {
         "Tabulation)";
     const std::string noUnit = " needs an angular unit for the convergence (";
     const std::string lpUnit = " needs an angular unit for the longitude and latitude (";
+    const std::string notAngular =
+        "\" is not an angular unit (one of: RADIANS, SECONDS, DEGREES, DMS, DM, GONS)";
     const std::vector<RunCase> cases = {
         {"the run itself", [](OptionsRecord&) {}, ""},
         // A vertical CRS needs the V column.
@@ -192,7 +194,7 @@ TEST(CheckFormats, RefusesWhatTheRunCannotServe) {
              r.target.formatId = "ILP";
              r.target.angularUnit = "METERS";
          },
-         "The target format ILP.METERS.METERS" + lpUnit + "ILP.METERS.DEGREES)"},
+         "The target format ILP.METERS.METERS: \"METERS" + notAngular},
         {"target in feet",
          [](OptionsRecord& r) {
              r.target.formatId = "ENH";
@@ -235,13 +237,50 @@ TEST(CheckFormats, RefusesWhatTheRunCannotServe) {
              r.target.formatId = "ENHCS";
              r.target.angularUnit = "METERS";
          },
-         "The target format ENHCS.METERS.METERS" + noUnit + "ENHCS.METERS.DEGREES)"},
+         "The target format ENHCS.METERS.METERS: \"METERS" + notAngular},
         {"ENHCS.METERS.GONS",
          [](OptionsRecord& r) {
              r.target.formatId = "ENHCS";
              r.target.angularUnit = "GONS";
          },
          ""},
+        // A unit that is named must be one of the angular units, whatever the format asks for.
+        {"ENH.METERS.FURLONGS",
+         [](OptionsRecord& r) {
+             r.target.formatId = "ENH";
+             r.target.angularUnit = "FURLONGS";
+         },
+         "The target format ENH.METERS.FURLONGS: \"FURLONGS" + notAngular},
+        {"LPH.METERS.PPM",
+         [](OptionsRecord& r) {
+             r.source.formatId = "LPH";
+             r.source.angularUnit = "PPM";
+         },
+         "The source format LPH.METERS.PPM: \"PPM" + notAngular},
+        {"unit names are case-sensitive",
+         [](OptionsRecord& r) { r.target.angularUnit = "degrees"; },
+         "The target format IENH.METERS.degrees: \"degrees" + notAngular},
+        {"a KML target with a unit of no angle",
+         [](OptionsRecord& r) {
+             r.target.formatId = "KML";
+             r.target.angularUnit = "INCHES";
+         },
+         "The target format KML.METERS.INCHES: \"INCHES" + notAngular},
+        {"a validity area in a unit of no angle",
+         [](OptionsRecord& r) {
+             r.getValidityArea = 1;
+             r.source.formatId.clear();
+             r.source.linearUnit.clear();
+             r.source.angularUnit = "PPM";
+         },
+         "The source format ..PPM: \"PPM" + notAngular},
+        {"a list query with an unknown unit",
+         [](OptionsRecord& r) {
+             r.getUom = 1;
+             r.target.angularUnit = "FURLONGS";
+         },
+         "The target format IENH.METERS.FURLONGS: \"FURLONGS" + notAngular},
+        {"ENH.METERS.SECONDS", [](OptionsRecord& r) { r.target.angularUnit = "SECONDS"; }, ""},
         {"a unit query asks for the units",
          [](OptionsRecord& r) {
              r.getUom = 1;
