@@ -477,12 +477,13 @@ struct CopyNotWritten {
     std::string nativePath;
 };
 
-// A notice of the grid loader, where the grid notices go: to the front end when there is one.
+// A notice of the grid loader, where the grid notices go: to the front end when there is one,
+// else to standard error on a line of its own, so that standard output holds the results alone.
 void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
     if (bearer != nullptr) {
         bearer->DisplayMessage(notice);
     } else {
-        std::cout << notice << std::endl;
+        std::cerr << notice << std::endl;
     }
 }
 
@@ -949,14 +950,7 @@ void Transformation::LoadBinaryFile() {
         return;
     }
 
-    // The notice goes where the progress texts go: to the front end when there is one, else to
-    // standard error on a line of its own, so that standard output holds the results alone.
-    const std::string notice = LoadingGridText + " " + GridFile + GridLoadingEllipsis;
-    if (messageBearer != nullptr) {
-        messageBearer->DisplayMessage(notice);
-    } else {
-        std::cerr << notice << std::endl;
-    }
+    ShowGridNotice(messageBearer, LoadingGridText + " " + GridFile + GridLoadingEllipsis);
     const std::size_t nodes = static_cast<std::size_t>(N_nodes);
     SizeHeldValues(nodes * static_cast<std::size_t>(N_val), nodes);
     GridValues& held = OwnValues();

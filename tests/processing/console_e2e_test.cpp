@@ -226,6 +226,17 @@ TEST_F(Console, StandardOutputHoldsTheResultsAlone) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
     }
+
+    // A grid whose native copy cannot be written (a folder stands where it would go) is read
+    // into memory, with a notice on standard error; the result alone on standard output.
+    fs::remove(binaryGrid);
+    fs::create_directory(binaryGrid);
+    run = Run(command(catalogue, {"--gridLoading=BINARY"}, true));
+    EXPECT_EQ(run.status, 0);
+    expectPointLine(run.out);
+    EXPECT_NE(run.err.find(GridCopyFallbackNotice + binaryGrid.string() + "\n"), std::string::npos)
+        << run.err;
+    fs::remove(binaryGrid);
 }
 
 TEST_F(Console, JsonOnlyWhenGivenBeforeTheFault) {
