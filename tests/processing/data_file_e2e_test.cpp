@@ -1,8 +1,8 @@
 // Data-file runs of the built orvexCmd: the sample data file (NTF (Paris) / Lambert II etendu) in
 // the main text layouts, KML and GPX in and out, the follow-up file, error lines, the status line
 // and exit status, hostile input, and heights from global grids across the antimeridian (against
-// PROJ). File runs are checked against single-point runs of the same points and against each
-// other, never against earlier output.
+// PROJ). File runs are checked against PROJ's values of their points, and the text layouts
+// against each other, never against earlier output.
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -40,6 +40,16 @@ std::map<std::string, std::vector<std::string>> PointsById(const std::vector<std
         points[id] = w;
     }
     return points;
+}
+
+// A point line of a text target: the id, then easting, northing and height to 1 mm.
+void ExpectPoint(const std::string& line, const std::string& id, double e, double n, double h) {
+    const std::vector<std::string> w = Words(line);
+    ASSERT_GE(w.size(), 4u) << line;
+    EXPECT_EQ(w[0], id) << line;
+    EXPECT_NEAR(std::stod(w[1]), e, 0.001) << line;
+    EXPECT_NEAR(std::stod(w[2]), n, 0.001) << line;
+    EXPECT_NEAR(std::stod(w[3]), h, 0.001) << line;
 }
 
 class DataFileRun : public ProgramTest {
@@ -158,9 +168,8 @@ TEST_F(DataFileRun, ErrorLinesCarryLineAndFieldNumbers) {
     ASSERT_EQ(body.size(), 4u);
     EXPECT_EQ(body[1], "*P7 2:3:" + PointReadStatus[READ_BAD_FORMAT]);
     EXPECT_EQ(body[2], "*P8  " + OperateResult[OP_OUTSIDE_SOURCE_CRS]);
-    std::vector<std::string> single = arguments;
-    single.insert(single.end(), {"P9", "6.5", "44.1", "1000"});
-    EXPECT_EQ(Run(single).out, body[3] + "\n\n");
+    // P9 against PROJ: echo "44.1 6.5 1000" | cs2cs -f %.4f EPSG:4171 EPSG:2154
+    ExpectPoint(body[3], "P9", 980137.4346, 6339653.5934, 1000.0);
 }
 
 TEST_F(DataFileRun, FollowUpFileAndMachineReadOutput) {
@@ -228,13 +237,11 @@ TEST_F(DataFileRun, KmlAndGpxInAndOut) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.Status(), PointsProcessed(c.written, c.count));
         if (c.element.empty()) {
-            // The waypoint Paris as a single point.
+            // The waypoint Paris against PROJ:
+            //   echo "48.85 2.35 100" | cs2cs -f %.4f EPSG:4171 EPSG:2154
             const std::vector<std::string> body = BodyLines(target);
             ASSERT_EQ(body.size(), 4u);
-            const CommandRun single =
-                Run({Catalogue, "--sourceCRS=RGF93G", "--sourceFormat=ILPH.METERS.DEGREES",
-                     "--targetCRS=LAMB93", "--targetFormat=IENH", "Paris", "2.35", "48.85", "100"});
-            EXPECT_EQ(Words(single.out), Words(body[0]));
+            ExpectPoint(body[0], "Paris", 652301.5648, 6861302.7259, 100.0);
             continue;
         }
         tinyxml2::XMLDocument document;
