@@ -63,22 +63,19 @@ class DataFile : public testing::Test {
         return options;
     }
 
-    // The text line of one point as a single-point run writes it.
-    std::string SinglePointLine(OptionsRecord options, double lon, double lat, double h,
-                                const std::string& id) const {
-        options.source.pathname.clear();
-        options.point.id = id;
-        options.point.L = lon;
-        options.point.P = lat;
-        options.point.H = h;
-        SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
-                         &options.point.display);
-        const PointRecord point = processPoint(options, nullptr);
-        std::ostringstream line;
-        PrepareOutputStream(line);
-        int position = 0;
-        WritePointRecord(line, &options, &point, &position, options.target.formatId);
-        return line.str();
+    // A point line of a Lambert-93 text target: the id (none when empty), then easting,
+    // northing and height to 1 mm. The values are PROJ's, from
+    //   echo "lat lon h" | cs2cs -f %.4f EPSG:4171 EPSG:2154
+    // (2.35 48.85 100: 652301.5648 6861302.7259; 6.5 44.1 1000: 980137.4346 6339653.5934;
+    // 7.27 43.7 12.5: 1044115.3993 6298302.9742).
+    static void ExpectPoint(const std::string& line, const std::string& id, double e, double n,
+                            double h) {
+        ASSERT_EQ(line.rfind(id, 0), 0u) << line;
+        const std::vector<std::string> w = Words(line.substr(id.size()));
+        ASSERT_EQ(w.size(), 3u) << line;
+        EXPECT_NEAR(std::stod(w[0]), e, 0.001) << line;
+        EXPECT_NEAR(std::stod(w[1]), n, 0.001) << line;
+        EXPECT_NEAR(std::stod(w[2]), h, 0.001) << line;
     }
 
     std::string ErrorOf(const OptionsRecord& options, PointVector* vector = nullptr) const {
@@ -109,10 +106,10 @@ TEST_F(DataFile, WritesPointsAndErrorLinesInFileOrder) {
         EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(2, 4));
         const std::vector<std::string> body = BodyLines(options.target.pathname);
         ASSERT_EQ(body.size(), 4u);
-        EXPECT_EQ(body[0], SinglePointLine(options, 2.35, 48.85, 100, "P1"));
+        ExpectPoint(body[0], c.targetFormat == "IENH" ? "P1" : "", 652301.5648, 6861302.7259, 100);
         EXPECT_EQ(body[1], c.badLine);
         EXPECT_EQ(body[2], c.outsideLine);
-        EXPECT_EQ(body[3], SinglePointLine(options, 6.5, 44.1, 1000, "P9"));
+        ExpectPoint(body[3], c.targetFormat == "IENH" ? "P9" : "", 980137.4346, 6339653.5934, 1000);
     }
 }
 
@@ -360,16 +357,16 @@ TEST_F(DataFile, VerboseRunLogsItsCompletion) {
 }
 
 TEST_F(DataFile, KmlAndGpxSources) {
-    // KML placemarks to a text target: the points as single points, an error line for the
+    // KML placemarks to a text target: the points at PROJ's values, an error line for the
     // placemark without a point and for the one outside the CRS.
     OptionsRecord kml = Options(RunsData / "points.kml", "KML", "IENH");
     EXPECT_EQ(processXmlPointFile(kml, nullptr, nullptr), PointsProcessed(2, 4));
     const std::vector<std::string> body = BodyLines(kml.target.pathname);
     ASSERT_EQ(body.size(), 4u);
-    EXPECT_EQ(body[0], SinglePointLine(kml, 2.35, 48.85, 100, "Paris"));
+    ExpectPoint(body[0], "Paris", 652301.5648, 6861302.7259, 100);
     EXPECT_EQ(body[1], "*no point 2:" + PointReadStatus[READ_TAG_NOT_FOUND]);
     EXPECT_EQ(body[2], "*Atlantic  " + OperateResult[OP_OUTSIDE_SOURCE_CRS]);
-    EXPECT_EQ(body[3], SinglePointLine(kml, 7.27, 43.7, 12.5, "Nice -- coast"));
+    ExpectPoint(body[3], "Nice -- coast", 1044115.3993, 6298302.9742, 12.5);
 
     // GPX to GPX and KML to KML, RGF93 v1 to WGS 84 (a null Helmert set): the coordinates come
     // back, the documents stay well-formed with their error comments.
@@ -500,7 +497,7 @@ TEST_F(DataFile, HostileInputGivesErrorsOrErrorLines) {
             << result;
         if (separator == "_") {
             EXPECT_EQ(written, 2u);
-            EXPECT_EQ(body.back(), SinglePointLine(hostile, 6.5, 44.1, 1000, "P2"));
+            ExpectPoint(body.back(), "P2", 980137.4346, 6339653.5934, 1000);
         }
     }
 }
