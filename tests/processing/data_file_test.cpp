@@ -1,7 +1,7 @@
 // Data-file runs in the library: text files with error lines, counts and progress, the
 // follow-up file, the vector modes, the caller's streams, KML and GPX files, the completion lines
-// of the log, and hostile input. Points are checked against single-point runs of the same
-// points (processPoint), never against earlier output.
+// of the log, and hostile input. Points are checked against PROJ's values of the same points,
+// never against earlier output.
 #include "processing/data_file.h"
 
 #include <gtest/gtest.h>
