@@ -191,6 +191,23 @@ bool ReadWholeDouble(std::string_view text, double& value) {
     return true;
 }
 
+int CountWholeNumberFields(std::string_view text) {
+    int fields = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view field = text.substr(start, end - start);
+        if (field.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+            double value = 0.0;
+            if (!ReadWholeDouble(field, value)) return -1;
+            ++fields;
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
 bool ReadWholeInt(std::string_view text, int& value) {
     if (!NumberBody(text)) return false;
     int parsed = 0;

@@ -61,6 +61,10 @@ int TextToInt(std::string_view text);
 bool ReadWholeDouble(std::string_view text, double& value);
 bool ReadWholeInt(std::string_view text, int& value);
 
+// The fields of a comma-separated list of numbers that are not blank (runs of commas count as
+// one), or -1 when one of them does not read whole (`ReadWholeDouble`).
+int CountWholeNumberFields(std::string_view text);
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 // ---------------------------------------------------------------------------------------------

@@ -560,17 +560,7 @@ int Transformation::ReadXmlGridHeader(std::string fileName) {
     }
     for (const char* key : {"INIT_VALUES", "TRANSLATION"}) {
         const std::string text = ReadXmlString(header, key);
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find(',', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string field = text.substr(start, end - start);
-            double real = 0.0;
-            if (!blank(field) && !ReadWholeDouble(field, real)) {
-                refuse(key, text, CatalogueValueNotNumber);
-            }
-            start = end + 1;
-        }
+        if (CountWholeNumberFields(text) < 0) refuse(key, text, CatalogueValueNotNumber);
     }
     for (const auto& [key, setter] : keys) (this->*setter)(ReadXmlString(header, key));
     return 0;

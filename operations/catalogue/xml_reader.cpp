@@ -176,21 +176,8 @@ void ReadValuesNumber(const XMLElement* element, Transformation& transformation)
 void RequireInitValues(const XMLElement* element, const Transformation& transformation) {
     const std::string text = ReadXmlString(element, kInitValues);
     if (IsBlank(text)) return;
-    int fields = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string field = text.substr(start, end - start);
-        if (!IsBlank(field)) {
-            double value = 0.0;
-            if (!ReadWholeDouble(field, value)) {
-                FailValue(transformation.id, kInitValues, text, CatalogueValueNotNumber);
-            }
-            ++fields;
-        }
-        start = end + 1;
-    }
+    const int fields = CountWholeNumberFields(text);
+    if (fields < 0) FailValue(transformation.id, kInitValues, text, CatalogueValueNotNumber);
     if (fields < transformation.N_val) {
         FailValue(transformation.id, kInitValues, text,
                   CatalogueValuesTooFew + std::string(kValuesNumber) + " " +
