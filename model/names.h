@@ -762,9 +762,14 @@ inline const std::string LegacyHeaderTag = "TT";
 inline const std::string OperationConversion = "conversion";
 inline const std::string OperationTransformation = "transformation";
 
-// The library's version line (help text, About box): the label, then the version.
+// The library's version line (help text, About box): the label, then the version, which is the
+// build's project version (ORVEX_VERSION, set by the root CMakeLists for every target that
+// links the library).
+#ifndef ORVEX_VERSION
+#error "ORVEX_VERSION is set by the build (the project version of the root CMakeLists)"
+#endif
 inline const std::string LibraryVersionLabel = "orvexlib version ";
-inline const std::string LibraryVersion = "1.3.0";
+inline const std::string LibraryVersion = ORVEX_VERSION;
 
 // Messages of the processing entry points. A mode the dispatcher cannot run yet is named after
 // ModeNotAvailableMessage and ": "; a point-file kind with no reader or writer after the two
