@@ -33,8 +33,10 @@
 // the vertical.
 //
 // A height outside the domain of vertical coordinates fails the point like any coordinate outside
-// its domain; a point that the geodetic step moves to no finite number, or whose result holds a
-// value that is not a finite number, fails with its own status.
+// its domain, and so does a result outside the domain of the target (its coordinates and both
+// heights pass the tests of a source point of the target CRS); a point that the geodetic step
+// moves to no finite number, or whose result holds a value that is not a finite number, fails
+// with its own status.
 //
 // Per point nothing is allocated: the working record is a member that keeps its capacity, the
 // follow-up texts are cleared (keeping their capacity) and numbers are appended to them with
@@ -135,6 +137,29 @@ bool DeliversFiniteValues(const PointRecord& p, int targetType, bool convergence
     }
     if (deflection) finite = finite && AllFinite({p.deflectionXi, p.deflectionEta});
     return finite;
+}
+
+// Whether the delivered point lies in the domain of its CRS type as a source point of the target
+// CRS must: its coordinates (longitude and latitude in the target angular unit, radians when it
+// is 0; easting and northing, or X^2 + Y^2 + Z^2, in metres) and both heights. A grid node or a
+// constant that moves a point out of every domain (a height of -3e38 m, a distance of 1e300 m)
+// fails it instead of printing as a result.
+bool InTargetDomain(const PointRecord& p, int targetType, int angularUnit) {
+    const UnitDomain& heights = DomainOf(VERTICAL, METERS);
+    if (!Inside(heights, p.H) || !Inside(heights, p.V)) return false;
+    switch (targetType) {
+        case GEOCENTRIC:
+            return Inside(DomainOf(GEOCENTRIC, METERS), p.X * p.X + p.Y * p.Y + p.Z * p.Z);
+        case PROJECTED: {
+            const UnitDomain& domain = DomainOf(PROJECTED, METERS);
+            return Inside(domain, p.E) && Inside(domain, p.N);
+        }
+        default: {
+            const UnitDomain& domain =
+                DomainOf(GEOGRAPHIC, angularUnit != 0 ? angularUnit : RADIANS);
+            return Inside(domain, p.L) && Inside(domain, p.P);
+        }
+    }
 }
 
 // The status of a geodetic step whose six outputs are written: a point moved to no number (a NaN
@@ -581,5 +606,6 @@ int CatOperation::Operate(PointRecord& point) {
                               computeDeflection)) {
         return OP_RESULT_NOT_FINITE;
     }
+    if (!InTargetDomain(point, current, targetAngularUnit)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
     return OP_SUCCESS;
 }

@@ -117,8 +117,12 @@ void FillGrid(Transformation& grid, double value) {
 }
 
 // A NaN or infinite grid node or constant fails the point: its result is never made of NaN or
-// infinite numbers printed as a success.
-TEST_F(OperateTest, ResultsThatAreNotFiniteNumbersFailThePoint) {
+// infinite numbers printed as a success. Nor is a result outside the domain of its CRS type: it
+// fails as a source point of the target CRS would (X^2 + Y^2 + Z^2 within [4.0e13, 4.1e13]
+// square metres, heights within +-1e12 m). The spoiled constants move the point by closed
+// amounts: 100 km up the Z axis takes a point of France to a radius of about 6.44e6 m
+// (4.15e13 square metres); 1e13 m offsets the heights.
+TEST_F(OperateTest, ResultsThatAreNotFiniteOrOutsideTheirDomainFailThePoint) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     OptionsRecord toHeight = RunOptions("RGF93G", "LPH", "RGF93G", "LPV");
@@ -156,6 +160,28 @@ TEST_F(OperateTest, ResultsThatAreNotFiniteNumbersFailThePoint) {
          [&](CatOperation& op) { FillGrid(op.geodeticTransfos.at(0), nan); }, OP_RESULT_NOT_FINITE},
         {"infinite translation nodes", RunOptions("RGF93G", "LPH", "NTFBG", "LPH"),
          [&](CatOperation& op) { FillGrid(op.geodeticTransfos.at(0), inf); }, OP_RESULT_NOT_FINITE},
+        {"a geocentric result 100 km away", RunOptions("NTFG", "LPH", "RGF93GEO", "XYZ"),
+         [](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(2) = 1e5; },
+         OP_OUTSIDE_CRS_TYPE_DOMAIN},
+        {"a geocentric result 100 m away", RunOptions("NTFG", "LPH", "RGF93GEO", "XYZ"),
+         [](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(2) = 100.0; }, OP_SUCCESS},
+        {"a projected result 1e13 m high", RunOptions("NTFG", "LPH", "LAMB93", "ENH"),
+         [](CatOperation& op) {
+             // Translations of 1.6e6 times the point's own position move it radially about
+             // 1e13 m away, where its geodetic latitude is its geocentric one (48.66 degrees,
+             // still in Lambert-93's area).
+             double X, Y, Z;
+             GeographicToGeocentric(kClarkeA, kClarkeE2, 2.35 * kDegree, 48.85 * kDegree, 100.0, &X,
+                                    &Y, &Z);
+             std::vector<double>& t = op.geodeticTransfos.at(0).initValues;
+             t.at(0) = 1.6e6 * X;
+             t.at(1) = 1.6e6 * Y;
+             t.at(2) = 1.6e6 * Z;
+         },
+         OP_OUTSIDE_CRS_TYPE_DOMAIN},
+        {"an offset of 1e13 m between vertical frames", between,
+         [](CatOperation& op) { op.verticalTransfos.at(0).initValues.at(0) = 1e13; },
+         OP_OUTSIDE_CRS_TYPE_DOMAIN},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
