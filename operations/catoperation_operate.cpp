@@ -3,9 +3,9 @@
 //
 // The road of a point: source coordinates to geographic radians (units, inverse projection or
 // geocentric to geographic), the tests against the CRS-type domain and the validity areas (whose
-// longitudes count from Greenwich, also for a CRS on the Paris meridian), the
-// source-side vertical step, the frame transformation (Helmert constants or a grid), the target
-// validity test, the target-side vertical steps, the forward projection or geocentric conversion
+// longitudes count from the CRS's own prime meridian, as the point's do), the source-side
+// vertical step, the frame transformation (Helmert constants or a grid), the target validity
+// test, the target-side vertical steps, the forward projection or geocentric conversion
 // of the target, a last vertical step between two vertical frames, and the output units.
 //
 // Geodetic step. Constant sets: three geocentric translations scaled by RATE_FACTOR, or the
@@ -77,15 +77,6 @@ bool Inside(const UnitDomain& domain, double value) {
 const UnitDomain& DomainOf(int crsType, int unit) {
     if (unit < 0 || unit >= MeasureUnitCount) return CRSTypeUnitDomain[CRS_UNDEFINED][0];
     return CRSTypeUnitDomain[crsType][unit];
-}
-
-// The longitude to add to a longitude of `frame`'s CRSs to count it from Greenwich, as validity
-// areas are given: the frame's prime meridian when its transformations are those of another
-// frame (whose longitudes are counted from Greenwich, so that the operation shifts them), else
-// 0. The same rule as the meridian shifts of the set-up.
-double GreenwichShiftOf(const GeodeticReferenceFrame* frame) {
-    if (frame == nullptr || frame->transformationFrameId == frame->id) return 0.0;
-    return frame->primeMeridianLongitude;
 }
 
 bool IsNTv2(int gridType) {
@@ -428,11 +419,9 @@ int CatOperation::Operate(PointRecord& point) {
             throw std::string(OperateCurrentTypeText + MessageFragment[FRAG_UNINITIALIZED]);
     }
 
-    // 6. Validity of the source CRS. Validity areas count longitudes from Greenwich.
-    const double sourceToGreenwich = GreenwichShiftOf(sourceGeodeticFrame);
-    const double targetToGreenwich = GreenwichShiftOf(targetGeodeticFrame);
-    if (sourceGeodeticCRS != nullptr &&
-        !sourceGeodeticCRS->IsInside(point.L + sourceToGreenwich, point.P)) {
+    // 6. Validity of the source CRS, whose area counts longitudes from its own prime meridian as
+    // the point's do.
+    if (sourceGeodeticCRS != nullptr && !sourceGeodeticCRS->IsInside(point.L, point.P)) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -446,8 +435,8 @@ int CatOperation::Operate(PointRecord& point) {
     // 8. Without a geodetic transformation the target CRS is tested in the source frame.
     const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
     const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
-    // After the shift the longitude is counted as in the target CRS.
-    if (!geodetic && !targetGeodeticCRS->IsInside(point.L + targetToGreenwich, point.P)) {
+    // After the shift the longitude is counted from the target CRS's prime meridian.
+    if (!geodetic && !targetGeodeticCRS->IsInside(point.L, point.P)) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -528,7 +517,7 @@ int CatOperation::Operate(PointRecord& point) {
 
         // 13. Validity of the target CRS in the target frame.
         work.L -= targetMeridianShift;
-        if (!targetGeodeticCRS->IsInside(work.L + targetToGreenwich, work.P)) {
+        if (!targetGeodeticCRS->IsInside(work.L, work.P)) {
             if (targetAngularUnit != 0) {
                 work.L = UnitConvert(work.L, RADIANS, targetAngularUnit);
                 work.P = UnitConvert(work.P, RADIANS, targetAngularUnit);

@@ -85,7 +85,7 @@ TEST_F(OperateTest, PerPointFailuresReturnTheirStatus) {
          6.66, 42.0, 0.0, OP_OUTSIDE_TARGET_CRS_IN_SOURCE_FRAME},
         {"outside the target in the target frame", "RGF93G", "LPH", "LAMB2E", "ENH", POINT_KIND_LPH,
          5.0, 41.5, 0.0, OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME},
-        // Lambert II etendu counts longitudes from Paris; its validity area from Greenwich.
+        // Lambert II etendu counts longitudes, and those of its validity area, from Paris.
         {"Brittany (3.69 W) lies in Lambert II etendu", "LAMB2E", "ENH", "LAMB93", "ENH",
          POINT_KIND_ENH, 152554.316, 2378555.372, 0.0, OP_SUCCESS},
         {"Corsica (9 E) does not", "LAMB2E", "ENH", "LAMB93", "ENH", POINT_KIND_ENH, 1143759.823,
