@@ -54,6 +54,7 @@
 #include "operations/grids/interpolation.h"
 #include "operations/projections/conversion.h"
 #include "operations/projections/geocentric.h"
+#include "operations/projections/latitude.h"
 #include "operations/transformation.h"
 
 namespace {
@@ -77,6 +78,22 @@ bool Inside(const UnitDomain& domain, double value) {
 const UnitDomain& DomainOf(int crsType, int unit) {
     if (unit < 0 || unit >= MeasureUnitCount) return CRSTypeUnitDomain[CRS_UNDEFINED][0];
     return CRSTypeUnitDomain[crsType][unit];
+}
+
+// Whether the point lies in the validity area of `crs`, its longitude counted from the CRS's own
+// prime meridian as the area's are. Areas are plain boxes, which may reach beyond 180 degrees
+// (170..190 is an area), while a transformation or an inverse projection gives its longitude in
+// its own range (180.0001 after a shift, or -179.9999): a longitude that the box misses but one
+// turn east or west brings into it becomes that longitude. Nothing else is wrapped.
+bool InsideTurning(const CRS& crs, double* L, double P) {
+    if (crs.IsInside(*L, P)) return true;
+    for (const double turn : {-kTwoPi, kTwoPi}) {
+        if (crs.IsInside(*L + turn, P)) {
+            *L += turn;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsNTv2(int gridType) {
@@ -420,8 +437,11 @@ int CatOperation::Operate(PointRecord& point) {
     }
 
     // 6. Validity of the source CRS, whose area counts longitudes from its own prime meridian as
-    // the point's do.
-    if (sourceGeodeticCRS != nullptr && !sourceGeodeticCRS->IsInside(point.L, point.P)) {
+    // the point's do. A longitude the point was given is taken as it stands; one computed here
+    // (inverse projection, geocentric conversion) may turn into the area.
+    if (sourceGeodeticCRS != nullptr &&
+        !(SourceCRStype == GEOGRAPHIC ? sourceGeodeticCRS->IsInside(point.L, point.P)
+                                      : InsideTurning(*sourceGeodeticCRS, &point.L, point.P))) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -436,7 +456,7 @@ int CatOperation::Operate(PointRecord& point) {
     const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
     const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
     // After the shift the longitude is counted from the target CRS's prime meridian.
-    if (!geodetic && !targetGeodeticCRS->IsInside(point.L, point.P)) {
+    if (!geodetic && !InsideTurning(*targetGeodeticCRS, &point.L, point.P)) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -517,7 +537,7 @@ int CatOperation::Operate(PointRecord& point) {
 
         // 13. Validity of the target CRS in the target frame.
         work.L -= targetMeridianShift;
-        if (!targetGeodeticCRS->IsInside(work.L, work.P)) {
+        if (!InsideTurning(*targetGeodeticCRS, &work.L, work.P)) {
             if (targetAngularUnit != 0) {
                 work.L = UnitConvert(work.L, RADIANS, targetAngularUnit);
                 work.P = UnitConvert(work.P, RADIANS, targetAngularUnit);

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -216,6 +218,74 @@ TEST_F(OperateTest, FailedPointsKeepTheirCoordinatesInTheTargetUnit) {
     EXPECT_NEAR(point.L, 5.0 - 2.5969213 * 0.9, 0.01);
     EXPECT_NEAR(point.P, 41.5, 0.01);
     EXPECT_NE(point.P, 41.5);
+}
+
+// Areas are plain boxes that may reach beyond 180 degrees; a longitude that a shift, a Helmert set
+// or an inverse projection leaves outside the box but that one turn brings inside is delivered in
+// the box's range (tests/data/antimeridian/across.xml). Expected values:
+//   NTv2: cct -d 9 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step
+//     +proj=hgridshift +grids=nzgd2kgrid0005.gsb +step +proj=unitconvert +xy_in=rad +xy_out=deg
+//     on "179.9999 -37 0" gives 180.000118237 -36.998227037, that is -179.999881763 in an area
+//     of -180..180;
+//   Helmert: cct -d 9 +proj=pipeline +step +proj=cart +ellps=GRS80 +step +proj=helmert +x=0
+//     +y=-100 +z=0 +step +inv +proj=cart +ellps=GRS80 on "179.9995 -37 0" gives -179.999376552
+//     -36.999999999, that is 180.000623448 in an area of 170..190;
+//   TM180: cct -d 4 +proj=tmerc +lon_0=180 +k=0.9996 +x_0=500000 +y_0=10000000 +ellps=GRS80 on
+//     "181 -40" (or "-179 -40") gives 585360.4618 5571763.9355, and cct -I the inverse.
+TEST(Antimeridian, LongitudesTurnIntoTheAreaOfTheirCRS) {
+    const std::string catalogue = std::string(ORVEX_TEST_DATA_DIR) + "/antimeridian/across.xml";
+    const bool gridPresent = std::ifstream("/usr/share/proj/nzgd2kgrid0005.gsb").good();
+    GeodeticSet set = LoadCatalogue(catalogue);
+    struct Row {
+        const char* what;
+        const char* source;
+        const char* sourceFormat;
+        const char* target;
+        const char* targetFormat;
+        double a, b;
+        double expectA, expectB, tolerance;
+        bool needsGrid;
+    };
+    const Row rows[] = {
+        {"an NTv2 shift east across 180", "NZGD49G", "LPH", "NZGD2000G", "LPH", 179.9999, -37.0,
+         -179.999881763, -36.998227037, 1e-8, true},
+        {"a Helmert set east across 180", "AG", "LPH", "BG", "LPH", 179.9995, -37.0, 180.000623448,
+         -36.999999999, 1e-8, false},
+        // The inverse projection gives -179; the projected CRS's area holds 181, the target's
+        // -179.
+        {"an inverse projection beyond 180", "TM180", "ENH", "NZGD2000G", "LPH", 585360.4618,
+         5571763.9355, -179.0, -40.0, 1e-8, false},
+        {"a projection of a point beyond 180", "NZGD2000G", "LPH", "TM180", "ENH", -179.0, -40.0,
+         585360.4618, 5571763.9355, 1e-3, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsGrid && !gridPresent) {
+            std::cout << "skipped without /usr/share/proj/nzgd2kgrid0005.gsb: " << row.what << "\n";
+            continue;
+        }
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(
+                      RunOptions(row.source, row.sourceFormat, row.target, row.targetFormat), &set),
+                  0)
+            << OperateResult[operation.errorCode];
+        const bool projectedSource = std::string(row.sourceFormat) == "ENH";
+        PointRecord point =
+            InputPoint(projectedSource ? POINT_KIND_ENH : POINT_KIND_LPH, row.a, row.b, 0.0);
+        ASSERT_EQ(operation.Operate(point), 0);
+        if (std::string(row.targetFormat) == "ENH") {
+            EXPECT_NEAR(point.E, row.expectA, row.tolerance);
+            EXPECT_NEAR(point.N, row.expectB, row.tolerance);
+        } else {
+            EXPECT_NEAR(point.L, row.expectA, row.tolerance);
+            EXPECT_NEAR(point.P, row.expectB, row.tolerance);
+        }
+    }
+    // A longitude the point was given is not turned: 181 lies outside the area of NZGD2000G.
+    CatOperation given;
+    ASSERT_EQ(given.Init(RunOptions("NZGD2000G", "LPH", "TM180", "ENH"), &set), 0);
+    PointRecord point = InputPoint(POINT_KIND_LPH, 181.0, -40.0, 0.0);
+    EXPECT_EQ(given.Operate(point), OP_OUTSIDE_SOURCE_CRS);
 }
 
 TEST_F(OperateTest, SetupStatusFailsEveryPointUntouched) {
