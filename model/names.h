@@ -1185,10 +1185,15 @@ inline const std::string CommandLineValueRefused =
 
 // The set-up of an operation (operations/catoperation) and its selection of transformations.
 // A geodetic CRS without geodetic frame is CatOperationSetupPrefix + CRS id + one of the two
-// NULL-pointer texts.
+// NULL-pointer texts. One whose frame names a reference system, or whose system or defining
+// conversion names an ellipsoid or a prime meridian, that the catalogue does not hold is
+// CatOperationSetupPrefix + CRS id + the label of the object + its id + " not found".
 inline const std::string CatOperationSetupPrefix = "CatOperation constructor: ";
 inline const std::string SourceGeodeticFrameNull = ": SourceGeodeticFrame NULL pointer";
 inline const std::string TargetGeodeticFrameNull = ": TargetGeodeticFrame NULL pointer";
+inline const std::string SetupReferenceSystemLabel = ": reference system ";
+inline const std::string SetupEllipsoidLabel = ": ellipsoid ";
+inline const std::string SetupPrimeMeridianLabel = ": prime meridian ";
 // Results of `CheckEpoch4D`.
 inline const std::string Epoch4DValid = "4Dok";
 inline const std::string Epoch4DInvalid = "4Dfail";

@@ -109,7 +109,10 @@ class CatOperation : public OrvexObject {
     // transformations, 10 or 11 a side without CRS, 12 or 14 no required transformation, 17 a
     // source type and unit without domain, 19 or 20 an invalid epoch, 22 or 23 an epoch replaced
     // by the predefined epoch of the selected transformation). Throws a text for a geodetic CRS
-    // without geodetic frame, for a plate motion model without its boundary file or polygon, and
+    // without geodetic frame, for one whose frame's reference system, whose system's ellipsoid
+    // or prime meridian, or whose defining conversion's prime meridian the catalogue does not
+    // hold (before any grid or boundary file is opened), for a plate motion model without its
+    // boundary file or polygon, and
     // what `InitConversion`, `Transformation::LoadGrid` and `ReadBoundaryFile` throw. When an
     // epoch change between two 4D frames selected the geodetic transformations, two different
     // vertical frames are joined by the vertical selection all the same (status 14 when nothing

@@ -3,9 +3,9 @@
 //
 // The road of a point: source coordinates to geographic radians (units, inverse projection or
 // geocentric to geographic), the tests against the CRS-type domain and the validity areas (whose
-// longitudes count from Greenwich, also for a CRS on the Paris meridian), the
-// source-side vertical step, the frame transformation (Helmert constants or a grid), the target
-// validity test, the target-side vertical steps, the forward projection or geocentric conversion
+// longitudes count from the CRS's own prime meridian, as the point's do), the source-side
+// vertical step, the frame transformation (Helmert constants or a grid), the target validity
+// test, the target-side vertical steps, the forward projection or geocentric conversion
 // of the target, a last vertical step between two vertical frames, and the output units.
 //
 // Geodetic step. Constant sets: three geocentric translations scaled by RATE_FACTOR, or the
@@ -33,8 +33,10 @@
 // the vertical.
 //
 // A height outside the domain of vertical coordinates fails the point like any coordinate outside
-// its domain; a point that the geodetic step moves to no finite number, or whose result holds a
-// value that is not a finite number, fails with its own status.
+// its domain, and so does a result outside the domain of the target (its coordinates and both
+// heights pass the tests of a source point of the target CRS); a point that the geodetic step
+// moves to no finite number, or whose result holds a value that is not a finite number, fails
+// with its own status.
 //
 // Per point nothing is allocated: the working record is a member that keeps its capacity, the
 // follow-up texts are cleared (keeping their capacity) and numbers are appended to them with
@@ -52,6 +54,7 @@
 #include "operations/grids/interpolation.h"
 #include "operations/projections/conversion.h"
 #include "operations/projections/geocentric.h"
+#include "operations/projections/latitude.h"
 #include "operations/transformation.h"
 
 namespace {
@@ -77,13 +80,20 @@ const UnitDomain& DomainOf(int crsType, int unit) {
     return CRSTypeUnitDomain[crsType][unit];
 }
 
-// The longitude to add to a longitude of `frame`'s CRSs to count it from Greenwich, as validity
-// areas are given: the frame's prime meridian when its transformations are those of another
-// frame (whose longitudes are counted from Greenwich, so that the operation shifts them), else
-// 0. The same rule as the meridian shifts of the set-up.
-double GreenwichShiftOf(const GeodeticReferenceFrame* frame) {
-    if (frame == nullptr || frame->transformationFrameId == frame->id) return 0.0;
-    return frame->primeMeridianLongitude;
+// Whether the point lies in the validity area of `crs`, its longitude counted from the CRS's own
+// prime meridian as the area's are. Areas are plain boxes, which may reach beyond 180 degrees
+// (170..190 is an area), while a transformation or an inverse projection gives its longitude in
+// its own range (180.0001 after a shift, or -179.9999): a longitude that the box misses but one
+// turn east or west brings into it becomes that longitude. Nothing else is wrapped.
+bool InsideTurning(const CRS& crs, double* L, double P) {
+    if (crs.IsInside(*L, P)) return true;
+    for (const double turn : {-kTwoPi, kTwoPi}) {
+        if (crs.IsInside(*L + turn, P)) {
+            *L += turn;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsNTv2(int gridType) {
@@ -135,6 +145,29 @@ bool DeliversFiniteValues(const PointRecord& p, int targetType, bool convergence
     }
     if (deflection) finite = finite && AllFinite({p.deflectionXi, p.deflectionEta});
     return finite;
+}
+
+// Whether the delivered point lies in the domain of its CRS type as a source point of the target
+// CRS must: its coordinates (longitude and latitude in the target angular unit, radians when it
+// is 0; easting and northing, or X^2 + Y^2 + Z^2, in metres) and both heights. A grid node or a
+// constant that moves a point out of every domain (a height of -3e38 m, a distance of 1e300 m)
+// fails it instead of printing as a result.
+bool InTargetDomain(const PointRecord& p, int targetType, int angularUnit) {
+    const UnitDomain& heights = DomainOf(VERTICAL, METERS);
+    if (!Inside(heights, p.H) || !Inside(heights, p.V)) return false;
+    switch (targetType) {
+        case GEOCENTRIC:
+            return Inside(DomainOf(GEOCENTRIC, METERS), p.X * p.X + p.Y * p.Y + p.Z * p.Z);
+        case PROJECTED: {
+            const UnitDomain& domain = DomainOf(PROJECTED, METERS);
+            return Inside(domain, p.E) && Inside(domain, p.N);
+        }
+        default: {
+            const UnitDomain& domain =
+                DomainOf(GEOGRAPHIC, angularUnit != 0 ? angularUnit : RADIANS);
+            return Inside(domain, p.L) && Inside(domain, p.P);
+        }
+    }
 }
 
 // The status of a geodetic step whose six outputs are written: a point moved to no number (a NaN
@@ -403,11 +436,12 @@ int CatOperation::Operate(PointRecord& point) {
             throw std::string(OperateCurrentTypeText + MessageFragment[FRAG_UNINITIALIZED]);
     }
 
-    // 6. Validity of the source CRS. Validity areas count longitudes from Greenwich.
-    const double sourceToGreenwich = GreenwichShiftOf(sourceGeodeticFrame);
-    const double targetToGreenwich = GreenwichShiftOf(targetGeodeticFrame);
+    // 6. Validity of the source CRS, whose area counts longitudes from its own prime meridian as
+    // the point's do. A longitude the point was given is taken as it stands; one computed here
+    // (inverse projection, geocentric conversion) may turn into the area.
     if (sourceGeodeticCRS != nullptr &&
-        !sourceGeodeticCRS->IsInside(point.L + sourceToGreenwich, point.P)) {
+        !(SourceCRStype == GEOGRAPHIC ? sourceGeodeticCRS->IsInside(point.L, point.P)
+                                      : InsideTurning(*sourceGeodeticCRS, &point.L, point.P))) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -421,8 +455,8 @@ int CatOperation::Operate(PointRecord& point) {
     // 8. Without a geodetic transformation the target CRS is tested in the source frame.
     const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
     const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
-    // After the shift the longitude is counted as in the target CRS.
-    if (!geodetic && !targetGeodeticCRS->IsInside(point.L + targetToGreenwich, point.P)) {
+    // After the shift the longitude is counted from the target CRS's prime meridian.
+    if (!geodetic && !InsideTurning(*targetGeodeticCRS, &point.L, point.P)) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -503,7 +537,7 @@ int CatOperation::Operate(PointRecord& point) {
 
         // 13. Validity of the target CRS in the target frame.
         work.L -= targetMeridianShift;
-        if (!targetGeodeticCRS->IsInside(work.L + targetToGreenwich, work.P)) {
+        if (!InsideTurning(*targetGeodeticCRS, &work.L, work.P)) {
             if (targetAngularUnit != 0) {
                 work.L = UnitConvert(work.L, RADIANS, targetAngularUnit);
                 work.P = UnitConvert(work.P, RADIANS, targetAngularUnit);
@@ -581,5 +615,6 @@ int CatOperation::Operate(PointRecord& point) {
                               computeDeflection)) {
         return OP_RESULT_NOT_FINITE;
     }
+    if (!InTargetDomain(point, current, targetAngularUnit)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
     return OP_SUCCESS;
 }

@@ -206,6 +206,75 @@ TEST(LegacyCatalogue, PointsThroughTheRewrittenCatalogueAndItsTwinAgree) {
     }
 }
 
+// The areas of a system on the Paris meridian count from Paris: the writer stores the zone less
+// the meridian, the sample gives its EPSG boxes less it too, and each catalogue takes and refuses
+// the same points in Lambert II etendu (area 4.87 W to 8.23 E of Greenwich). Strasbourg (7.75 E)
+// and Nice (7.27 E) lie east of the area's Paris-counted east bound and were refused by a test
+// that added the meridian; 6 W, west of the area, was taken by the rewritten catalogue.
+// References: cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=lcc +lat_1=46.8 +lat_0=46.8
+// +lon_0=0 +k_0=0.99987742 +x_0=600000 +y_0=2200000 +a=6378249.2 +b=6356515 +pm=paris
+// +towgs84=-168,-60,320 (and the same with the two CRSs swapped and -f %.9f for the inverse).
+TEST(LegacyCatalogue, ParisCountedAreasTakeTheSamePointsInEveryCatalogue) {
+    ScratchDirectory scratch;
+    GeodeticSet legacy;
+    ASSERT_EQ(Load(CopyFixture(scratch, "france.txt", "france.txt"), legacy), "");
+    GeodeticSet written;
+    ASSERT_EQ(Load(scratch.Directory() + "france.xml", written), "");
+    GeodeticSet sample;
+    ASSERT_EQ(Load(catalogue_test::SampleCatalogue(), sample), "");
+    constexpr int kRefused = -1;
+    struct Row {
+        const char* what;
+        bool toLambert;
+        double a, b;              // WGS 84 degrees, or Lambert II etendu metres
+        double expectA, expectB;  // the other side
+        int status;
+    };
+    const Row rows[] = {
+        {"Strasbourg", true, 7.75, 48.58, 999267.0115, 2411674.3244, 0},
+        {"Brest", true, -4.49, 48.39, 94918.5849, 2398740.5806, 0},
+        {"Nice", true, 7.27, 43.70, 997942.4936, 1867846.4991, 0},
+        // Refused by the area of Lambert II etendu, or first by that of the sample's NTF to
+        // WGS 84 set (the same west bound).
+        {"6 W, at sea", true, -6.0, 48.0, 0.0, 0.0, kRefused},
+        {"Strasbourg", false, 999267.0115, 2411674.3244, 7.750000003, 48.580000000, 0},
+        {"Brest", false, 94918.5849, 2398740.5806, -4.489999992, 48.390000001, 0},
+        {"Nice", false, 997942.4936, 1867846.4991, 7.270000003, 43.700000000, 0},
+        {"6 W, at sea", false, -21014.6936, 2366384.9497, 0.0, 0.0, OP_OUTSIDE_SOURCE_CRS},
+    };
+    const std::pair<const char*, GeodeticSet*> catalogues[] = {
+        {"legacy text", &legacy}, {"written XML", &written}, {"sample", &sample}};
+    for (const auto& [name, set] : catalogues) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(name) + ": " + row.what + (row.toLambert ? " to" : " from") +
+                         " Lambert II etendu");
+            const OptionsRecord options =
+                row.toLambert ? operate_test::RunOptions("WGS84G", "LPH", "LAMB2E", "ENH")
+                              : operate_test::RunOptions("LAMB2E", "ENH", "WGS84G", "LPH");
+            CompoundOperation operation(options, set);
+            ASSERT_EQ(operation.status, 0) << OperateResult[operation.status];
+            PointRecord point = operate_test::InputPoint(
+                row.toLambert ? POINT_KIND_LPH : POINT_KIND_ENH, row.a, row.b, 0.0);
+            const int status = operation.Operate(point);
+            if (row.status == kRefused) {
+                EXPECT_TRUE(status == OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME ||
+                            status == OP_NO_GEODETIC_TRANSFO_FOR_POINT)
+                    << status;
+                continue;
+            }
+            ASSERT_EQ(status, row.status) << OperateResult[status];
+            if (row.status != 0) continue;
+            if (row.toLambert) {
+                EXPECT_NEAR(point.E, row.expectA, 0.001);
+                EXPECT_NEAR(point.N, row.expectB, 0.001);
+            } else {
+                EXPECT_NEAR(point.L, row.expectA, 1e-8);
+                EXPECT_NEAR(point.P, row.expectB, 1e-8);
+            }
+        }
+    }
+}
+
 TEST(LegacyCatalogue, UtmLinesExpandToTheZonesOfTheSample) {
     ScratchDirectory scratch;
     GeodeticSet set;

@@ -38,6 +38,9 @@ def box(w, e, s, n):
 
 FR = box(-9.86, 10.38, 41.15, 51.56)
 NT = box(-4.87, 9.63, 41.31, 51.14)
+# Areas count longitudes from their CRS's own prime meridian: those of NTF (Paris) are NTF's
+# less the Paris meridian, 2.5969213 gr = 2.33722917 degrees east of Greenwich.
+NTP = box(-7.20722917, 7.29277083, 41.31, 51.14)
 head = '''<?xml version="1.0" encoding="UTF-8"?>
 <ORVEX xmlns:gml="http://www.opengis.net/gml" xmlns:gmd="http://www.isotc211.org/2005/gmd"
        xmlns:gco="http://www.isotc211.org/2005/gco" xmlns:xlink="http://www.w3.org/1999/xlink"
@@ -147,11 +150,12 @@ tail = '</CT_CrsCatalogue>\n</ORVEX>\n'
 
 # ---- operate.xml: 3D frames, a direct NTF to RGF93 Helmert, a translation grid, heights.
 x = head + '''<!-- Test catalogue of the operation tests: the EPSG parameters of RGF93 v1, NTF, NTF (Paris),
-     Lambert-93 and Lambert zone II; NTF to RGF93 by the geocentric translations -168 -60 320 m
-     (EPSG:1193 without WGS 84 between); NTFB, a Clarke 1880 test frame joined to RGF93 by the
-     linear test grid translations.tac (nodes in RGF93); the synthetic height grid of the sample
-     catalogue (SYNTHV to RGF93) and a constant offset of 0.5 m from SYNTHV to TESTV. WGS84 is the
-     key frame, joined only to RGF93, so that NTF cannot be chained. -->
+     Lambert-93 and Lambert zone II (the areas on NTF (Paris) counted from the Paris meridian);
+     NTF to RGF93 by the geocentric translations -168 -60 320 m (EPSG:1193 without WGS 84
+     between); NTFB, a Clarke 1880 test frame joined to RGF93 by the linear test grid
+     translations.tac (nodes in RGF93); the synthetic height grid of the sample catalogue (SYNTHV
+     to RGF93) and a constant offset of 0.5 m from SYNTHV to TESTV. WGS84 is the key frame, joined
+     only to RGF93, so that NTF cannot be chained. -->
 '''
 x += ell("GRS80", "GRS 1980", 6378137.0, '<gml:inverseFlattening uom="unity">298.257222101</gml:inverseFlattening>')
 x += ell("WGS84E", "WGS 84", 6378137.0, '<gml:inverseFlattening uom="unity">298.257223563</gml:inverseFlattening>')
@@ -159,7 +163,7 @@ x += ell("CLARKE1880IGN", "Clarke 1880 (EPSG:7011)", 6378249.2, '<gml:semiMinorA
 x += pm("GREENWICH", "deg", "0") + pm("PARIS", "gr", "2.5969213")
 x += gsys("RGF93", "3D", FR, "GREENWICH", "GRS80", "RGF93")
 x += gsys("NTF", "3D", NT, "GREENWICH", "CLARKE1880IGN", "NTF")
-x += gsys("NTFP", "3D", NT, "PARIS", "CLARKE1880IGN", "NTF")
+x += gsys("NTFP", "3D", NTP, "PARIS", "CLARKE1880IGN", "NTF")
 x += gsys("NTFB", "3D", NT, "GREENWICH", "CLARKE1880IGN", "NTFB")
 x += gsys("WGS84", "3D", box(-180, 180, -90, 90), "GREENWICH", "WGS84E", "WGS84")
 for f in ["RGF93", "NTF", "NTFP", "NTFB"]:
@@ -178,7 +182,7 @@ x += conv("LAMBERT93", "PRCM013from2Dto2D", [("LAMBDA0", "deg", 3), ("PHI0", "de
 x += conv("LAMBERTII", "PRCM014from2Dto2D", [("PHI0", "gr", 52), ("K0", "unity", 0.99987742), ("X0", "m", 600000), ("Y0", "m", 2200000)], "PARIS")
 x += conv("UTM31N", "PRCM020from2Dto2D", [("LAMBDA0", "deg", 3), ("K0", "unity", 0.9996), ("X0", "m", 500000)], "GREENWICH")
 x += proj("LAMB93", FR, "LAMBERT93", "RGF93G")
-x += proj("LAMB2E", box(-4.87, 8.23, 42.33, 51.14), "LAMBERTII", "NTFPG")
+x += proj("LAMB2E", box(-7.20722917, 5.89277083, 42.33, 51.14), "LAMBERTII", "NTFPG")
 x += proj("UTM31B", NT, "UTM31N", "NTFBG")
 x += tail
 open("operate.xml", "w").write(x)
