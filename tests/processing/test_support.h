@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -94,13 +95,34 @@ inline std::string PrintedOnStdout(const std::function<void()>& action) {
     return testing::internal::GetCapturedStdout();
 }
 
-// A fresh directory for the running test, below `folder` of the test temporary directory.
+// The scratch directories of this test program, removed when it ends unless a test failed (they
+// are then left for a look).
+class ScratchDirectories {
+  public:
+    static ScratchDirectories& Instance() {
+        static ScratchDirectories instance;
+        return instance;
+    }
+    void Add(const fs::path& dir) { dirs_.push_back(dir); }
+    ~ScratchDirectories() {
+        if (!testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code error;
+        for (const fs::path& dir : dirs_) fs::remove_all(dir, error);
+    }
+
+  private:
+    std::vector<fs::path> dirs_;
+};
+
+// A fresh directory for the running test, below `folder` of the test temporary directory; the
+// process id keeps apart the runs of two builds of the suite on one machine.
 inline fs::path ScratchDirectory(const std::string& folder) {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(testing::TempDir()) / folder /
-                   (std::string(info->test_suite_name()) + "." + info->name());
+    const fs::path top = fs::path(testing::TempDir()) / (folder + "_" + std::to_string(::getpid()));
+    fs::path dir = top / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    ScratchDirectories::Instance().Add(top);
     return dir;
 }
 
