@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::optional<RunLogScope> log;
     try {
         ResetOptions(&options);
-        ParseCommandLine(&options, argc, argv, &index);
+        // Each argument carries its own blanks: an '@' in a path is a character of it.
+        ParseCommandLine(&options, argc, argv, &index, PATH_AT_KEPT);
         options.progressOnStandardError = true;
         log.emplace(options.logPathname);
         CheckFormats(&options);

@@ -68,7 +68,8 @@ void SplitFormat(const std::string& value, EndpointOptions* side) {
     SplitInto(value, members, 3);
 }
 
-std::string PathValue(std::string value) {
+std::string PathValue(std::string value, PathAtSign atSign) {
+    if (atSign == PATH_AT_KEPT) return value;
     for (char& c : value) {
         if (c == '@') c = ' ';
     }
@@ -204,7 +205,8 @@ const char* const HelpSyntaxLines[] = {
 
 }  // namespace
 
-void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index) {
+void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index,
+                      PathAtSign atSign) {
     ResetOptions(record);
     *index = 1;
     if (argv == nullptr) return;
@@ -216,11 +218,11 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
             if (row == nullptr) ThrowError(ERR_INVALID_LONG_OPTION, argument);
             const std::size_t nameLength = std::strlen(row->longName);
             if (row->argument == OPTION_NO_ARGUMENT) {
-                ApplyOption(row->shortName, std::string(), record);
+                ApplyOption(row->shortName, std::string(), record, atSign);
             } else if (text.size() == nameLength + 1) {
                 ThrowError(ERR_INVALID_OPTION_WITHOUT_ARGUMENT, argument);
             } else if (text.size() > nameLength && text[nameLength] == '=') {
-                ApplyOption(row->shortName, text.substr(nameLength + 1), record);
+                ApplyOption(row->shortName, text.substr(nameLength + 1), record, atSign);
             } else {
                 ThrowError(ERR_INVALID_LONG_OPTION, argument);
             }
@@ -232,12 +234,13 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
             const OptionDefinition* row = FindShortOption(argument[1]);
             if (row == nullptr) ThrowError(ERR_INVALID_SHORT_OPTION, argument);
             if (row->argument == OPTION_NO_ARGUMENT) {
-                ApplyOption(row->shortName, std::string(), record);
+                ApplyOption(row->shortName, std::string(), record, atSign);
             } else if (argument.size() > 2) {
-                ApplyOption(row->shortName, argument.substr(2), record);
+                ApplyOption(row->shortName, argument.substr(2), record, atSign);
             } else if (*index + 1 < argc) {
                 ++*index;
-                ApplyOption(row->shortName, argv[*index] != nullptr ? argv[*index] : "", record);
+                ApplyOption(row->shortName, argv[*index] != nullptr ? argv[*index] : "", record,
+                            atSign);
             } else {
                 ThrowError(ERR_INVALID_OPTION_WITHOUT_ARGUMENT, argument);
             }
@@ -250,7 +253,7 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
     }
 }
 
-void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
+void ApplyOption(char letter, const std::string& value, OptionsRecord* record, PathAtSign atSign) {
     EndpointOptions& source = record->source;
     EndpointOptions& target = record->target;
     switch (letter) {
@@ -273,10 +276,10 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
             record->separator = value;
             return;
         case 'p':
-            source.pathname = PathValue(value);
+            source.pathname = PathValue(value, atSign);
             return;
         case 'P':
-            target.pathname = PathValue(value);
+            target.pathname = PathValue(value, atSign);
             return;
         case 'i':
             SplitIds(value, &source.geodeticFrameId, &source.verticalFrameId, true);

@@ -101,12 +101,6 @@ TEST(ParseCommandLine, AppliesOptions) {
              EXPECT_EQ(r.source.epoch, -5.0);
              EXPECT_EQ(r.source.geodeticCRSid, "-weird");
          }},
-        {"an '@' in a path is a blank",
-         {"--sourcePathname=my@data@file.txt", "-Pout@put.txt"},
-         [](const OptionsRecord& r) {
-             EXPECT_EQ(r.source.pathname, "my data file.txt");
-             EXPECT_EQ(r.target.pathname, "out put.txt");
-         }},
         {"joined short value",
          {"-mfile.xml"},
          [](const OptionsRecord& r) { EXPECT_EQ(r.metadataFile, "file.xml"); }},
@@ -201,6 +195,34 @@ TEST(ParseCommandLine, AppliesOptions) {
         EXPECT_EQ(index, static_cast<int>(c.arguments.size()) + 1);
         c.check(record);
     }
+}
+
+// The string form has no quoting: an '@' in a data-file path stands for a blank there, and in the
+// exported entry that parses the same way. An argument vector of orvexCmd carries its own
+// blanks, and its '@' is a character of the path.
+TEST(ParseCommandLine, AnAtSignInAPathIsABlankOnlyWhereAsked) {
+    const std::vector<std::string> arguments = {"--sourcePathname=my@data@file.txt",
+                                                "-Pout@put.txt", "--metadataFile=cat@1.xml"};
+    struct AtCase {
+        PathAtSign atSign;
+        std::string source, target;
+    };
+    for (const AtCase& c : {AtCase{PATH_AT_IS_BLANK, "my data file.txt", "out put.txt"},
+                            AtCase{PATH_AT_KEPT, "my@data@file.txt", "out@put.txt"}}) {
+        SCOPED_TRACE(c.source);
+        std::vector<const char*> argv{"orvexCmd"};
+        for (const std::string& a : arguments) argv.push_back(a.c_str());
+        OptionsRecord record;
+        int index = 0;
+        ParseCommandLine(&record, static_cast<int>(argv.size()), argv.data(), &index, c.atSign);
+        EXPECT_EQ(record.source.pathname, c.source);
+        EXPECT_EQ(record.target.pathname, c.target);
+        EXPECT_EQ(record.metadataFile, "cat@1.xml");  // only the data-file paths
+    }
+    OptionsRecord record;
+    ParseCommandString("--sourcePathname=my@data@file.txt -Pout@put.txt", &record);
+    EXPECT_EQ(record.source.pathname, "my data file.txt");
+    EXPECT_EQ(record.target.pathname, "out put.txt");
 }
 
 TEST(ParseCommandLine, ResetsTheRecordButKeepsTheLogPath) {
