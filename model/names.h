@@ -1169,7 +1169,9 @@ inline const std::string InitConversionFrameText = "InitConversion: geodetic fra
 // cannot be written is OptionsFileCannotWrite + "\n" + path. A value that the command line would
 // not read back unchanged is CommandLineValueRefused + the option or key + ": " + the value. A
 // side's unit key that names no angular unit is OptionsFileKeyStart + the key + ": " + the unit
-// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path.
+// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path. A number key whose text is no
+// whole number is OptionsFileKeyStart + the key + ": \"" + the text + "\"" +
+// CatalogueValueNotNumber + "\n" + path.
 inline const std::string OptionsRootElement = "ORVEX_OPTIONS";
 inline const std::string OptionsFileCannotWrite = "Cannot write ";
 inline const std::string OptionsFileTooLarge = "Options file too large";  // + "\n" + path

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
-#include <locale>
 #include <sstream>
 #include <vector>
 
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "model/text.h"
 #include "processing/formats.h"
 
 namespace {
@@ -76,27 +76,13 @@ std::string PathValue(std::string value, PathAtSign atSign) {
     return value;
 }
 
-// A decimal number at the start of the text (classic locale); false, leaving *value, when the
-// text does not begin with one.
-bool ScanLeadingNumber(const std::string& text, double* value) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double number = 0.0;
-    if (!(in >> number)) return false;
-    *value = number;
-    return true;
-}
-
-// A decimal number that is the whole text, white space around it allowed.
-bool ScanWholeNumber(const std::string& text, double* value) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double number = 0.0;
-    if (!(in >> number)) return false;
-    in >> std::ws;
-    if (!in.eof()) return false;
-    *value = number;
-    return true;
+// The value of a numeric option, read whole (`ReadWholeDouble`): "2015,5" or "0x10" would
+// otherwise give the number they begin with. Throws "Invalid option or argument: --" + the long
+// name + "=" + the value, whichever form the option was given in.
+void ReadOptionNumber(char letter, const std::string& value, double* member) {
+    if (ReadWholeDouble(value, *member)) return;
+    ThrowError(ERR_INVALID_OPTION_OR_ARGUMENT,
+               std::string("--") + FindShortOption(letter)->longName + "=" + value);
 }
 
 double* PointMember(PointRecord* point, char letter) {
@@ -303,13 +289,13 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record, P
             SplitFormat(value, &target);
             return;
         case 'e':
-            ScanLeadingNumber(value, &source.epoch);
+            ReadOptionNumber(letter, value, &source.epoch);
             return;
         case 'E':
-            ScanLeadingNumber(value, &target.epoch);
+            ReadOptionNumber(letter, value, &target.epoch);
             return;
         case 'n':
-            ScanLeadingNumber(value, &record->displayPrecision);
+            ReadOptionNumber(letter, value, &record->displayPrecision);
             return;
         case 'c':
             record->processAsVector = 1;
@@ -419,7 +405,7 @@ void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* reco
                 read = true;
             }
         } else if (double* member = PointMember(&record->point, letter)) {
-            read = ScanWholeNumber(argument, member);
+            read = ReadWholeDouble(argument, *member);
         }
         if (!read) ThrowError(ERR_INVALID_OPTION_OR_ARGUMENT, readSoFar);
     }

@@ -29,7 +29,7 @@
 enum OptionArgument : int {
     OPTION_NO_ARGUMENT,
     OPTION_STRING,  // a text of any length
-    OPTION_FLOAT    // a decimal number
+    OPTION_FLOAT    // a decimal number, the whole value
 };
 
 // What a data-file path option (sourcePathname, targetPathname) does with an '@'.
@@ -116,14 +116,17 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
 
 // Applies one option, by its short letter, with its value (empty for an option without one).
 // With `PATH_AT_IS_BLANK` every '@' of a data-file path becomes a blank; with `PATH_AT_KEPT` the
-// path is taken as it is. The option with no short letter (usage) and any other letter throw
-// "Unknown error".
+// path is taken as it is. A numeric option (sourceEpoch, targetEpoch, displayPrecision) takes a
+// finite decimal number that is its whole value (`ReadWholeDouble`: white space around it
+// allowed); any other value throws "Invalid option or argument: --" + the long name + "=" + the
+// value ("--sourceEpoch=2015,5"), whichever form it was given in. The option with no short letter
+// (usage) and any other letter throw "Unknown error".
 void ApplyOption(char letter, const std::string& value, OptionsRecord* record,
                  PathAtSign atSign = PATH_AT_IS_BLANK);
 
 // Reads the coordinates of the single point from argv[*index] on into `record->point`, one
-// argument per letter of the source format: I the id (a word), X Y Z L P H E N V a decimal
-// number that must be the whole argument (classic locale). *index ends at argc.
+// argument per letter of the source format: I the id (a word), X Y Z L P H E N V a finite
+// decimal number that must be the whole argument (`ReadWholeDouble`). *index ends at argc.
 // Errors, each followed by ": " and every argument read so far, each preceded by a blank:
 // "Invalid option or argument" for a letter that names no value, a value past the last letter or
 // a value that is no number; "Bad coordinate input." when letters are left over. The point's

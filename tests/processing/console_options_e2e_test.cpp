@@ -1,8 +1,10 @@
 // orvexCmd's options as the built program reads them: a data-file path is taken as it is given,
-// an '@' included. Every run has a time limit, and the files of its folder are compared byte for
+// an '@' included; the epochs and the display precision are numbers that make up their whole
+// value. Every run has a time limit, and the files of its folder are compared byte for
 // byte before and after it; the points it writes are checked against PROJ's values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -134,6 +136,95 @@ TEST_F(ConsoleOptions, APathIsTakenAsGivenWithItsAtSign) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, MessageFragment[FRAG_CANNOT_OPEN] + "x@y.in\n");
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A point of the 4D frame ETRF at epoch 2015.5 into the 3D frame LOCAL of chain4d.xml, through
+// the plate motion of plates.txt in the key frame, from PROJ (tests/data/operate/
+// chain4d_reference.txt, row etrf_2015_5_to_local):
+//   echo 4201575.5 189856.1 4779066.2 2015.5 | cct -d 10 +proj=pipeline
+//     +step +proj=helmert +convention=position_vector +x=0.054 +y=0.051 +z=-0.048 +s=0.0014
+//       +rx=0.000891 +ry=0.00539 +rz=-0.008712 +dx=0.0001 +dy=0.0001 +dz=-0.0019 +ds=0.00011
+//       +drx=0.000081 +dry=0.00049 +drz=-0.000792 +t_epoch=2010
+//     +step +proj=helmert +convention=position_vector +drx=-0.000085 +dry=-0.000531 +drz=0.00077
+//       +t_epoch=2021
+//     +step +inv +proj=helmert +x=1 +y=2 +z=3
+//   -> 4201574.8338933354 189853.7576738859 4779062.9286125358
+// The written values are within a millimetre of these (and of the last digit's rounding); at
+// epoch 2015 the same point lands some 24 mm away: an epoch read as its leading 2015 is a wrong
+// coordinate.
+TEST_F(ConsoleOptions, NumericOptionsAreReadWhole) {
+    fs::copy_file(TestData("operate") / "chain4d.xml", work_ / "chain4d.xml");
+    fs::copy_file(TestData("operate") / "plates.txt", work_ / "plates.txt");
+    WriteFile(work_ / "xyz.txt", "P1 4201575.5 189856.1 4779066.2\n");
+    WriteFile(work_ / "out.txt", "previous\n");
+    const double expected[] = {4201574.8338933354, 189853.7576738859, 4779062.9286125358};
+    const std::vector<std::string> point = {"P1", "4201575.5", "189856.1", "4779066.2"};
+    const std::vector<std::string> file = {"--sourcePathname=xyz.txt", "--targetPathname=out.txt"};
+    struct NumericCase {
+        std::vector<std::string> options;
+        std::string refusal;  // "" for a run that works
+        int decimals;         // of the coordinates written
+    };
+    const std::string invalid = ErrorCode[ERR_INVALID_OPTION_OR_ARGUMENT] + ": ";
+    const std::vector<NumericCase> cases = {
+        {{"--sourceEpoch=2015.5"}, "", 3},
+        {{"-e2015.5"}, "", 3},
+        {{"-e", "2015.5", "-n0.0001"}, "", 4},
+        {{"--sourceEpoch=2015.5", "--displayPrecision=0.1"}, "", 1},
+        {{"--sourceEpoch=2015,5"}, invalid + "--sourceEpoch=2015,5", 0},
+        {{"-e", "2015,5"}, invalid + "--sourceEpoch=2015,5", 0},
+        {{"-e2015.5y"}, invalid + "--sourceEpoch=2015.5y", 0},
+        {{"--sourceEpoch=2015.5", "--targetEpoch=2020,0"}, invalid + "--targetEpoch=2020,0", 0},
+        {{"--sourceEpoch=2015.5", "--displayPrecision=0,001"},
+         invalid + "--displayPrecision=0,001",
+         0},
+        {{"--sourceEpoch=2015.5", "-n", "1e-3m"}, invalid + "--displayPrecision=1e-3m", 0},
+        {{"--sourceEpoch=nan"}, invalid + "--sourceEpoch=nan", 0},
+    };
+    for (const bool single : {true, false}) {
+        for (const NumericCase& c : cases) {
+            SCOPED_TRACE(c.options[0] + (single ? ", single point" : ", data file"));
+            std::vector<std::string> arguments = {
+                "--metadataFile=chain4d.xml", "--sourceCRS=ETRFGEO", "--sourceFormat=IXYZ",
+                "--targetCRS=LOCALGEO",       "--targetFormat=IXYZ", "--boundaryFile=plates.txt"};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            const std::vector<std::string>& tail = single ? point : file;
+            arguments.insert(arguments.end(), tail.begin(), tail.end());
+            WriteFile(work_ / "out.txt", "previous\n");
+            const std::map<std::string, std::string> before = Snapshot();
+            const CommandRun run = RunTimed(arguments);
+            if (!c.refusal.empty()) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.out, c.refusal + "\n");
+                EXPECT_EQ(Snapshot(), before);
+                continue;
+            }
+            EXPECT_EQ(run.status, 0) << run.out;
+            std::string line;
+            if (single) {
+                const std::vector<std::string> lines = Lines(run.out);
+                ASSERT_EQ(lines.size(), 2u) << run.out;
+                line = lines[0];
+            } else {
+                EXPECT_EQ(run.out, PointsProcessed(1, 1) + "\n");
+                const std::vector<std::string> body = BodyLines(work_ / "out.txt");
+                ASSERT_EQ(body.size(), 1u);
+                line = body[0];
+            }
+            const std::vector<std::string> w = Words(line);
+            ASSERT_GE(w.size(), 4u) << line;
+            EXPECT_EQ(w[0], "P1");
+            for (int i = 0; i < 3; ++i) {
+                const std::string& number = w[static_cast<std::size_t>(i) + 1];
+                EXPECT_NEAR(std::stod(number), expected[i],
+                            1e-3 + 0.5 * std::pow(10.0, -c.decimals))
+                    << line;
+                const std::size_t dot = number.find('.');
+                ASSERT_NE(dot, std::string::npos) << number;
+                EXPECT_EQ(number.size() - dot - 1, static_cast<std::size_t>(c.decimals)) << line;
+            }
+        }
+    }
 }
 
 }  // namespace
