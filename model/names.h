@@ -115,6 +115,17 @@ inline const std::string LoadingType[] = {"UNDEFINED", "BINARY", "ARRAY", "HEADE
 constexpr int LoadingTypeCount = static_cast<int>(std::size(LoadingType));
 static_assert(LoadingTypeCount == LOAD_XML + 1, "LoadingType and LoadingTypeValue differ");
 
+// The option gridLoading: a run that transforms points takes BINARY, ARRAY or UNDEFINED (the
+// default); HEADER and XML load a grid's header only, which transforms no point, and are left to
+// the runs that load no grid (help, queries). A text that is no `LoadingType` name is refused
+// where the option is read, HEADER and XML where a run sets up its operation, each as
+// `GridLoadingRefusal`(text).
+inline const std::string GridLoadingOption = "--gridLoading=";
+inline const std::string GridLoadingNamesOpen = " (one of: ";
+// ErrorCode[ERR_INVALID_OPTION_OR_ARGUMENT] + ": " + GridLoadingOption + the text +
+// GridLoadingNamesOpen + "BINARY, ARRAY, UNDEFINED" + ")".
+std::string GridLoadingRefusal(const std::string& text);
+
 // Grid file formats, with the file-name extension of each. The extension table is only indexed
 // (to name a grid's native binary copy); it is never searched, so its two "gsb" entries are no
 // ambiguity.

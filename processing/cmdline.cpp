@@ -249,9 +249,14 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record, P
         case 'b':
             record->boundaryFile = value;
             return;
-        case 'g':
+        case 'g': {
+            // Only the names of the loading modes; which of them a run can use is told when it
+            // sets up its operation.
+            int mode = LOAD_UNDEFINED;
+            if (!SetIndexWhenFound(value, LoadingType, mode)) throw GridLoadingRefusal(value);
             record->gridLoading = value;
             return;
+        }
         case 'o':
             record->logPathname = value;
             return;

@@ -119,8 +119,10 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
 // path is taken as it is. A numeric option (sourceEpoch, targetEpoch, displayPrecision) takes a
 // finite decimal number that is its whole value (`ReadWholeDouble`: white space around it
 // allowed); any other value throws "Invalid option or argument: --" + the long name + "=" + the
-// value ("--sourceEpoch=2015,5"), whichever form it was given in. The option with no short letter
-// (usage) and any other letter throw "Unknown error".
+// value ("--sourceEpoch=2015,5"), whichever form it was given in. gridLoading takes one of the
+// `LoadingType` names as written (UNDEFINED, BINARY, ARRAY, HEADER, XML); any other text throws
+// `GridLoadingRefusal` (the operation set-up refuses HEADER and XML for a run that transforms
+// points). The option with no short letter (usage) and any other letter throw "Unknown error".
 void ApplyOption(char letter, const std::string& value, OptionsRecord* record,
                  PathAtSign atSign = PATH_AT_IS_BLANK);
 

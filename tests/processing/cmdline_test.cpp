@@ -346,6 +346,38 @@ TEST(ParseCommandLine, NumericOptionsAreReadWhole) {
     }
 }
 
+// gridLoading takes the names of the loading modes as written; a misspelt or lower-case name is
+// refused, never run in the default mode. HEADER and XML pass here: the operation set-up refuses
+// them for a run that transforms points, and the queries load no grid.
+TEST(ParseCommandLine, GridLoadingTakesTheNamesOfTheModes) {
+    for (const std::string name : {"UNDEFINED", "BINARY", "ARRAY", "HEADER", "XML"}) {
+        SCOPED_TRACE(name);
+        OptionsRecord record;
+        EXPECT_EQ(Parse({"--gridLoading=" + name}, &record), "");
+        EXPECT_EQ(record.gridLoading, name);
+        EXPECT_EQ(Parse({"-g", name}, &record), "");
+        EXPECT_EQ(record.gridLoading, name);
+    }
+    for (const std::string name :
+         {"BINAY", "binary", "Array", "ARRAY ", " XML", "LOAD_ARRAY", ""}) {
+        SCOPED_TRACE("[" + name + "]");
+        const std::string refusal = "Invalid option or argument: --gridLoading=" + name +
+                                    " (one of: BINARY, ARRAY, UNDEFINED)";
+        OptionsRecord record;
+        EXPECT_EQ(Parse({"-g", name}, &record), refusal);
+        EXPECT_EQ(record.gridLoading, "UNDEFINED");
+        if (name.empty()) continue;
+        EXPECT_EQ(Parse({"--gridLoading=" + name}, &record), refusal);
+        if (name.find(' ') != std::string::npos) continue;
+        try {
+            ParseCommandString("-g" + name, &record);
+            ADD_FAILURE() << "no error";
+        } catch (const std::string& text) {
+            EXPECT_EQ(text, refusal);
+        }
+    }
+}
+
 TEST(ParseCommandLine, KeepsWhatWasAppliedBeforeAnError) {
     OptionsRecord record;
     EXPECT_EQ(Parse({"-OJSON", "--bad"}, &record), "Invalid long option name: --bad");

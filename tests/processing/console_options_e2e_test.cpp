@@ -1,7 +1,8 @@
 // orvexCmd's options as the built program reads them: a data-file path is taken as it is given,
 // an '@' included; the epochs and the display precision are numbers that make up their whole
-// value. Every run has a time limit, and the files of its folder are compared byte for
-// byte before and after it; the points it writes are checked against PROJ's values.
+// value; the grid loading modes are the modes a run can use. Every run has a time limit, and the
+// files of its folder are compared byte for byte before and after it; the points it writes are
+// checked against PROJ's values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +83,21 @@ void ExpectTargetPoint(const fs::path& target, const ReferencePoint& point) {
     EXPECT_NEAR(std::stod(w[1]), point.e, 1e-3) << body[0];
     EXPECT_NEAR(std::stod(w[2]), point.n, 1e-3) << body[0];
     EXPECT_NEAR(std::stod(w[3]), point.h, 1e-3) << body[0];
+}
+
+// The point line of a run of one point: the line that a single point prints (followed by the
+// empty result line), or the one body line of the target of a data-file run (whose status line
+// counts one point); "" when the run gave no such line.
+std::string PointLine(const CommandRun& run, bool single, const fs::path& target) {
+    if (single) {
+        const std::vector<std::string> lines = Lines(run.out);
+        EXPECT_EQ(lines.size(), 2u) << run.out;
+        return lines.size() == 2 ? lines[0] : std::string();
+    }
+    EXPECT_EQ(run.Status(), PointsProcessed(1, 1));
+    const std::vector<std::string> body = BodyLines(target);
+    EXPECT_EQ(body.size(), 1u) << ReadFile(target);
+    return body.size() == 1 ? body[0] : std::string();
 }
 
 // An '@' in a path of orvexCmd's arguments is a character of the path: the run reads and writes
@@ -200,17 +216,7 @@ TEST_F(ConsoleOptions, NumericOptionsAreReadWhole) {
                 continue;
             }
             EXPECT_EQ(run.status, 0) << run.out;
-            std::string line;
-            if (single) {
-                const std::vector<std::string> lines = Lines(run.out);
-                ASSERT_EQ(lines.size(), 2u) << run.out;
-                line = lines[0];
-            } else {
-                EXPECT_EQ(run.out, PointsProcessed(1, 1) + "\n");
-                const std::vector<std::string> body = BodyLines(work_ / "out.txt");
-                ASSERT_EQ(body.size(), 1u);
-                line = body[0];
-            }
+            const std::string line = PointLine(run, single, work_ / "out.txt");
             const std::vector<std::string> w = Words(line);
             ASSERT_GE(w.size(), 4u) << line;
             EXPECT_EQ(w[0], "P1");
@@ -225,6 +231,96 @@ TEST_F(ConsoleOptions, NumericOptionsAreReadWhole) {
             }
         }
     }
+}
+
+// A point run through the synthetic height grid of the sample catalogue takes BINARY, ARRAY or
+// UNDEFINED; HEADER and XML (a grid's header only) and names of no mode are refused before any
+// grid is read or converted, whichever road the point takes. The heights against the grid's
+// closed form (data/grids/README.md): h = H + N, N(3.5, 46.25) = 40 + 0.5 * 3.5 + 0.25 * 5.25 +
+// 0.02 * 3.5 * 5.25 = 43.43 m.
+TEST_F(ConsoleOptions, GridLoadingModesThatNoPointRunUsesAreRefused) {
+    fs::create_directories(work_ / "grids");
+    fs::copy_file(SampleCatalogue(), work_ / "sample.xml");
+    fs::copy_file(fs::path(ORVEX_SOURCE_DIR) / "data" / "grids" / "synthetic_height.tac",
+                  work_ / "grids" / "synthetic_height.tac");
+    WriteFile(work_ / "in.txt", "P2 3.5 46.25 10\n");
+    WriteFile(work_ / "out.txt", "previous\n");
+    const std::vector<std::string> sides = {
+        "--metadataFile=sample.xml", "--sourceCRS=RGF93G.SYNTHH",
+        "--sourceFormat=ILPV.METERS.DEGREES", "--targetCRS=RGF93G",
+        "--targetFormat=ILPH.METERS.DEGREES"};
+    enum Road { SINGLE_POINT, DATA_FILE, POINT_VECTOR };
+    const std::vector<std::vector<std::string>> roads = {
+        {"P2", "3.5", "46.25", "10"},
+        {"--sourcePathname=in.txt", "--targetPathname=out.txt"},
+        {"--processAsVector", "--sourcePathname=in.txt", "--targetPathname=out.txt"}};
+    const std::string refusedStart = ErrorCode[ERR_INVALID_OPTION_OR_ARGUMENT] + ": --gridLoading=";
+    const std::string names = " (one of: BINARY, ARRAY, UNDEFINED)";
+    struct ModeCase {
+        std::vector<std::string> options;
+        bool refused;
+        std::string named;  // the value that a refusal names
+    };
+    const std::vector<ModeCase> cases = {
+        {{}, false, ""},
+        {{"--gridLoading=UNDEFINED"}, false, ""},
+        {{"--gridLoading=ARRAY"}, false, ""},
+        {{"-g", "BINARY"}, false, ""},
+        {{"--gridLoading=HEADER"}, true, "HEADER"},
+        {{"-gXML"}, true, "XML"},
+        {{"--gridLoading=BINAY"}, true, "BINAY"},
+        {{"--gridLoading=binary"}, true, "binary"},
+        {{"-g", ""}, true, ""},
+    };
+    for (int road = SINGLE_POINT; road <= POINT_VECTOR; ++road) {
+        for (const ModeCase& c : cases) {
+            SCOPED_TRACE((c.options.empty() ? std::string("no option") : c.options.back()) +
+                         ", road " + std::to_string(road));
+            std::vector<std::string> arguments = sides;
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            arguments.insert(arguments.end(), roads[road].begin(), roads[road].end());
+            fs::remove(work_ / "grids" / "synthetic_height.tbc");
+            WriteFile(work_ / "out.txt", "previous\n");
+            const std::map<std::string, std::string> before = Snapshot();
+            const CommandRun run = RunTimed(arguments);
+            if (c.refused) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.out, refusedStart + c.named + names + "\n");
+                EXPECT_EQ(run.err, "");
+                EXPECT_EQ(Snapshot(), before);  // no grid copy, no target
+                continue;
+            }
+            EXPECT_EQ(run.status, 0) << run.out;
+            const std::string line = PointLine(run, road == SINGLE_POINT, work_ / "out.txt");
+            const std::vector<std::string> w = Words(line);
+            ASSERT_GE(w.size(), 4u) << line;
+            EXPECT_EQ(w[0], "P2");
+            EXPECT_NEAR(std::stod(w[1]), 3.5, 1e-9);
+            EXPECT_NEAR(std::stod(w[2]), 46.25, 1e-9);
+            EXPECT_NEAR(std::stod(w[3]), 53.43, 1e-3);
+            // Only BINARY writes the native copy of the ascii grid.
+            EXPECT_EQ(fs::exists(work_ / "grids" / "synthetic_height.tbc"),
+                      c.options.size() == 2 && c.options[1] == "BINARY");
+        }
+    }
+
+    // The runs that load no grid ignore the header modes, and refuse a name of no mode.
+    const CommandRun list = RunTimed({"--metadataFile=sample.xml", "--getCRSlist"});
+    ASSERT_EQ(list.status, 0) << list.out;
+    for (const std::string mode : {"HEADER", "XML"}) {
+        SCOPED_TRACE(mode);
+        const CommandRun run =
+            RunTimed({"--metadataFile=sample.xml", "--getCRSlist", "--gridLoading=" + mode});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, list.out);
+        const CommandRun area = RunTimed(
+            {"--metadataFile=sample.xml", "--getValidityArea", "-sRGF93G.SYNTHH", "-g" + mode});
+        EXPECT_EQ(area.status, 0) << area.out;
+    }
+    const CommandRun misspelt =
+        RunTimed({"--metadataFile=sample.xml", "--getCRSlist", "--gridLoading=ARRAYS"});
+    EXPECT_EQ(misspelt.status, 1);
+    EXPECT_EQ(misspelt.out, refusedStart + "ARRAYS" + names + "\n");
 }
 
 }  // namespace
