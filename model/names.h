@@ -787,6 +787,10 @@ inline const std::string NoPointWriterMessage = "No point writer for this target
 inline const std::string ExceptionPrefix = "Exception: ";
 inline const std::string UnknownExceptionText = "Unknown exception";
 inline const std::string NonProcessedExceptionText = "Non-processed exception!";
+// orvexCmd's result (or error) that did not reach standard output, a full device or a closed
+// standard output: said on standard error as StandardOutputCannotBeWritten + ": " + the system's
+// reason ("No space left on device", "Bad file descriptor"), and the exit status is 1.
+inline const std::string StandardOutputCannotBeWritten = "The standard output cannot be written";
 
 // Refusals of a run's format checks (processing/formats), each before anything is opened:
 //  - no format for the side of a point or data-file run: SourceFormatMissingMessage,

@@ -1,11 +1,14 @@
 // orvexCmd's options as the built program reads them: a data-file path is taken as it is given,
 // an '@' included; the epochs and the display precision are numbers that make up their whole
-// value; the grid loading modes are the modes a run can use. Every run has a time limit, and the
+// value; the grid loading modes are the modes a run can use; a result that cannot be written on
+// standard output is a failure. Every run has a time limit, and the
 // files of its folder are compared byte for byte before and after it; the points it writes are
 // checked against PROJ's values.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -321,6 +324,72 @@ TEST_F(ConsoleOptions, GridLoadingModesThatNoPointRunUsesAreRefused) {
         RunTimed({"--metadataFile=sample.xml", "--getCRSlist", "--gridLoading=ARRAYS"});
     EXPECT_EQ(misspelt.status, 1);
     EXPECT_EQ(misspelt.out, refusedStart + "ARRAYS" + names + "\n");
+}
+
+// What orvexCmd prints must reach standard output: into a full device (/dev/full) or a closed
+// standard output (`>&-`) the run exits with 1 and says so on standard error, whatever the mode
+// that printed. The files of the run are written all the same, and a closed standard output
+// lends its descriptor to none of them: the data-file target holds its point alone, against
+// PROJ's values, and the log its error, never the point or the status line meant for standard
+// output.
+TEST_F(ConsoleOptions, AResultThatCannotBeWrittenIsAFailure) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::create_directories(work_ / "zone");
+    WriteFile(work_ / "zone" / "orvex_options.xml", "<ORVEX_OPTIONS/>\n");
+    WriteFile(work_ / "in.txt", Paris.line);
+    struct OutputCase {
+        std::vector<std::string> command;
+        bool writesTarget;  // out.txt
+    };
+    const std::vector<OutputCase> cases = {
+        {{"--metadataFile=" + SampleCatalogue(), "--getCRSlist"}, false},
+        {{"--help"}, false},
+        {{"--getZoneList"}, false},
+        {{"--metadataFile=" + SampleCatalogue(), "--getValidityArea", "-sLAMB93", "-OJSON"}, false},
+        {LambertRun({"P1", "2.35", "48.85", "100"}), false},
+        {LambertRun({"--logPathname=run.log", "P1", "2.35", "48.85", "100"}), false},
+        {LambertRun({"-pin.txt", "-Pout.txt"}), true},
+        {LambertRun({"-pin.txt", "-Pout.txt", "--logPathname=run.log"}), true},
+        {{"--bad"}, false},
+    };
+    const std::string said = StandardOutputCannotBeWritten;
+    for (const std::string& output : {std::string("/dev/full"), ClosedStandardOutput}) {
+        for (const OutputCase& c : cases) {
+            SCOPED_TRACE(output + " " + c.command.back());
+            fs::remove(work_ / "out.txt");
+            fs::remove(work_ / "run.log");
+            const std::map<std::string, std::string> before = Snapshot();
+            const CommandRun run = RunOrvexCmd(dir_, c.command, work_, TimeLimitSeconds, output);
+            EXPECT_EQ(run.status, 1);
+            const std::vector<std::string> err = Lines(run.err);
+            ASSERT_FALSE(err.empty());
+            EXPECT_EQ(err.back().rfind(said, 0), 0u) << run.err;
+            if (output == ClosedStandardOutput) {
+                EXPECT_EQ(err.back(), said + ": " + std::strerror(EBADF));
+            }
+            std::map<std::string, std::string> after = Snapshot();
+            if (c.writesTarget) {
+                ExpectTargetPoint(work_ / "out.txt", Paris);
+                EXPECT_EQ(ReadFile(work_ / "out.txt").find(OperateResult[OP_POINTS_PROCESSED]),
+                          std::string::npos);
+                after.erase("out.txt");
+            }
+            if (after.count("run.log") != 0) {
+                EXPECT_EQ(after["run.log"], ErrorTag + "\n" + err.back() + "\n");
+                after.erase("run.log");
+            }
+            EXPECT_EQ(after, before);
+        }
+    }
+
+    // The same runs into a file that can be written exit with 0 and say nothing.
+    for (const OutputCase& c : cases) {
+        if (c.command.front() == "--bad") continue;
+        SCOPED_TRACE(c.command.back());
+        const CommandRun run = RunTimed(c.command);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.err.find(said), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
