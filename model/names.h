@@ -115,6 +115,17 @@ inline const std::string LoadingType[] = {"UNDEFINED", "BINARY", "ARRAY", "HEADE
 constexpr int LoadingTypeCount = static_cast<int>(std::size(LoadingType));
 static_assert(LoadingTypeCount == LOAD_XML + 1, "LoadingType and LoadingTypeValue differ");
 
+// The option gridLoading: a run that transforms points takes BINARY, ARRAY or UNDEFINED (the
+// default); HEADER and XML load a grid's header only, which transforms no point, and are left to
+// the runs that load no grid (help, queries). A text that is no `LoadingType` name is refused
+// where the option is read, HEADER and XML where a run sets up its operation, each as
+// `GridLoadingRefusal`(text).
+inline const std::string GridLoadingOption = "--gridLoading=";
+inline const std::string GridLoadingNamesOpen = " (one of: ";
+// ErrorCode[ERR_INVALID_OPTION_OR_ARGUMENT] + ": " + GridLoadingOption + the text +
+// GridLoadingNamesOpen + "BINARY, ARRAY, UNDEFINED" + ")".
+std::string GridLoadingRefusal(const std::string& text);
+
 // Grid file formats, with the file-name extension of each. The extension table is only indexed
 // (to name a grid's native binary copy); it is never searched, so its two "gsb" entries are no
 // ambiguity.
@@ -781,6 +792,10 @@ inline const std::string NoPointWriterMessage = "No point writer for this target
 inline const std::string ExceptionPrefix = "Exception: ";
 inline const std::string UnknownExceptionText = "Unknown exception";
 inline const std::string NonProcessedExceptionText = "Non-processed exception!";
+// orvexCmd's result (or error) that did not reach standard output, a full device or a closed
+// standard output: said on standard error as StandardOutputCannotBeWritten + ": " + the system's
+// reason ("No space left on device", "Bad file descriptor"), and the exit status is 1.
+inline const std::string StandardOutputCannotBeWritten = "The standard output cannot be written";
 
 // Refusals of a run's format checks (processing/formats), each before anything is opened:
 //  - no format for the side of a point or data-file run: SourceFormatMissingMessage,
@@ -1174,7 +1189,9 @@ inline const std::string InitConversionFrameText = "InitConversion: geodetic fra
 // cannot be written is OptionsFileCannotWrite + "\n" + path. A value that the command line would
 // not read back unchanged is CommandLineValueRefused + the option or key + ": " + the value. A
 // side's unit key that names no angular unit is OptionsFileKeyStart + the key + ": " + the unit
-// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path.
+// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path. A number key whose text is no
+// whole number is OptionsFileKeyStart + the key + ": \"" + the text + "\"" +
+// CatalogueValueNotNumber + "\n" + path.
 inline const std::string OptionsRootElement = "ORVEX_OPTIONS";
 inline const std::string OptionsFileCannotWrite = "Cannot write ";
 inline const std::string OptionsFileTooLarge = "Options file too large";  // + "\n" + path

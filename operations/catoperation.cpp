@@ -233,10 +233,24 @@ bool TakeSideEpoch(std::vector<Transformation>& transformations, bool sourceSide
     return true;
 }
 
+// The loading mode of the grids of a run that transforms points: BINARY or ARRAY as named;
+// UNDEFINED (or no name) BINARY for a test run and ARRAY otherwise. HEADER and XML hold no grid
+// values and any other text names no mode: both are refused.
+int PointRunLoadingType(const OptionsRecord& options) {
+    const std::string& name = options.gridLoading;
+    if (name.empty() || name == LoadingType[LOAD_UNDEFINED]) {
+        return options.runTest != 0 ? LOAD_BINARY : LOAD_ARRAY;
+    }
+    if (name == LoadingType[LOAD_BINARY]) return LOAD_BINARY;
+    if (name == LoadingType[LOAD_ARRAY]) return LOAD_ARRAY;
+    throw GridLoadingRefusal(name);
+}
+
 }  // namespace
 
 int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySide) {
     Reset();
+    const int loadingType = PointRunLoadingType(options);
     if (set == nullptr) {
         errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
         return errorCode;
@@ -343,11 +357,6 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
 
     sourceWithoutHeight = !CarriesEllipsoidalHeight(options.source);
     targetWithoutHeight = !CarriesEllipsoidalHeight(options.target);
-
-    int loadingType = NameToIndex(options.gridLoading, LoadingType);
-    if (loadingType == LOAD_UNDEFINED) {
-        loadingType = options.runTest != 0 ? LOAD_BINARY : LOAD_ARRAY;
-    }
 
     // Epochs of 4D frames; the key-frame side of a chain leg between 3D frames takes its epoch
     // from its transformations below.

@@ -387,15 +387,35 @@ TEST(CatOperationSetup, GridLoadingModeFromTheOptions) {
         int runTest;
         int mode;
     };
+    // A name that holds no grid values (HEADER, XML) or names no mode is refused: a point run
+    // could not interpolate.
     const Case cases[] = {
-        {"UNDEFINED", 0, LOAD_ARRAY}, {"UNDEFINED", 1, LOAD_BINARY}, {"NOT_A_MODE", 1, LOAD_BINARY},
-        {"HEADER", 1, LOAD_HEADER},   {"ARRAY", 1, LOAD_ARRAY},      {"BINARY", 0, LOAD_BINARY},
+        {"UNDEFINED", 0, LOAD_ARRAY},
+        {"UNDEFINED", 1, LOAD_BINARY},
+        {"", 0, LOAD_ARRAY},
+        {"ARRAY", 1, LOAD_ARRAY},
+        {"BINARY", 0, LOAD_BINARY},
+        {"NOT_A_MODE", 1, -1},
+        {"HEADER", 1, -1},
+        {"XML", 0, -1},
+        {"binary", 0, -1},
     };
     for (const Case& c : cases) {
         OptionsRecord options = Options("AG", "V1H", "LPV", "AG", "", "LPH");
         options.gridLoading = c.gridLoading;
         options.runTest = c.runTest;
         CatOperation operation;
+        if (c.mode < 0) {
+            try {
+                operation.Init(options, &set);
+                ADD_FAILURE() << "no error for " << c.gridLoading;
+            } catch (const std::string& text) {
+                EXPECT_EQ(text, "Invalid option or argument: --gridLoading=" +
+                                    std::string(c.gridLoading) +
+                                    " (one of: BINARY, ARRAY, UNDEFINED)");
+            }
+            continue;
+        }
         ASSERT_EQ(operation.Init(options, &set), OP_SUCCESS) << c.gridLoading;
         ASSERT_EQ(operation.sourceHeightTransfos.size(), 1u) << c.gridLoading;
         EXPECT_EQ(operation.sourceHeightTransfos[0].LoadingType, c.mode)

@@ -140,13 +140,20 @@ struct CommandRun {
     }
 };
 
+// The `standardOutput` of a run that closes it.
+inline const std::string ClosedStandardOutput = "-";
+
 // Starts orvexCmd with the arguments, its standard output and error going to `dir` as stdout.txt
-// and stderr.txt, in `workingDirectory` (this process's own when empty). The process id, or -1
-// when it cannot start or orvexCmd is not built.
+// and stderr.txt, in `workingDirectory` (this process's own when empty). A `standardOutput` that
+// is not empty names the file its standard output goes to instead (/dev/full), or is
+// `ClosedStandardOutput` for a run whose standard output is closed. The process id, or -1 when it
+// cannot start or orvexCmd is not built.
 inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                           const fs::path& workingDirectory = {}) {
+                           const fs::path& workingDirectory = {},
+                           const std::string& standardOutput = {}) {
 #ifdef ORVEX_CMD_PATH
-    const std::string outPath = (dir / "stdout.txt").string();
+    const std::string outPath =
+        standardOutput.empty() ? (dir / "stdout.txt").string() : standardOutput;
     const std::string errPath = (dir / "stderr.txt").string();
     std::vector<std::string> words{ORVEX_CMD_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -155,8 +162,12 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    if (outPath == ClosedStandardOutput) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     if (!workingDirectory.empty()) {
@@ -170,6 +181,7 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
     (void)dir;
     (void)arguments;
     (void)workingDirectory;
+    (void)standardOutput;
     return -1;
 #endif
 }
@@ -177,12 +189,15 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
 // Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
 // and stderr.txt, in `workingDirectory` (this process's own when empty). With `timeoutSeconds`
 // above 0 a run that has not ended by then is killed and fails the test (status -1). Without a
-// built orvexCmd nothing runs and the status is -1.
+// built orvexCmd nothing runs and the status is -1. `standardOutput` as for `StartOrvexCmd`
+// (then `out` is empty).
 inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                              const fs::path& workingDirectory = {}, int timeoutSeconds = 0) {
+                              const fs::path& workingDirectory = {}, int timeoutSeconds = 0,
+                              const std::string& standardOutput = {}) {
     CommandRun run;
 #ifdef ORVEX_CMD_PATH
-    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory);
+    fs::remove(dir / "stdout.txt");
+    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory, standardOutput);
     if (pid < 0) {
         ADD_FAILURE() << "cannot start " << ORVEX_CMD_PATH;
         return run;
@@ -211,6 +226,7 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
     (void)arguments;
     (void)workingDirectory;
     (void)timeoutSeconds;
+    (void)standardOutput;
 #endif
     return run;
 }
