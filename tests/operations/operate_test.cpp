@@ -465,6 +465,11 @@ TEST(GeodeticStep, TranslationGridWithSourceNodesIsComputed) {
     EXPECT_NEAR(back.Z, in.Z, 1e-6);
 }
 
+// The linear shifts of arc_sec_shifts.tac read as an NTv2 grid: forward, the shifts at the point
+// are added; in reverse, the result is the source point whose forward shifts land on the point,
+// the solution of the two linear equations
+//   lat + (1.5 + 0.1 lon) / 3600 = inLat,   lon - (-2 + 0.05 (lat - 41)) / 3600 = inLon
+// (degrees), not the point moved back by the shifts read at the point itself.
 TEST(GeodeticStep, NTv2ShiftsCarryTheHeight) {
     CatOperation op;
     for (const int direction : {REV_DIRECT, REV_REVERSE_SAME_PARAMETERS}) {
@@ -476,11 +481,22 @@ TEST(GeodeticStep, NTv2ShiftsCarryTheHeight) {
         Geodetic out{};
         int code = 0;
         ASSERT_EQ(Apply(op, grid, in, &out, &code), 0);
-        const double k = direction == REV_DIRECT ? 1.0 : -1.0;
-        const double dlat = 1.5 + 0.1 * 3.5;
-        const double dlonWest = -2.0 + 0.05 * (46.25 - 41.0);
-        EXPECT_NEAR(out.L, in.L - k * dlonWest * kArcSecond, 1e-12);
-        EXPECT_NEAR(out.P, in.P + k * dlat * kArcSecond, 1e-12);
+        if (direction == REV_DIRECT) {
+            const double dlat = 1.5 + 0.1 * 3.5;
+            const double dlonWest = -2.0 + 0.05 * (46.25 - 41.0);
+            EXPECT_NEAR(out.L, in.L - dlonWest * kArcSecond, 1e-12);
+            EXPECT_NEAR(out.P, in.P + dlat * kArcSecond, 1e-12);
+        } else {
+            // lat + a lon = c1 and lon - b lat = c2, degrees.
+            const double a = 0.1 / 3600.0;
+            const double b = 0.05 / 3600.0;
+            const double c1 = 46.25 - 1.5 / 3600.0;
+            const double c2 = 3.5 - (2.0 + 0.05 * 41.0) / 3600.0;
+            const double lat = (c1 - a * c2) / (1.0 + a * b);
+            const double lon = c2 + b * lat;
+            EXPECT_NEAR(out.L, lon * kDegree, 1e-13);
+            EXPECT_NEAR(out.P, lat * kDegree, 1e-13);
+        }
         EXPECT_EQ(out.H, 321.5);
     }
 }
