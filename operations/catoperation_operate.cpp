@@ -22,10 +22,13 @@
 //     ellipsoidal height is carried through;
 //   - geocentric translations whose nodes lie in the frame the point arrives in (nodes in the
 //     target frame applied directly, nodes in the source frame applied in reverse) are found by
-//     a fixed-point iteration that starts from zero shifts: each pass interpolates at the point
-//     moved by the current shifts, until two passes differ by less than 1e-7 m in each of the
-//     three translations (a few passes for shifts of a few hundred metres over grids of 0.1
-//     degree; at most `MaxShiftIterations`);
+//     a fixed-point iteration that starts from the grid's initial values (the catalogue's
+//     estimate of its translations, a legacy TSG0 line's; zero shifts without them): each pass
+//     interpolates at the point moved by the current shifts, until two passes differ by less
+//     than 1e-7 m in each of the three translations (a few passes for shifts of a few hundred
+//     metres over grids of 0.1 degree; at most `MaxShiftIterations`); an estimate that leaves
+//     the grid fails the point with "Interpolation failed". The initial values only seed the
+//     iteration: they are no shift of their own, and the other grid roads do not read them;
 //   - geocentric translations whose nodes lie in the frame the point comes from are
 //     interpolated at the point and added (subtracted in reverse);
 //   - a geographic grid of another kind, with nodes outside the target frame, is no shift this
@@ -175,20 +178,26 @@ void OutputEllipsoid(const Transformation& transformation, double* a, double* e2
 }
 
 // Geocentric translations of a grid whose nodes lie in the frame the point arrives in: the
-// shifts are interpolated at the moved point, starting from zero shifts. `sign` is +1 for the
-// direct application, -1 for the reverse; (a, e2) is the ellipsoid of the arriving frame.
-// Returns 0 with the translations in `shift`, or 16.
+// shifts are interpolated at the moved point, starting from the grid's initial values (zero
+// shifts when it has fewer than three). `sign` is +1 for the direct application, -1 for the
+// reverse; (a, e2) is the ellipsoid of the arriving frame. Returns 0 with the translations in
+// `shift`, or a failure status.
 int IterateArrivalNodeShifts(Transformation& grid, double X, double Y, double Z, double sign,
                              double a, double e2, double* values, double shift[3],
                              int* precisionCode) {
     const double factor = sign * grid.RATE_FACTOR;
-    shift[0] = shift[1] = shift[2] = 0.0;
+    const std::vector<double>& seed = grid.initValues;
+    for (std::size_t i = 0; i < 3; ++i) shift[i] = seed.size() >= 3 ? seed[i] : 0.0;
+    if (!AllFinite({shift[0], shift[1], shift[2]})) return OP_RESULT_NOT_FINITE;
     for (int pass = 0; pass < MaxShiftIterations; ++pass) {
         double lon = 0.0;
         double lat = 0.0;
         double h = 0.0;
         GeocentricToGeographic(X + factor * shift[0], Y + factor * shift[1], Z + factor * shift[2],
                                a, e2, &lon, &lat, &h);
+        // An estimate beyond the grid (initial values far from the grid's shifts, or shifts that
+        // carry it out) reads no shift.
+        if (!grid.InterpolationReaches(RADIANS, lon, lat)) return OP_INTERPOLATION_FAILED;
         if (grid.Interpolate(RADIANS, lon, lat, values, precisionCode) != 0) {
             return OP_INTERPOLATION_FAILED;
         }

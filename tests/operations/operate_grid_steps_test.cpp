@@ -176,34 +176,46 @@ TEST(NTv2Step, ReverseWithoutASourcePointFails) {
     }
 }
 
+// Each row's point through the operation of `options` on `set`: PROJ's forward or reverse
+// result within 0.05 mm, the ellipsoidal height kept.
+void ExpectRowsThrough(const OptionsRecord& options, GeodeticSet& set,
+                       const std::vector<NTv2Row>& rows, bool reverse) {
+    CatOperation operation;
+    ASSERT_EQ(operation.Init(options, &set), 0) << OperateResult[operation.errorCode];
+    for (const NTv2Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        PointRecord point = InputPoint(POINT_KIND_LPH, row.lon, row.lat, 100.0);
+        ASSERT_EQ(operation.Operate(point), 0);
+        const LonLat result{point.L * kDegree, point.P * kDegree};
+        EXPECT_LT(Metres(result, reverse ? row.reverseLon : row.forwardLon,
+                         reverse ? row.reverseLat : row.forwardLat),
+                  5e-5);
+        EXPECT_EQ(point.H, 100.0);
+    }
+}
+
 // Through a catalogue: the NTv2 grid joining HAYF to GRSF, given with each node frame, takes
 // points from HAYF to GRSF and back as PROJ does, and keeps their ellipsoidal height (a node
 // frame TARGET once sent the grid down the road of geocentric translations, which read its arc
-// seconds as metres).
+// seconds as metres). Initial values given with the grid change nothing.
 TEST(NTv2Step, CatalogueGridWithAnyNodeFrame) {
-    GeodeticSet set = LoadCatalogue(OperateFixture("ntv2.xml"));
+    const GeodeticSet catalogue = LoadCatalogue(OperateFixture("ntv2.xml"));
     std::vector<NTv2Row> rows;
     for (const NTv2Row& row : NTv2Rows()) {
         if (row.grid == OperateFixture("ntv2_steep.gsb")) rows.push_back(row);
     }
     ASSERT_FALSE(rows.empty());
-    for (const char* id : {"STEEP_SOURCE", "STEEP_TARGET", "STEEP_OTHER"}) {
-        for (const bool reverse : {false, true}) {
-            SCOPED_TRACE(std::string(id) + (reverse ? " reverse" : " forward"));
-            OptionsRecord options = reverse ? RunOptions("GRSFG", "LPH", "HAYFG", "LPH")
-                                            : RunOptions("HAYFG", "LPH", "GRSFG", "LPH");
-            options.geodeticTransfoId = id;
-            CatOperation operation;
-            ASSERT_EQ(operation.Init(options, &set), 0) << OperateResult[operation.errorCode];
-            for (const NTv2Row& row : rows) {
-                SCOPED_TRACE(row.command);
-                PointRecord point = InputPoint(POINT_KIND_LPH, row.lon, row.lat, 100.0);
-                ASSERT_EQ(operation.Operate(point), 0);
-                const LonLat result{point.L * kDegree, point.P * kDegree};
-                EXPECT_LT(Metres(result, reverse ? row.reverseLon : row.forwardLon,
-                                 reverse ? row.reverseLat : row.forwardLat),
-                          5e-5);
-                EXPECT_EQ(point.H, 100.0);
+    for (const char* initialValues : {"", "1.5,-2.5,3.5,4.5"}) {
+        GeodeticSet set = catalogue;
+        for (Transformation& t : set.geodeticTransformations) t.SetInitValues(initialValues);
+        for (const char* id : {"STEEP_SOURCE", "STEEP_TARGET", "STEEP_OTHER"}) {
+            for (const bool reverse : {false, true}) {
+                SCOPED_TRACE(std::string(id) + (reverse ? " reverse" : " forward") +
+                             ", initial values '" + initialValues + "'");
+                OptionsRecord options = reverse ? RunOptions("GRSFG", "LPH", "HAYFG", "LPH")
+                                                : RunOptions("HAYFG", "LPH", "GRSFG", "LPH");
+                options.geodeticTransfoId = id;
+                ExpectRowsThrough(options, set, rows, reverse);
             }
         }
     }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Writes the fixtures of the operation tests into this directory: the linear test grids
 # translations.tac and arcsec_shifts.tac (native ascii grids; bilinear interpolation reproduces
-# their functions exactly), the test catalogues operate.xml and epochs.xml, and the boundary file
-# plates.txt. synthetic_height.tac is a copy of data/grids/synthetic_height.tac.
+# their functions exactly), the constant grid constant_translations.tac, the test catalogues
+# operate.xml and epochs.xml, and the boundary file plates.txt. synthetic_height.tac is a copy of
+# data/grids/synthetic_height.tac.
 import os
 
 os.chdir(os.path.dirname(os.path.abspath(__file__)))
@@ -17,6 +18,13 @@ for lat in range(52, 40, -1):
                  "%.2f" % (320 - 0.2 * lon + 0.1 * (lat - 41))]
     lines.append(" ".join(vals))
 open("translations.tac", "w").write("\n".join(lines) + "\n")
+
+# constant_translations.tac: the NTF to RGF93 translations -168 -60 320 m at every node of the
+# same extent, the grid of a legacy GR3D line whose TSG0 line gives the same values.
+lines = ["-5 10 41 52 1 1 2 0 3 0 0 0 0 geocentric translations, constant test grid: -168 -60 320"]
+for lat in range(52, 40, -1):
+    lines.append(" ".join(["-168 -60 320"] * 16))
+open("constant_translations.tac", "w").write("\n".join(lines) + "\n")
 
 # arcsec_shifts.tac: a latitude shift and a longitude shift (positive west) in arc seconds:
 # dlat = 1.5 + 0.1 lon, dlon = -2.0 + 0.05 (lat - 41).
