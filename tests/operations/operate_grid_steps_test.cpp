@@ -1,7 +1,9 @@
 // The grid roads of the geodetic step: NTv2 grids applied both ways, whatever node frame the
-// catalogue gives them. Reference values: PROJ's cct hgridshift, forward and reverse
-// (tests/data/operate/ntv2_reference.txt, with its commands), on the NTv2 fixtures of
-// tests/data/operate/make_ntv2_fixtures.py and on the published grids of /usr/share/proj.
+// catalogue gives them, and the motion models of an epoch change in the key frame. Reference
+// values: PROJ's cct hgridshift, forward and reverse (tests/data/operate/ntv2_reference.txt, with
+// its commands), on the NTv2 fixtures of tests/data/operate/make_ntv2_fixtures.py and on the
+// published grids of /usr/share/proj; cct's Helmert transformation of the plate rotation rates;
+// the closed form of the velocity grids of tests/data/operate/make_fixtures.py and round trips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -218,6 +220,95 @@ TEST(NTv2Step, CatalogueGridWithAnyNodeFrame) {
                 ExpectRowsThrough(options, set, rows, reverse);
             }
         }
+    }
+}
+
+// ---- epoch changes in the key frame ------------------------------------------------------------
+
+// The velocities of velocities_west.tac and velocities_east.tac (m/yr; lon, lat in degrees).
+void Velocity(double lon, double lat, double v[3]) {
+    v[0] = 0.02 + 0.001 * lon;
+    v[1] = 0.015 - 0.0005 * (lat - 40.0);
+    v[2] = 0.01 + 0.0004 * lon;
+}
+
+// A change of epoch within the key frame ITRF of velocities.xml, from `from` to `to`.
+OptionsRecord EpochChange(const char* sourceCRS, const char* format, const char* targetCRS,
+                          double from, double to) {
+    OptionsRecord options = RunOptions(sourceCRS, format, targetCRS, format);
+    options.source.epoch = from;
+    options.target.epoch = to;
+    options.boundaryFile = "plates.txt";
+    return options;
+}
+
+// Every grid motion model of the key frame moves a point by its velocities times the time span,
+// the one listed after the plate motion model (GMM_EAST) as well as the one before it
+// (GMM_WEST): the velocities at the point of arrival (the closed form of the grids) times 10
+// years, twice that for 20 years, and back from 2020 to 2010 within 0.1 mm of the start.
+TEST(EpochChange, EveryGridMotionModelScalesWithTheTimeSpan) {
+    GeodeticSet set = LoadCatalogue(OperateFixture("velocities.xml"));
+    auto move = [&](double from, double to, double X, double Y, double Z, double out[3]) {
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(EpochChange("ITRFGEO", "XYZ", "ITRFGEO", from, to), &set), 0)
+            << OperateResult[operation.errorCode];
+        PointRecord point = InputPoint(POINT_KIND_XYZ, X, Y, Z);
+        ASSERT_EQ(operation.Operate(point), 0);
+        out[0] = point.X;
+        out[1] = point.Y;
+        out[2] = point.Z;
+    };
+    constexpr double kGrs80A = 6378137.0;
+    constexpr double kGrs80E2 = 0.00669438002290;
+    // In GMM_WEST, in GMM_EAST.
+    for (const auto& [lon, lat] :
+         {std::pair{0.0, 48.0}, {-7.5, 52.25}, {15.0, 50.0}, {22.5, 41.5}}) {
+        SCOPED_TRACE(std::to_string(lon) + " " + std::to_string(lat));
+        double start[3];
+        GeographicToGeocentric(kGrs80A, kGrs80E2, lon * kDegree, lat * kDegree, 250.0, &start[0],
+                               &start[1], &start[2]);
+        double ten[3], twenty[3], back[3];
+        move(2010.0, 2020.0, start[0], start[1], start[2], ten);
+        move(2010.0, 2030.0, start[0], start[1], start[2], twenty);
+        move(2020.0, 2010.0, ten[0], ten[1], ten[2], back);
+        double arrivalLon = 0, arrivalLat = 0, h = 0;
+        GeocentricToGeographic(ten[0], ten[1], ten[2], kGrs80A, kGrs80E2, &arrivalLon, &arrivalLat,
+                               &h);
+        double v[3];
+        Velocity(arrivalLon / kDegree, arrivalLat / kDegree, v);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(ten[i] - start[i], 10.0 * v[i], 1e-6) << i;
+            EXPECT_NEAR(twenty[i] - start[i], 2.0 * (ten[i] - start[i]), 1e-6) << i;
+            EXPECT_NEAR(back[i], start[i], 1e-4) << i;
+        }
+    }
+}
+
+// Outside the grids the plate motion model of the same list moves the point as PROJ's Helmert
+// transformation of its rotation rates does, keeping its ellipsoidal height:
+//   echo lon lat h t | cct -d 12 +proj=pipeline +step +proj=cart +ellps=GRS80 +step +proj=helmert
+//     +convention=position_vector +drx=-0.000085 +dry=-0.000531 +drz=0.00077 +t_epoch=2010
+//     +step +inv +proj=cart +ellps=GRS80
+TEST(EpochChange, PlateMotionBesideTheGridMotionModels) {
+    GeodeticSet set = LoadCatalogue(OperateFixture("velocities.xml"));
+    struct Row {
+        double lon, lat, h, to;
+        double outLon, outLat;  // cct
+    };
+    const Row rows[] = {
+        {30.0, 60.0, 150.0, 2020.0, 30.000003759521, 60.000001155455},
+        {-15.0, 35.0, 0.0, 2020.0, -14.999997968007, 35.000001489283},
+        {30.0, 60.0, 150.0, 2000.0, 29.999996240479, 59.999998844545},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.lon) + " " + std::to_string(row.to));
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(EpochChange("ITRFG", "LPH", "ITRFG", 2010.0, row.to), &set), 0)
+            << OperateResult[operation.errorCode];
+        PointRecord point = InputPoint(POINT_KIND_LPH, row.lon, row.lat, row.h);
+        ASSERT_EQ(operation.Operate(point), 0);
+        EXPECT_LT(Metres({point.L * kDegree, point.P * kDegree}, row.outLon, row.outLat), 1e-4);
+        EXPECT_NEAR(point.H, row.h, 1e-6);
     }
 }
 

@@ -208,10 +208,10 @@ TEST(InitEpochTransformation, KeyFrameMotionModels) {
     ASSERT_EQ(Ids(operation.geodeticTransfos),
               (std::vector<std::string>{"GMM_K", "PMMEU", "PMMNA", "GMM_K_LATE"}));
     const double dt = 12.5;
-    // The grid motion model before the first plate motion model is scaled by dt; the one after
-    // keeps its factor.
+    // Both grid motion models are scaled by dt, the one listed after the plate motion models as
+    // well as the one before them.
     EXPECT_EQ(operation.geodeticTransfos[0].RATE_FACTOR, dt);
-    EXPECT_EQ(operation.geodeticTransfos[3].RATE_FACTOR, 1.0);
+    EXPECT_EQ(operation.geodeticTransfos[3].RATE_FACTOR, dt);
     // Each plate motion model: its seven parameters are rate x dt, and its own polygon.
     for (int index : {1, 2}) {
         const Transformation& model = operation.geodeticTransfos[index];
