@@ -232,10 +232,11 @@ bool CatOperation::InitEpochTransformation(const std::string& sourceFrameId, dou
             errorCode = OP_REQUIRED_GEODETIC_TRANSFO_NOT_FOUND;
             return false;
         }
+        // Every frame transformation between the two frames is carried to the epoch: the point
+        // may fall in any of them.
         for (Transformation& transformation : geodeticTransfos) {
             if (BeginsWith(transformation.DESC, FrameTransformationDesc)) {
                 transformation.PropagateParametersToEpoch(sourceEpoch);
-                break;
             }
         }
         return true;

@@ -231,6 +231,36 @@ TEST(InitEpochTransformation, KeyFrameMotionModels) {
     EXPECT_TRUE(operation.geodeticTransfos[2].IsInside(-100.0 * degree, 40.0 * degree));
 }
 
+// Two frames at one epoch: every frame transformation between them is carried from its own
+// reference epoch to that epoch, the second one listed (a smaller area, another reference epoch)
+// as well as the first, since a point may fall in either.
+TEST(InitEpochTransformation, EveryFrameTransformationIsCarriedToTheEpoch) {
+    GeodeticSet set = FixtureSet();
+    const Transformation* first = CatalogueTransformation(set, "K_E");
+    ASSERT_NE(first, nullptr);
+    Transformation second = *first;
+    second.id = "K_E_SMALL";
+    second.Epoch = 2000.0;
+    second.WestBound /= 2.0;
+    second.EastBound /= 2.0;
+    set.geodeticTransformations.push_back(second);
+    CatOperation operation;
+    ASSERT_TRUE(operation.InitEpochTransformation("K", 2015.0, "E", 2015.0, set, "", LOAD_ARRAY));
+    ASSERT_EQ(Ids(operation.geodeticTransfos), (std::vector<std::string>{"K_E", "K_E_SMALL"}));
+    for (const Transformation& carried : operation.geodeticTransfos) {
+        const Transformation* catalogue = CatalogueTransformation(set, carried.id);
+        ASSERT_NE(catalogue, nullptr);
+        const std::vector<double>& base = catalogue->initValues;
+        ASSERT_EQ(carried.initValues.size(), 14u);
+        const double years = 2015.0 - catalogue->Epoch;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_NEAR(carried.initValues[i], base[i] + base[i + 7] * years,
+                        1e-15 + 1e-12 * std::fabs(base[i]))
+                << carried.id << " " << i;
+        }
+    }
+}
+
 TEST(InitEpochTransformation, BoundaryFileFaults) {
     const std::string directory = FixtureDirectory();
     struct Case {
