@@ -154,11 +154,12 @@ class CatOperation : public OrvexObject {
     // Epoch change between two 4D frames (both epochs valid, a key geodetic frame named).
     // Different frames: selects the geodetic transformations; with different epochs sets status
     // 12 (the compound operation chains through the key frame) and returns false; with equal
-    // epochs carries the first "frame transformation" to the source epoch and returns true.
+    // epochs carries every "frame transformation" to the source epoch and returns true.
     // Same frame: equal epochs return false (the ordinary selection follows); different epochs in
-    // the key frame select its motion models with force, scale the grid motion models by the
-    // epoch difference dt (years), carry the plate motion models to dt and give each its boundary
-    // polygon from `boundaryFile` (in the catalogue's directory); status 12 elsewhere.
+    // the key frame select its motion models with force, scale every grid motion model and grid
+    // by the epoch difference dt (years), wherever it stands among the plate motion models, carry
+    // the plate motion models to dt and give each its boundary polygon from `boundaryFile` (in
+    // the catalogue's directory); status 12 elsewhere.
     bool InitEpochTransformation(const std::string& sourceFrameId, double sourceEpoch,
                                  const std::string& targetFrameId, double targetEpoch,
                                  const GeodeticSet& set, const std::string& boundaryFile,

@@ -167,13 +167,6 @@ bool ParseField(const char* first, const char* last, T& value) {
     return true;
 }
 
-// The constant offsets that the catalogue gives with a grid (its init values: the translations
-// of a legacy GR3D grid's TSG0 line) add to the offsets of the grid's header, value by value.
-void AddCatalogueOffsets(Transformation& t) {
-    const std::size_t count = std::min(t.TRANSLATION.size(), t.initValues.size());
-    for (std::size_t i = 0; i < count; ++i) t.TRANSLATION[i] += t.initValues[i];
-}
-
 // Maps the whole file at `path` read-only, when it is a regular file of at least `needed` bytes;
 // null when it cannot be mapped (the caller then reads the file through its stream).
 std::shared_ptr<const MappedGrid> MapGridFile(const std::string& path, long long needed) {
@@ -637,9 +630,6 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
         }
     }
     ValidateGridShape();
-    // The catalogue's offsets join the header's; an ascii grid to be read on demand gets them
-    // when its native binary copy is loaded, so that the copy keeps the header's own.
-    if (Encoding != ENC_ASCII || loadingType != LOAD_BINARY) AddCatalogueOffsets(*this);
 
     if (loadingType == LOAD_HEADER) {
         gridStream.close();
@@ -664,7 +654,6 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
                 if (sidecar) report += FromHeaderOrXml;
                 throw report;
             }
-            AddCatalogueOffsets(*this);
         }
     } else {
         LoadBinaryFile();

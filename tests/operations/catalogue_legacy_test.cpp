@@ -21,6 +21,7 @@
 #include "operations/catalogue/legacy_reader.h"
 #include "operations/catalogue/legacy_writer.h"
 #include "operations/catalogue/load.h"
+#include "operations/catoperation.h"
 #include "operations/compound.h"
 #include "operations/projections/conversion.h"
 #include "tests/operations/catalogue_compare.h"
@@ -567,6 +568,71 @@ TEST(LegacyCatalogue, NamesAndNumbersSurviveTheRewriting) {
     EXPECT_EQ(scale->initValues[0], Parsed("0.123456789012345678"));
     EXPECT_EQ(scale->initValues[3], -1.1e-6);
     EXPECT_EQ(rotations->reversibility, REV_DIRECT);  // the two sets join the same frames
+}
+
+// A legacy GR3D grid and the TSG0 line that gives its translations: the TSG0 values seed the
+// iteration of the grid, whose nodes lie in the target frame, and add nothing. A grid of the
+// constant NTF to RGF93 translations -168 -60 320 m (tests/data/operate/constant_translations.tac)
+// thus moves points as those translations do, with the TSG0 line and without it (initial values
+// 0,0,0), from the Clarke 1880 frame to RGF93 and back. PROJ's values:
+//   echo lon lat h 0 | cct -d 10 +proj=pipeline +step +proj=cart +a=6378249.2 +b=6356515
+//     +step +proj=helmert +x=-168 +y=-60 +z=320 +step +inv +proj=cart +ellps=GRS80
+// and, for the way back, the same with cct -I.
+TEST(LegacyCatalogue, TranslationsOfATsg0LineSeedTheirGrid) {
+    const std::string lines =
+        "ORVEX V5\n"
+        "ELG 01 6378137.0 0 298.257222101 0 GRS 1980\n"
+        "ELG 02 6378249.2 6356515.0 0 0 Clarke 1880 (EPSG:7011)\n"
+        "LGO 01 02 0 Greenwich\n"
+        "REG 001 01 01 3D RGF93 RGF93 v1\n"
+        "REG 002 02 01 3D NTFB Clarke 1880 test frame\n"
+        "ZNE 001 02 -9.86 41.15 10.38 51.56\n"
+        "ZNE 002 02 -5 41 10 52\n"
+        "GR3D constant.tac 002 001\n";
+    struct Row {
+        bool reverse;
+        double in[3];   // longitude, latitude (degrees), ellipsoidal height
+        double out[3];  // PROJ's result
+    };
+    const Row rows[] = {
+        {false, {2.35, 48.85, 100.0}, {2.3492770305, 48.8499307624, 143.2000596747}},
+        {false, {-1.5, 47.0, 10.0}, {-1.5008464356, 46.9999205926, 56.1152602723}},
+        {false, {7.9, 43.2, 500.0}, {7.8995529205, 43.2000367107, 540.4499061285}},
+        {true, {2.35, 48.85, 100.0}, {2.3507229461, 48.8500692340, 56.8003901979}},
+        {true, {-1.5, 47.0, 10.0}, {-1.4991535893, 47.0000794027, -36.1145994337}},
+        {true, {7.9, 43.2, 500.0}, {7.9004470653, 43.1999632866, 459.5503031937}},
+    };
+    for (const bool withTsg0 : {false, true}) {
+        SCOPED_TRACE(withTsg0 ? "with the TSG0 line" : "without it");
+        ScratchDirectory scratch;
+        scratch.Write("constant.tac",
+                      ReadFile(operate_test::OperateFixture("constant_translations.tac")));
+        GeodeticSet set;
+        ASSERT_EQ(
+            Load(scratch.Write("grid.txt", lines + (withTsg0 ? "TSG0 002 001 -168 -60 320\n" : "")),
+                 set),
+            "");
+        const Transformation* grid = ById(set.geodeticTransformations, "CONSTANT");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->initValues, withTsg0 ? (std::vector<double>{-168, -60, 320})
+                                             : (std::vector<double>{0, 0, 0}));
+        for (const Row& row : rows) {
+            OptionsRecord options = row.reverse
+                                        ? operate_test::RunOptions("RGF93G", "LPH", "NTFBG", "LPH")
+                                        : operate_test::RunOptions("NTFBG", "LPH", "RGF93G", "LPH");
+            CatOperation operation;
+            ASSERT_EQ(operation.Init(options, &set), 0) << OperateResult[operation.errorCode];
+            PointRecord point =
+                operate_test::InputPoint(POINT_KIND_LPH, row.in[0], row.in[1], row.in[2]);
+            ASSERT_EQ(operation.Operate(point), 0);
+            const double metresPerDegree = 6378137.0 * kDegree;
+            EXPECT_NEAR((point.L - row.out[0]) * metresPerDegree * std::cos(row.out[1] * kDegree),
+                        0.0, 1e-4)
+                << row.in[0];
+            EXPECT_NEAR((point.P - row.out[1]) * metresPerDegree, 0.0, 1e-4) << row.in[0];
+            EXPECT_NEAR(point.H, row.out[2], 1e-4) << row.in[0];
+        }
+    }
 }
 
 // A legacy catalogue whose name begins with the grouped form's prefix is written in the own form

@@ -420,30 +420,61 @@ TEST_F(OperateTest, FollowUpTextsHoldTheValuesOfTheLastPoint) {
     }
 }
 
-// Translations given with a grid in the catalogue move every point by those three values on top
-// of the grid's own shifts (the grid is read a few metres further on, where its shifts differ by
-// far less than a millimetre).
-TEST_F(OperateTest, TranslationsGivenWithAGridAreApplied) {
-    GeodeticSet withTranslations = *set_;
-    int found = 0;
-    for (Transformation& t : withTranslations.geodeticTransformations) {
-        if (t.id != "NTFB_RGF93") continue;
-        t.SetInitValues("1.5,-2.5,3.5");
-        ++found;
+// The initial values given with a translation grid whose nodes lie in the target frame seed its
+// fixed-point iteration and nothing else: with none, with the grid's mean translations and with
+// values far from them, a point moves by the grid's translations at the point it arrives at (the
+// closed form of translations.tac); initial values that put the first estimate beyond the grid
+// fail the point. Initial values given with a height grid change no height.
+TEST_F(OperateTest, InitialValuesOfAGridOnlySeedItsIteration) {
+    struct Row {
+        const char* initialValues;
+        int status;
+    };
+    const Row rows[] = {
+        {"", OP_SUCCESS},      {"-168,-60,320", OP_SUCCESS},         {"1.5,-2.5,3.5", OP_SUCCESS},
+        {"0,0,0", OP_SUCCESS}, {"2e6,0,0", OP_INTERPOLATION_FAILED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("initial values '") + row.initialValues + "'");
+        GeodeticSet seeded = *set_;
+        for (Transformation& t : seeded.geodeticTransformations) {
+            if (t.id == "NTFB_RGF93") t.SetInitValues(row.initialValues);
+        }
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(RunOptions("NTFBG", "LPH", "RGF93GEO", "XYZ"), &seeded), 0);
+        for (const auto& [lon, lat] : {std::pair{1.25, 47.5}, {4.75, 46.1}, {-1.5, 48.9}}) {
+            PointRecord point = InputPoint(POINT_KIND_LPH, lon, lat, 80.0);
+            ASSERT_EQ(operation.Operate(point), row.status) << lon;
+            if (row.status != OP_SUCCESS) continue;
+            double X = 0, Y = 0, Z = 0;
+            GeographicToGeocentric(kClarkeA, kClarkeE2, lon * kDegree, lat * kDegree, 80.0, &X, &Y,
+                                   &Z);
+            double arrivalLon = 0, arrivalLat = 0, h = 0;
+            GeocentricToGeographic(point.X, point.Y, point.Z, kGrs80A, kGrs80E2, &arrivalLon,
+                                   &arrivalLat, &h);
+            double t[3];
+            GridTranslations(arrivalLon / kDegree, arrivalLat / kDegree, t);
+            EXPECT_NEAR(point.X - X, t[0], 1e-4) << lon;
+            EXPECT_NEAR(point.Y - Y, t[1], 1e-4) << lon;
+            EXPECT_NEAR(point.Z - Z, t[2], 1e-4) << lon;
+        }
     }
-    ASSERT_EQ(found, 1);
-    const OptionsRecord options = RunOptions("NTFBG", "LPH", "RGF93GEO", "XYZ");
-    CatOperation alone = Setup(options);
-    CatOperation translated;
-    ASSERT_EQ(translated.Init(options, &withTranslations), 0);
-    for (const auto& [lon, lat] : {std::pair{1.25, 47.5}, {4.75, 46.1}, {-1.5, 48.9}}) {
-        PointRecord a = InputPoint(POINT_KIND_LPH, lon, lat, 80.0);
-        PointRecord b = a;
-        ASSERT_EQ(alone.Operate(a), 0);
-        ASSERT_EQ(translated.Operate(b), 0);
-        EXPECT_NEAR(b.X - a.X, 1.5, 1e-4) << lon;
-        EXPECT_NEAR(b.Y - a.Y, -2.5, 1e-4) << lon;
-        EXPECT_NEAR(b.Z - a.Z, 3.5, 1e-4) << lon;
+
+    // Ellipsoidal height to the synthetic vertical CRS: H = h - N whatever initial values the
+    // height grid is given.
+    OptionsRecord toHeight = RunOptions("RGF93G", "LPH", "RGF93G", "LPV");
+    toHeight.target.verticalCRSid = "SYNTHH";
+    for (const char* initialValues : {"", "0.5", "-3"}) {
+        SCOPED_TRACE(std::string("height grid, initial values '") + initialValues + "'");
+        GeodeticSet seeded = *set_;
+        for (Transformation& t : seeded.verticalTransformations) {
+            if (t.id == "SYNTH_GRID") t.SetInitValues(initialValues);
+        }
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(toHeight, &seeded), 0);
+        PointRecord point = InputPoint(POINT_KIND_LPH, 2.35, 48.85, 100.0);
+        ASSERT_EQ(operation.Operate(point), 0);
+        EXPECT_NEAR(point.V, 100.0 - SyntheticHeight(2.35, 48.85), 1e-9);
     }
 }
 
@@ -561,6 +592,11 @@ TEST(GeodeticStep, TranslationGridWithSourceNodesIsComputed) {
     EXPECT_NEAR(back.Z, in.Z, 1e-6);
 }
 
+// The linear shifts of arc_sec_shifts.tac read as an NTv2 grid: forward, the shifts at the point
+// are added; in reverse, the result is the source point whose forward shifts land on the point,
+// the solution of the two linear equations
+//   lat + (1.5 + 0.1 lon) / 3600 = inLat,   lon - (-2 + 0.05 (lat - 41)) / 3600 = inLon
+// (degrees), not the point moved back by the shifts read at the point itself.
 TEST(GeodeticStep, NTv2ShiftsCarryTheHeight) {
     CatOperation op;
     for (const int direction : {REV_DIRECT, REV_REVERSE_SAME_PARAMETERS}) {
@@ -572,11 +608,22 @@ TEST(GeodeticStep, NTv2ShiftsCarryTheHeight) {
         Geodetic out{};
         int code = 0;
         ASSERT_EQ(Apply(op, grid, in, &out, &code), 0);
-        const double k = direction == REV_DIRECT ? 1.0 : -1.0;
-        const double dlat = 1.5 + 0.1 * 3.5;
-        const double dlonWest = -2.0 + 0.05 * (46.25 - 41.0);
-        EXPECT_NEAR(out.L, in.L - k * dlonWest * kArcSecond, 1e-12);
-        EXPECT_NEAR(out.P, in.P + k * dlat * kArcSecond, 1e-12);
+        if (direction == REV_DIRECT) {
+            const double dlat = 1.5 + 0.1 * 3.5;
+            const double dlonWest = -2.0 + 0.05 * (46.25 - 41.0);
+            EXPECT_NEAR(out.L, in.L - dlonWest * kArcSecond, 1e-12);
+            EXPECT_NEAR(out.P, in.P + dlat * kArcSecond, 1e-12);
+        } else {
+            // lat + a lon = c1 and lon - b lat = c2, degrees.
+            const double a = 0.1 / 3600.0;
+            const double b = 0.05 / 3600.0;
+            const double c1 = 46.25 - 1.5 / 3600.0;
+            const double c2 = 3.5 - (2.0 + 0.05 * 41.0) / 3600.0;
+            const double lat = (c1 - a * c2) / (1.0 + a * b);
+            const double lon = c2 + b * lat;
+            EXPECT_NEAR(out.L, lon * kDegree, 1e-13);
+            EXPECT_NEAR(out.P, lat * kDegree, 1e-13);
+        }
         EXPECT_EQ(out.H, 321.5);
     }
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Writes the fixtures of the operation tests into this directory: the linear test grids
 # translations.tac and arcsec_shifts.tac (native ascii grids; bilinear interpolation reproduces
-# their functions exactly), the test catalogues operate.xml and epochs.xml, and the boundary file
-# plates.txt. synthetic_height.tac is a copy of data/grids/synthetic_height.tac.
+# their functions exactly), the constant grid constant_translations.tac, the velocity grids
+# velocities_west.tac and velocities_east.tac, the test catalogues operate.xml, epochs.xml and
+# velocities.xml, and the boundary file plates.txt. synthetic_height.tac is a copy of
+# data/grids/synthetic_height.tac.
 import os
 
 os.chdir(os.path.dirname(os.path.abspath(__file__)))
@@ -17,6 +19,13 @@ for lat in range(52, 40, -1):
                  "%.2f" % (320 - 0.2 * lon + 0.1 * (lat - 41))]
     lines.append(" ".join(vals))
 open("translations.tac", "w").write("\n".join(lines) + "\n")
+
+# constant_translations.tac: the NTF to RGF93 translations -168 -60 320 m at every node of the
+# same extent, the grid of a legacy GR3D line whose TSG0 line gives the same values.
+lines = ["-5 10 41 52 1 1 2 0 3 0 0 0 0 geocentric translations, constant test grid: -168 -60 320"]
+for lat in range(52, 40, -1):
+    lines.append(" ".join(["-168 -60 320"] * 16))
+open("constant_translations.tac", "w").write("\n".join(lines) + "\n")
 
 # arcsec_shifts.tac: a latitude shift and a longitude shift (positive west) in arc seconds:
 # dlat = 1.5 + 0.1 lon, dlon = -2.0 + 0.05 (lat - 41).
@@ -213,6 +222,43 @@ y += transfo("LOCAL_ITRF", "frame transformation", "LOCAL", "ITRF", "GEOCENTRIC"
              "    <orvex:target_epoch>2010.0</orvex:target_epoch>\n" + const(7, "SECONDS", "1,2,3,0,0,0,0", 4))
 y += tail
 open("epochs.xml", "w").write(y)
+
+# ---- velocities.xml: the 4D key frame ITRF with two grid motion models, one listed before and
+# one after the plate motion model PMMEU, each a grid of velocities (m/yr) over its own part of
+# Europe, in the closed form vx = 0.02 + 0.001 lon, vy = 0.015 - 0.0005 (lat - 40),
+# vz = 0.01 + 0.0004 lon (nodes every degree).
+def velocities(name, west, east, south, north):
+    lines = ["%d %d %d %d 1 1 2 0 3 0 0 0 0 velocities, linear test grid: vx = 0.02 + 0.001 lon, "
+             "vy = 0.015 - 0.0005 (lat - 40), vz = 0.01 + 0.0004 lon" % (west, east, south, north)]
+    for lat in range(north, south - 1, -1):
+        vals = []
+        for lon in range(west, east + 1):
+            vals += ["%.4f" % (0.02 + 0.001 * lon), "%.4f" % (0.015 - 0.0005 * (lat - 40)),
+                     "%.4f" % (0.01 + 0.0004 * lon)]
+        lines.append(" ".join(vals))
+    open(name, "w").write("\n".join(lines) + "\n")
+
+
+velocities("velocities_west.tac", -10, 5, 40, 55)
+velocities("velocities_east.tac", 5, 25, 40, 55)
+v = head + '''<!-- Test catalogue of the epoch changes of the key frame: the 4D frame ITRF (the key frame), its
+     plate motion model PMMEU (as in epochs.xml, bounded by the polygon EU of plates.txt) and two
+     grid motion models, GMM_WEST (velocities_west.tac, 10 W to 5 E) listed before it and GMM_EAST
+     (velocities_east.tac, 5 E to 25 E) after it, both over 40 N to 55 N. -->
+'''
+v += ell("GRS80", "GRS 1980", 6378137.0, '<gml:inverseFlattening uom="unity">298.257222101</gml:inverseFlattening>')
+v += pm("GREENWICH", "deg", "0")
+v += gsys("ITRF", "4D", box(-180, 180, -90, 90), "GREENWICH", "GRS80", "ITRF")
+v += gframe("ITRF", True)
+v += crs("GeocentricCRS", "ITRFGEO", "ITRF") + crs("GeographicCRS", "ITRFG", "ITRF")
+v += transfo("GMM_WEST", "grid motion model", "ITRF", "ITRF", "GEOCENTRIC", "",
+             grid("velocities_west.tac", 3, "METERS", "TARGET"))
+v += transfo("PMMEU", "plate motion model", "ITRF", "ITRF", "GEOCENTRIC", EU,
+             "    <orvex:epoch>2010.0</orvex:epoch>\n" + const(14, "SECONDS", "0,0,0,0,0,0,0,0,0,0,0,-0.000085,-0.000531,0.00077", 7))
+v += transfo("GMM_EAST", "grid motion model", "ITRF", "ITRF", "GEOCENTRIC", "",
+             grid("velocities_east.tac", 3, "METERS", "TARGET"))
+v += tail
+open("velocities.xml", "w").write(v)
 
 # plates.txt: the polygon EU, counter-clockwise (lon in columns 2-13, lat in 15-26, degrees).
 rows = ["EU Eurasia test polygon"]
