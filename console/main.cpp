@@ -6,6 +6,8 @@
 //
 // Exit status: 0 when the run worked (a data file some of whose points became error lines
 // included), 1 after any error.
+//
+// The progress line on standard error is blanked before the result or the error is printed.
 #include <exception>
 #include <iostream>
 #include <locale>
@@ -15,6 +17,7 @@
 #include "model/log.h"
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "model/progress.h"
 #include "model/records.h"
 #include "processing/cmdline.h"
 #include "processing/dispatch.h"
@@ -37,16 +40,20 @@ int main(int argc, char** argv) {
         const std::string result = processOptions(options, nullptr, &streams);
         // A run that did not open its log yet opens it now, before its result is shown.
         CurrentRunLog().Start();
+        ConsoleProgressLine().Clear();
         std::cout << result << '\n';
         log.reset();
         return 0;
     } catch (const std::string& text) {
         if (log) CurrentRunLog().WriteError(text);
         log.reset();
+        ConsoleProgressLine().Clear();
         std::cout << ErrorDisplayText(&options, text) << '\n';
     } catch (const std::exception& e) {
+        ConsoleProgressLine().Clear();
         std::cout << ExceptionDisplayText(e.what()) << '\n';
     } catch (...) {
+        ConsoleProgressLine().Clear();
         std::cout << NonProcessedExceptionText << '\n';
     }
     return 1;

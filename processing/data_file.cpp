@@ -20,6 +20,7 @@
 #include "model/names.h"
 #include "model/objects.h"
 #include "model/pointformat.h"
+#include "model/progress.h"
 #include "model/text.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/compound.h"
@@ -159,20 +160,26 @@ void RefuseClashesAfterSetUp(const OptionsRecord& options, bool results) {
 }
 
 // The progress of a run: every 1000 counted points to the catalogue's message bearer, or, when
-// there is none, on a line of its own to standard error for a console run that a person reads
-// (`WantsConsoleProgress`), so that standard output holds the results alone.
+// there is none, on the progress line of standard error for a console run that a person reads
+// (`WantsConsoleProgress`), so that standard output holds the results alone. The line is
+// blanked when the run ends, whether it worked or failed.
 class Progress {
   public:
     Progress(const GeodeticSet* set, const OptionsRecord& options)
         : bearer_(set != nullptr ? set->messageBearer : nullptr),
           console_(bearer_ == nullptr && WantsConsoleProgress(options)) {}
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    ~Progress() {
+        if (console_) ConsoleProgressLine().Clear();
+    }
 
     void Count(unsigned long count) {
         if (count == 0 || count % ProgressInterval != 0) return;
         if (bearer_ != nullptr) {
             bearer_->DisplayMessage(std::to_string(count));
         } else if (console_) {
-            std::cerr << count << std::endl;
+            ConsoleProgressLine().Show(std::to_string(count));
         }
     }
 
