@@ -1274,6 +1274,10 @@ inline const std::string TargetIsSourceMessage = "The target file is the source 
 // is refused as ThreadCountVariable + ThreadCountRefusal + ": " + the value.
 inline const std::string ThreadCountVariable = "ORVEX_THREADS";
 inline const std::string ThreadCountRefusal = " must be a whole number from 1 to 256";
+// A run that cannot get the memory for its points and their texts (on its threads or on the
+// calling thread) ends with PointsMemoryMessage + ": " + the source path.
+inline const std::string PointsMemoryMessage =
+    "Not enough memory to transform the points of the data file";
 
 // Files of a run (model/files, model/log). An output (target, follow-up file, log, test log) that
 // is a file the run reads or another of its outputs is refused before anything is written:

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -265,6 +266,12 @@ std::string ResultText(const OptionsRecord& options, unsigned long written, unsi
     return WrapOutputMessage(&options, text, "{", "}", true);
 }
 
+// The end of a run that cannot get the memory for its points: PointsMemoryMessage + ": " + the
+// source path.
+std::string PointsMemoryText(const OptionsRecord& options) {
+    return PointsMemoryMessage + ": " + options.source.pathname;
+}
+
 // Writes one point to the target; a target whose stream failed (a full disk) is "Creation of
 // output file failed" + ": " + its path rather than the writer's text.
 void WriteTargetPoint(std::ostream& out, const OptionsRecord& run, const PointRecord& point) {
@@ -352,6 +359,8 @@ class PointsWorker : public BlockWorker {
         PrepareOutputStream(target_);
     }
 
+    // A text of the block that could not grow is a memory failure, never a failed file: the
+    // run ends with PointsMemoryMessage.
     void Process(LineBlock* block) override {
         source_.Reset(block->text);
         in_.clear();
@@ -369,15 +378,22 @@ class PointsWorker : public BlockWorker {
                                     target_, followUp_ ? &followUpText_ : nullptr)) {
                         ++block->written;
                     }
+                    if (OutOfMemory()) throw PointsMemoryText(shared_.options);
                 });
+        } catch (const std::bad_alloc&) {
+            Finish();
+            throw PointsMemoryText(shared_.options);
         } catch (...) {
             Finish();
+            if (OutOfMemory()) throw PointsMemoryText(shared_.options);
             throw;
         }
         Finish();
     }
 
   private:
+    bool OutOfMemory() const { return targetSink_.OutOfMemory() || followUpSink_.OutOfMemory(); }
+
     void Finish() {
         targetSink_.Finish();
         followUpSink_.Finish();
@@ -614,6 +630,11 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
     } catch (const std::string& text) {
         CurrentRunLog().WriteError(text);
         throw;
+    } catch (const std::bad_alloc&) {
+        // The points, their texts or the blocks of the threads found no memory.
+        const std::string text = PointsMemoryText(options);
+        CurrentRunLog().WriteError(text);
+        throw text;
     }
 }
 
