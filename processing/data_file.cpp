@@ -123,12 +123,18 @@ void OpenTarget(std::ofstream& stream, const OptionsRecord& options, const std::
     OpenOutputFile(stream, &options, description, flags);
 }
 
+// What a data-file run writes besides its log: nothing (a point vector loaded for display), the
+// target alone (a point vector transformed and written), or the target and, when asked, the
+// follow-up file.
+enum class RunResults { NONE, TARGET, TARGET_AND_FOLLOW_UP };
+
 // The outputs of a data-file run: the target, the follow-up file and the log.
-std::vector<std::string> RunOutputs(const OptionsRecord& options, bool results) {
+std::vector<std::string> RunOutputs(const OptionsRecord& options, RunResults results) {
     std::vector<std::string> outputs;
-    if (results) {
+    if (results != RunResults::NONE) {
         outputs.push_back(options.target.pathname);
-        if (options.followUpTransfos && !options.target.pathname.empty()) {
+        if (results == RunResults::TARGET_AND_FOLLOW_UP && options.followUpTransfos &&
+            !options.target.pathname.empty()) {
             outputs.push_back(FollowUpPathname(&options));
         }
     }
@@ -141,7 +147,7 @@ std::vector<std::string> RunOutputs(const OptionsRecord& options, bool results) 
 // caller's catalogue) and each other; then, once the set-up has run, the same with every file
 // that it read.
 void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet* set,
-                                bool results) {
+                                RunResults results) {
     // Noted first, so that a log refused here is never opened over one of them at the end.
     NoteInputFile(options.source.pathname);
     if (set != nullptr) {
@@ -155,7 +161,7 @@ void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet*
     RefuseFileClashes(outputs, {});
 }
 
-void RefuseClashesAfterSetUp(const OptionsRecord& options, bool results) {
+void RefuseClashesAfterSetUp(const OptionsRecord& options, RunResults results) {
     RefuseFileClashes(RunOutputs(options, results), {options.source.pathname});
     CurrentRunLog().Start();
 }
@@ -499,7 +505,12 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
             CheckPointRunKinds(&options);
             RefuseTargetOverSource(options);
         }
-        RefuseClashesBeforeLoading(options, set, !vectorMode);
+        // Every mode but the loading of a vector writes its target; only a run that streams its
+        // points writes the follow-up file.
+        const RunResults results = vectorLoad        ? RunResults::NONE
+                                   : vectorTransform ? RunResults::TARGET
+                                                     : RunResults::TARGET_AND_FOLLOW_UP;
+        RefuseClashesBeforeLoading(options, set, results);
         const int threads = vectorMode ? 1 : DataFileThreadCount();
 
         const std::time_t start = std::time(nullptr);
@@ -523,7 +534,7 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0 && !vectorLoad) throw OperateResultText(compound.status);
-        RefuseClashesAfterSetUp(options, !vectorMode);
+        RefuseClashesAfterSetUp(options, results);
 
         // Output.
         RunFile targetFile;
@@ -646,7 +657,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
     try {
         CheckPointRunKinds(&options);
         RefuseTargetOverSource(options);
-        RefuseClashesBeforeLoading(options, set, true);
+        RefuseClashesBeforeLoading(options, set, RunResults::TARGET);
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = XmlSidesFitted(options);
         PointRecord point = run.point;
@@ -659,7 +670,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0) throw OperateResultText(compound.status);
-        RefuseClashesAfterSetUp(options, true);
+        RefuseClashesAfterSetUp(options, RunResults::TARGET);
 
         RunFile targetFile;
         ResultFile targetResult;

@@ -1,6 +1,7 @@
-// Guards of a run of the built orvexCmd around its threads: a run that cannot start its threads
-// goes on in the calling thread, and one that finds no memory says so. After every run the
-// inputs are checked byte for byte.
+// Guards of a run of the built orvexCmd around the files it writes and its threads: the vector
+// modes refuse outputs that are files of the run as every run does; a run that cannot start its
+// threads goes on in the calling thread, and one that finds no memory says so. After every run
+// the inputs are checked byte for byte.
 //
 // Points: RGF93 geographic to Lambert-93 (PROJ):
 //   echo "45.0 2.0 100" | cs2cs -f %.4f EPSG:4171 EPSG:2154   -> 621202.7315 6433917.9460 100
@@ -120,6 +121,56 @@ class RunGuards : public ProgramTest {
 
     fs::path work_;
 };
+
+TEST_F(RunGuards, VectorModesRefuseOutputsThatAreFilesOfTheRun) {
+    // The follow-up name of out.txt is a link to the catalogue: a run that writes its follow-up
+    // file would overwrite the catalogue; the vector mode writes none, so it is no output there.
+    fs::create_symlink(work_ / "orvex_sample.xml", work_ / "out.txt_transfos");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string clash;  // empty: the run works
+    };
+    const std::string vector = "--processAsVector";
+    std::vector<Case> cases = {
+        {"target = catalogue", LambertRun(Work("pts.txt"), Work("orvex_sample.xml")),
+         FileClashMessage},
+        {"target = grid", GridRun(Work("pts.txt"), Work("grids/synthetic_height.tac")),
+         FileClashMessage},
+        {"target = source", LambertRun(Work("pts.txt"), Work("pts.txt")), TargetIsSourceMessage},
+        {"log = catalogue", LambertRun(Work("pts.txt"), Work("new.txt")), FileClashMessage},
+        {"log = target", LambertRun(Work("pts.txt"), Work("new.txt")), FileClashMessage},
+        {"follow-up = catalogue, streamed", LambertRun(Work("pts.txt"), Work("out.txt")),
+         FileClashMessage},
+        {"follow-up = catalogue, as a vector", LambertRun(Work("pts.txt"), Work("out.txt")), ""},
+    };
+    cases[3].arguments.push_back("--logPathname=" + Work("orvex_sample.xml"));
+    cases[4].arguments.push_back("--logPathname=" + Work("new.txt"));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (i != 5) cases[i].arguments.push_back(vector);
+        if (i >= 5) cases[i].arguments.push_back("--followUpTransfos");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Files before = Snapshot();
+        const SpawnedEnd end = RunWith(c.arguments);
+        if (!c.clash.empty()) {
+            EXPECT_EQ(end.status, 1) << end.out;
+            EXPECT_EQ(end.out.rfind(c.clash + ": ", 0), 0u) << end.out;
+            EXPECT_EQ(Changed(before, Snapshot()), "");
+            continue;
+        }
+        EXPECT_EQ(end.status, 0) << end.out;
+        EXPECT_EQ(end.out, PointsProcessed(2, 2) + "\n");
+        ExpectTwoLambertPoints(work_ / "out.txt");
+        Files after = Snapshot();
+        after.erase("out.txt");
+        Files kept = before;
+        kept.erase("out.txt");
+        EXPECT_EQ(Changed(kept, after), "");  // the catalogue untouched
+        EXPECT_TRUE(fs::is_symlink(work_ / "out.txt_transfos"));
+    }
+}
 
 TEST_F(RunGuards, ARunWhoseThreadsCannotStartGoesOnInTheCallingThread) {
 #ifdef ORVEX_UNDER_THREAD_SANITIZER
