@@ -7,13 +7,16 @@
 // Exit status: 0 when the run worked (a data file some of whose points became error lines
 // included), 1 after any error.
 //
-// The progress line on standard error is blanked before the result or the error is printed.
+// A run stopped by a signal (an interrupt, a hang-up, a file size or CPU time limit) removes its
+// temporary files before it ends as the signal would end it; the progress line on standard
+// error is blanked before the result or the error is printed.
 #include <exception>
 #include <iostream>
 #include <locale>
 #include <optional>
 #include <string>
 
+#include "model/files.h"
 #include "model/log.h"
 #include "model/names.h"
 #include "model/pointformat.h"
@@ -25,6 +28,7 @@
 
 int main(int argc, char** argv) {
     std::locale::global(std::locale::classic());
+    const TemporaryFileCleanup cleanup;
     OptionsRecord options;
     StreamPair streams;
     int index = 0;

@@ -1284,10 +1284,14 @@ inline const std::string PointsMemoryMessage =
 // FileClashMessage + ": " + the output + FileClashJoin + the other file. A result file is
 // written into a temporary file beside it, whose name ends with ReplacementFileSuffix. A log
 // that cannot be written is said once on standard error: LogCannotBeWritten + ": " + its path.
+// A result whose file name has more bytes than its folder takes is refused before anything is
+// written: FileNameTooLongMessage + ": " + its path.
 inline const std::string FileClashMessage = "An output file of the run is a file it already uses";
 inline const std::string FileClashJoin = " = ";
 inline const std::string ReplacementFileSuffix = ".tmp";
 inline const std::string LogCannotBeWritten = "The log file cannot be written";
+inline const std::string FileNameTooLongMessage =
+    "The name of the output file is longer than its file system takes";
 
 // The graphical program's window (gui/mainwindow). The About box ends with LibraryVersionLabel +
 // LibraryVersion and InterfaceVersionLabel + LibraryVersion. A point result is shown as

@@ -142,12 +142,14 @@ std::vector<std::string> RunOutputs(const OptionsRecord& options, RunResults res
     return outputs;
 }
 
-// Refuses outputs that clash with the source, the files known before the catalogue loads (the
-// catalogue named by the options, the XML written from a legacy one, or the files of the
-// caller's catalogue) and each other; then, once the set-up has run, the same with every file
-// that it read.
+// Refuses result names longer than their folders take, and outputs that clash with the source,
+// the files known before the catalogue loads (the catalogue named by the options, the XML
+// written from a legacy one, or the files of the caller's catalogue) and each other; then, once
+// the set-up has run, the same with every file that it read.
 void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet* set,
                                 RunResults results) {
+    std::vector<std::string> outputs = RunOutputs(options, results);
+    RefuseOverlongFileNames(std::vector<std::string>(outputs.begin(), outputs.end() - 1));
     // Noted first, so that a log refused here is never opened over one of them at the end.
     NoteInputFile(options.source.pathname);
     if (set != nullptr) {
@@ -156,7 +158,6 @@ void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet*
         NoteInputFile(options.metadataFile);
         NoteInputFile(ReplaceExtension(options.metadataFile, "xml"));
     }
-    const std::vector<std::string> outputs = RunOutputs(options, results);
     for (std::size_t i = 0; i + 1 < outputs.size(); ++i) CurrentRunInputs().NoteOutput(outputs[i]);
     RefuseFileClashes(outputs, {});
 }
