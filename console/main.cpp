@@ -8,6 +8,10 @@
 // included) and everything it printed reached standard output; 1 after any error, and when
 // standard output could not be written (a full device, a closed standard output), which is then
 // said on standard error.
+//
+// A run stopped by a signal (an interrupt, a hang-up, a file size or CPU time limit) removes its
+// temporary files before it ends as the signal would end it; the progress line on standard
+// error is blanked before the result or the error is printed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,9 +24,11 @@
 #include <optional>
 #include <string>
 
+#include "model/files.h"
 #include "model/log.h"
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "model/progress.h"
 #include "model/records.h"
 #include "processing/cmdline.h"
 #include "processing/dispatch.h"
@@ -66,6 +72,7 @@ int main(int argc, char** argv) {
     const bool outputClosed = HoldIfClosed(STDOUT_FILENO);
     HoldIfClosed(STDERR_FILENO);
     std::locale::global(std::locale::classic());
+    const TemporaryFileCleanup cleanup;
     OptionsRecord options;
     StreamPair streams;
     int index = 0;
@@ -82,6 +89,7 @@ int main(int argc, char** argv) {
         const std::string result = processOptions(options, nullptr, &streams);
         // A run that did not open its log yet opens it now, before its result is shown.
         CurrentRunLog().Start();
+        ConsoleProgressLine().Clear();
         std::cout << result << '\n';
         // A result that did not reach standard output is a failure of the run.
         const std::string failure = OutputFailure(outputClosed);
@@ -96,10 +104,13 @@ int main(int argc, char** argv) {
     } catch (const std::string& text) {
         if (log) CurrentRunLog().WriteError(text);
         log.reset();
+        ConsoleProgressLine().Clear();
         std::cout << ErrorDisplayText(&options, text) << '\n';
     } catch (const std::exception& e) {
+        ConsoleProgressLine().Clear();
         std::cout << ExceptionDisplayText(e.what()) << '\n';
     } catch (...) {
+        ConsoleProgressLine().Clear();
         std::cout << NonProcessedExceptionText << '\n';
     }
     const std::string failure = OutputFailure(outputClosed);

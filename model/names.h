@@ -1301,16 +1301,24 @@ inline const std::string TargetIsSourceMessage = "The target file is the source 
 // is refused as ThreadCountVariable + ThreadCountRefusal + ": " + the value.
 inline const std::string ThreadCountVariable = "ORVEX_THREADS";
 inline const std::string ThreadCountRefusal = " must be a whole number from 1 to 256";
+// A run that cannot get the memory for its points and their texts (on its threads or on the
+// calling thread) ends with PointsMemoryMessage + ": " + the source path.
+inline const std::string PointsMemoryMessage =
+    "Not enough memory to transform the points of the data file";
 
 // Files of a run (model/files, model/log). An output (target, follow-up file, log, test log) that
 // is a file the run reads or another of its outputs is refused before anything is written:
 // FileClashMessage + ": " + the output + FileClashJoin + the other file. A result file is
 // written into a temporary file beside it, whose name ends with ReplacementFileSuffix. A log
 // that cannot be written is said once on standard error: LogCannotBeWritten + ": " + its path.
+// A result whose file name has more bytes than its folder takes is refused before anything is
+// written: FileNameTooLongMessage + ": " + its path.
 inline const std::string FileClashMessage = "An output file of the run is a file it already uses";
 inline const std::string FileClashJoin = " = ";
 inline const std::string ReplacementFileSuffix = ".tmp";
 inline const std::string LogCannotBeWritten = "The log file cannot be written";
+inline const std::string FileNameTooLongMessage =
+    "The name of the output file is longer than its file system takes";
 
 // The graphical program's window (gui/mainwindow). The About box ends with LibraryVersionLabel +
 // LibraryVersion and InterfaceVersionLabel + LibraryVersion. A point result is shown as

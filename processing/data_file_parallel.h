@@ -83,21 +83,25 @@ class TextSource : public std::streambuf {
 };
 
 // An output stream buffer that writes into a string, whose capacity is kept from one use to the
-// next.
+// next. A text that cannot grow (no memory) fails the stream and is told by `OutOfMemory`, so
+// that it is not taken for a file that cannot be written.
 class TextSink : public std::streambuf {
   public:
     // Writing starts at the beginning of `text`.
     void Reset(std::string* text);
     // Cuts the text to what was written; call it before the text is read.
     void Finish();
+    // True when a write failed since the last `Reset` because the text could not grow.
+    bool OutOfMemory() const { return outOfMemory_; }
 
   protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize count) override;
 
   private:
-    void Reserve(std::size_t more);
+    bool Reserve(std::size_t more);
     std::string* text_ = nullptr;
+    bool outOfMemory_ = false;
 };
 
 #endif  // ORVEX_PROCESSING_DATA_FILE_PARALLEL_H

@@ -38,8 +38,11 @@ struct Line {
 // Reads the rest of the current line: at most MaxPointLineLength characters are kept, the rest
 // and the line end are taken from the input; one CR before the line end is dropped.
 Line ReadLine(std::istream& in) {
-    thread_local std::string buffer(MaxPointLineLength + 1, '\0');
-    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    // A plain array: a thread-local object with a destructor would have the C library register
+    // that destructor on the thread's first line, and a failure to do so (no memory) ends the
+    // process where it cannot be caught.
+    thread_local char buffer[MaxPointLineLength + 1];
+    in.getline(buffer, static_cast<std::streamsize>(sizeof buffer));
     std::streamsize stored = in.gcount();
     Line line;
     if (in.fail() && !in.eof() && stored > 0) {
@@ -51,7 +54,7 @@ Line ReadLine(std::istream& in) {
         --stored;  // the line feed was taken, not stored
     }
     if (stored < 0) stored = 0;
-    line.begin = buffer.data();
+    line.begin = buffer;
     line.end = line.begin + stored;
     if (!line.truncated && line.end > line.begin && line.end[-1] == '\r') --line.end;
     return line;

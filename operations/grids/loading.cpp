@@ -14,6 +14,7 @@
 
 #include "model/files.h"
 #include "model/names.h"
+#include "model/progress.h"
 #include "model/text.h"
 #include "operations/transformation.h"
 
@@ -476,6 +477,7 @@ void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
     if (bearer != nullptr) {
         bearer->DisplayMessage(notice);
     } else {
+        ConsoleProgressLine().Clear();
         std::cerr << notice << std::endl;
     }
 }
@@ -903,7 +905,7 @@ void Transformation::ReadAsciiGrid() {
             if (messageBearer != nullptr) {
                 messageBearer->DisplayMessage(message);
             } else {
-                std::cerr << message << std::endl;
+                ConsoleProgressLine().Show(message);
             }
         }
     }
@@ -916,7 +918,11 @@ void Transformation::ReadAsciiGrid() {
         cacheStream.clear();
         if (!copy.Commit()) copyFailed();
     }
-    if (messageBearer != nullptr) messageBearer->DisplayMessage(savedMessage);
+    if (messageBearer != nullptr) {
+        messageBearer->DisplayMessage(savedMessage);
+    } else {
+        ConsoleProgressLine().Clear();
+    }
 }
 
 void Transformation::LoadBinaryFile() {

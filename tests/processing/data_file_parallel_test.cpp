@@ -5,16 +5,21 @@
 #include "processing/data_file_parallel.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -315,6 +320,69 @@ TEST(ProcessInBlocks, WorkersAndBlocksInFlightStayBounded) {
     }
 }
 
+// Makes copying workers until `made` of them exist, then finds no memory for another.
+std::function<std::unique_ptr<BlockWorker>()> WorkersUpTo(int made, Observed* observed) {
+    return [made, observed]() -> std::unique_ptr<BlockWorker> {
+        if (observed->workers >= made) throw std::bad_alloc();
+        return std::make_unique<CopyingWorker>(observed);
+    };
+}
+
+TEST(ProcessInBlocks, AWorkerWithoutMemoryLeavesTheRunToTheOthers) {
+    std::string source;
+    for (int i = 0; i < 5000; ++i) source += "line " + std::to_string(i) + "\n";
+    for (const int made : {1, 2}) {
+        SCOPED_TRACE(made);
+        Observed observed;
+        std::istringstream in(source);
+        std::string joined;
+        ProcessInBlocks(
+            in, 8, WorkersUpTo(made, &observed),
+            [&](const LineBlock& block) { joined += block.target; }, 256);
+        EXPECT_EQ(joined, source);
+        EXPECT_EQ(observed.workers, made);
+    }
+    // Without any worker the run cannot be done: the failure reaches the caller.
+    Observed none;
+    std::istringstream in(source);
+    EXPECT_THROW(ProcessInBlocks(
+                     in, 8, WorkersUpTo(0, &none), [](const LineBlock&) {}, 256),
+                 std::bad_alloc);
+}
+
+TEST(ProcessInBlocks, WithoutThreadsTheCallingThreadDoesTheWork) {
+    // A default thread stack larger than any memory: no thread can be started.
+    pthread_attr_t previous;
+    ASSERT_EQ(pthread_getattr_default_np(&previous), 0);
+    std::size_t previousSize = 0;
+    pthread_attr_getstacksize(&previous, &previousSize);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 44);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    bool started = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    std::string source;
+    for (int i = 0; i < 5000; ++i) source += "line " + std::to_string(i) + "\n";
+    source += "FAIL here\nafter\n";
+    Observed observed;
+    const BlockRun run = RunBlocks(source, 6, 256, &observed);
+    pthread_setattr_default_np(&previous);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&previous);
+    if (started) GTEST_SKIP() << "threads start whatever their stack size";
+    EXPECT_EQ(run.error, "FAIL here");
+    std::string joined;
+    for (const LineBlock& block : run.blocks) joined += block.target;
+    EXPECT_EQ(joined, source.substr(0, source.find("FAIL")));
+    EXPECT_EQ(observed.workers, 1);
+    EXPECT_EQ(observed.mostBusy, 1);
+}
+
 TEST(TextSink, GrowsAndKeepsItsCapacity) {
     std::string text;
     TextSink sink;
@@ -338,6 +406,30 @@ TEST(TextSink, GrowsAndKeepsItsCapacity) {
     sink.Finish();
     EXPECT_EQ(text, "short");
     EXPECT_EQ(text.capacity(), capacity);
+}
+
+TEST(TextSink, ATextThatCannotGrowFailsItsStreamAsNoMemory) {
+    std::string text;
+    TextSink sink;
+    std::ostream out(&sink);
+    sink.Reset(&text);
+    out << "kept ";
+    EXPECT_FALSE(sink.OutOfMemory());
+    // More characters than any string holds: the text cannot grow (nothing is read from the
+    // characters given).
+    const char* nothing = "";
+    out.write(nothing, std::numeric_limits<std::streamsize>::max());
+    EXPECT_TRUE(out.bad());
+    EXPECT_TRUE(sink.OutOfMemory());
+    sink.Finish();
+    EXPECT_EQ(text, "kept ");
+    // The next use starts afresh.
+    out.clear();
+    sink.Reset(&text);
+    out << "next";
+    sink.Finish();
+    EXPECT_FALSE(sink.OutOfMemory());
+    EXPECT_EQ(text, "next");
 }
 
 }  // namespace

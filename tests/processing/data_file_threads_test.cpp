@@ -273,7 +273,6 @@ TEST_F(DataFileThreadsRun, ConsoleRunsPrintTheSameOnEveryThreadCount) {
     WriteFile(source, MixedSource(' ', LambertII));
     const CommandRun one = RunWith("1", source, dir_ / "one.txt", {"--followUpTransfos"});
     ASSERT_EQ(one.status, 0) << one.out;
-    EXPECT_NE((one.out + one.err).find("13000"), std::string::npos);  // the progress counts
     for (const std::string threads : {"2", "6"}) {
         SCOPED_TRACE(threads);
         const fs::path target = dir_ / ("many_" + threads + ".txt");
