@@ -5,9 +5,9 @@
 // Text files hold one point per line, one field per letter of the side's format code, in order:
 // I the id (a word), X Y Z E N H V numbers in metres, L P numbers in the side's angular unit, or
 // sexagesimal texts when that unit is DMS or DM (`ParseAngleText`); any other letter takes one
-// field and discards it. Fields beyond the letters are ignored. A line that is empty, or begins
-// with a carriage return or '*', is a comment. A line ends at a line feed; one carriage return
-// before it belongs to the line end.
+// field and discards it. Fields beyond the letters are ignored. A line ends at LF, CR or CR LF
+// (`ReadTextLine`, model/text.h); a line that is empty or begins with '*' is a comment
+// (`IsCommentLine`), so a line end that begins a line makes an empty line, never a point.
 //
 // A number field is a decimal number (sign, digits with an optional '.' and fraction, optional
 // exponent) with nothing but white space around it: "1,5", "12m", "nan" and numbers beyond the
@@ -48,6 +48,9 @@ inline const std::string KmlMarkerIconUrl =
 // ---------------------------------------------------------------------------------------------
 // Readers
 // ---------------------------------------------------------------------------------------------
+
+// Whether a line (without its line end) is a comment: empty, or beginning with '*'.
+bool IsCommentLine(std::string_view line);
 
 // Reads one text line whose fields are set apart by `SeparatorChar(record->separator)` (each
 // separator character ends one field; the blank too, but a blank separator is read by

@@ -11,11 +11,10 @@
 #include "model/files.h"
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "model/text.h"
 #include "processing/pointfiles.h"
 
 namespace {
-
-constexpr char kCommentMark = '*';
 
 const std::string kLongitudeDMS = "longitude DMS";
 const std::string kLatitudeDMS = "latitude DMS";
@@ -35,29 +34,21 @@ struct Line {
     bool truncated = false;  // the line was longer than MaxPointLineLength
 };
 
-// Reads the rest of the current line: at most MaxPointLineLength characters are kept, the rest
-// and the line end are taken from the input; one CR before the line end is dropped.
-Line ReadLine(std::istream& in) {
-    thread_local std::string buffer(MaxPointLineLength + 1, '\0');
-    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    std::streamsize stored = in.gcount();
-    Line line;
-    if (in.fail() && !in.eof() && stored > 0) {
-        // The line is longer than the buffer: skip the rest of it.
-        line.truncated = true;
-        in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    } else if (!in.fail() && !in.eof() && stored > 0) {
-        --stored;  // the line feed was taken, not stored
-    }
-    if (stored < 0) stored = 0;
-    line.begin = buffer.data();
-    line.end = line.begin + stored;
-    if (!line.truncated && line.end > line.begin && line.end[-1] == '\r') --line.end;
-    return line;
+// Reads the next line (`ReadTextLine`): at most MaxPointLineLength characters are kept, the rest
+// and the line end are taken from the input. READ_END_OF_FILE, READ_COMMENT, or -1 when `line`
+// holds a line to be read.
+int ReadLine(std::istream& in, Line* line) {
+    thread_local std::string buffer = [] {
+        std::string text;
+        text.reserve(MaxPointLineLength);
+        return text;
+    }();
+    if (!ReadTextLine(in, buffer, MaxPointLineLength, &line->truncated)) return READ_END_OF_FILE;
+    if (IsCommentLine(buffer)) return READ_COMMENT;
+    line->begin = buffer.data();
+    line->end = line->begin + buffer.size();
+    return -1;
 }
-
-void SkipLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 // A whole field as a decimal number, white space around it allowed.
 bool ReadNumber(const char* begin, const char* end, double* value) {
@@ -85,20 +76,6 @@ void ClearPoint(PointRecord* point) {
     point->E = point->N = point->V = 0.0;
     point->id.clear();
     point->verticalInfo.clear();
-}
-
-// Steps common to both readers before the first field: READ_COMMENT, READ_END_OF_FILE, or -1
-// when a line is there to be read.
-int LineStart(std::istream& in) {
-    using Traits = std::istream::traits_type;
-    const Traits::int_type next = in.peek();
-    if (Traits::eq_int_type(next, Traits::eof())) return READ_END_OF_FILE;
-    const char c = Traits::to_char_type(next);
-    if (c == '\n' || c == '\r' || c == kCommentMark) {
-        SkipLine(in);
-        return READ_COMMENT;
-    }
-    return -1;
 }
 
 double* NumberMember(PointRecord* point, char letter) {
@@ -174,14 +151,16 @@ void WriteTrailer(std::ostream& out, int kind) {
 
 }  // namespace
 
+bool IsCommentLine(std::string_view line) { return line.empty() || line.front() == '*'; }
+
 int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::string& format,
                   PointRecord* point, int* position) {
     ClearPoint(point);
     *position = 0;
-    const int start = LineStart(in);
+    Line line;
+    const int start = ReadLine(in, &line);
     if (start >= 0) return start;
 
-    const Line line = ReadLine(in);
     const char separator = SeparatorChar(record->separator);
     const char* cursor = line.begin;
     bool fieldsLeft = true;
@@ -210,10 +189,10 @@ int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::st
                     PointRecord* point, int* position) {
     ClearPoint(point);
     *position = 0;
-    const int start = LineStart(in);
+    Line line;
+    const int start = ReadLine(in, &line);
     if (start >= 0) return start;
 
-    const Line line = ReadLine(in);
     const char* cursor = line.begin;
     const int count = static_cast<int>(format.size());
     for (*position = 0; *position < count; ++*position) {

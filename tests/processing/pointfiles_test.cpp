@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -301,6 +302,40 @@ TEST(ReadPointLines, LineByLineWithCrLfAndComments) {
     }
     EXPECT_EQ(statuses, (std::vector<int>{5, 1, 5, 1, 1, 5, 5, 0, 4}));
     EXPECT_EQ(point.id, "");
+}
+
+// A lone CR ends a line as LF and CR LF do, in any mix and at the very end; a line end that
+// begins a line makes an empty line, a comment.
+TEST(ReadPointLines, LoneCarriageReturnsEndLines) {
+    struct Expected {
+        int status;
+        std::string id;
+        double e;
+    };
+    const std::vector<Expected> expected = {{0, "p1", 1},  {0, "p2", 4}, {0, "p3", 7},  {5, "", 0},
+                                            {5, "", 0},    {1, "p5", 0}, {0, "p4", 10}, {5, "", 0},
+                                            {0, "p6", 12}, {4, "", 0},   {4, "", 0}};
+    const std::string text =
+        "p1 1 2 3\rp2 4 5 6\r\np3 7 8 9\n\r*c\rp5 abc 1 1\rp4 10 1 1\r\r\np6 12 1 1\r";
+    for (const Reader reader : {FIELDS, LINE}) {
+        for (const std::string format : {"IENH", "IEN"}) {
+            SCOPED_TRACE(std::string(reader == FIELDS ? "fields " : "line ") + format);
+            std::string input = text;
+            if (reader == LINE) std::replace(input.begin(), input.end(), ' ', ';');
+            const OptionsRecord record = Options(reader == LINE ? ";" : "_");
+            std::istringstream in(input);
+            PointRecord point;
+            for (const Expected& e : expected) {
+                SCOPED_TRACE(e.id);
+                int position = -1;
+                EXPECT_EQ(Read(reader, in, record, format, &point, &position), e.status);
+                if (e.status == 0) {
+                    EXPECT_EQ(point.id, e.id);
+                    EXPECT_DOUBLE_EQ(point.E, e.e);
+                }
+            }
+        }
+    }
 }
 
 TEST(ReadPointLines, HostileLines) {

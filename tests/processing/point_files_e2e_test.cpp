@@ -1,0 +1,300 @@
+// Point files and the other line files through the built orvexCmd. Lines end at LF, CR LF or a
+// lone CR, in any mix: data files on one thread and on four (with line ends across the places
+// where the reading and the threads cut the file), legacy catalogues, boundary files, test files
+// and NTv2 ascii grids. Every run has a time limit, its input files are compared byte for byte
+// after it, and the points are checked against PROJ's values (the command beside each).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/names.h"
+#include "tests/line_ends.h"
+#include "tests/processing/test_support.h"
+
+namespace {
+
+using namespace processing_test;
+using namespace line_ends;
+
+constexpr int TimeLimitSeconds = 120;
+
+const std::string Catalogue = "--metadataFile=" + SampleCatalogue();
+
+// The bytes of files, to be compared after a run.
+std::map<fs::path, std::string> Contents(const std::vector<fs::path>& paths) {
+    std::map<fs::path, std::string> contents;
+    for (const fs::path& path : paths) contents[path] = ReadFile(path);
+    return contents;
+}
+
+class PointFilesRun : public ProgramTest {
+  protected:
+    PointFilesRun() : ProgramTest("orvex_point_files_e2e") {}
+
+    // Runs orvexCmd within the time limit; the `inputs` hold the same bytes after the run.
+    CommandRun RunReading(const std::vector<std::string>& arguments,
+                          const std::vector<fs::path>& inputs) const {
+        const std::map<fs::path, std::string> before = Contents(inputs);
+        const CommandRun run = Run(arguments, {}, TimeLimitSeconds);
+        for (const auto& [path, bytes] : before) {
+            EXPECT_EQ(ReadFile(path), bytes) << path << " changed";
+        }
+        return run;
+    }
+
+    // A data-file run of the sample catalogue from `source` to `target`.
+    CommandRun RunFile(std::vector<std::string> arguments, const fs::path& source,
+                       const fs::path& target) const {
+        arguments.insert(arguments.begin(), Catalogue);
+        arguments.push_back("--sourcePathname=" + source.string());
+        arguments.push_back("--targetPathname=" + target.string());
+        return RunReading(arguments, {source, SampleCatalogue()});
+    }
+};
+
+// A point line of a text target: id, easting, northing, height to 1 mm.
+void ExpectProjected(const std::string& line, const std::string& id, double e, double n, double h) {
+    const std::vector<std::string> w = Words(line);
+    ASSERT_EQ(w.size(), 4u) << line;
+    EXPECT_EQ(w[0], id);
+    EXPECT_NEAR(std::stod(w[1]), e, 0.001) << line;
+    EXPECT_NEAR(std::stod(w[2]), n, 0.001) << line;
+    EXPECT_NEAR(std::stod(w[3]), h, 0.001) << line;
+}
+
+// RGF93 v1 geographic points and their Lambert-93 coordinates:
+//   printf '48.85 2.35 100\n43.4832 -1.6778 12.5\n45.0 5.0 500\n47.5 1.0 0\n' |
+//   cs2cs -f %.4f EPSG:4171 EPSG:2154
+struct Lambert93Point {
+    const char* words;  // longitude latitude height
+    double e, n, h;
+};
+const Lambert93Point Lambert93Points[] = {{"2.35 48.85 100", 652301.5648, 6861302.7259, 100},
+                                          {"-1.6778 43.4832 12.5", 321630.5529, 6276111.8268, 12.5},
+                                          {"5.0 45.0 500", 857581.8993, 6435414.7478, 500},
+                                          {"1.0 47.5 0", 549449.8464, 6712977.3724, 0}};
+const std::vector<std::string> ToLambert93 = {"--sourceCRS=RGF93G",
+                                              "--sourceFormat=ILPH.METERS.DEGREES",
+                                              "--targetCRS=LAMB93", "--targetFormat=IENH"};
+
+// ---------------------------------------------------------------------------------------------
+// Line ends
+// ---------------------------------------------------------------------------------------------
+
+// 1200 points, with comments and empty lines among them, in files of every kind of line end (and
+// one whose last line ends with a lone CR): every point is read, on one thread and on four.
+TEST_F(PointFilesRun, DataFilesOfEveryLineEndOnOneThreadAndOnFour) {
+    std::string text = "* 1200 points in RGF93 v1\n\n";
+    for (int i = 0; i < 1200; ++i) {
+        text += "P" + std::to_string(i) + " " + Lambert93Points[i % 4].words + "\n";
+        if (i % 250 == 7) text += "* a comment\n\n";
+    }
+    for (const LineEnds ends : EveryLineEnds()) {
+        for (const char* threads : {"1", "4"}) {
+            SCOPED_TRACE(std::string(LineEndsName(ends)) + ", " + threads + " threads");
+            const ThreadsVariable variable{std::string(threads)};
+            const fs::path source = dir_ / (std::string("in_") + std::to_string(ends) + ".txt");
+            WriteFile(source, WithLineEnds(text, ends));
+            const fs::path target = dir_ / "out.txt";
+            const CommandRun run = RunFile(ToLambert93, source, target);
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.Status(), PointsProcessed(1200, 1200));
+            const std::vector<std::string> body = BodyLines(target);
+            ASSERT_EQ(body.size(), 1200u);
+            for (std::size_t i = 0; i < body.size(); ++i) {
+                const Lambert93Point& p = Lambert93Points[i % 4];
+                ExpectProjected(body[i], "P" + std::to_string(i), p.e, p.n, p.h);
+            }
+        }
+    }
+}
+
+// Error lines carry the number of their line among the counted ones, the same on one thread and
+// on four, in a file of mixed line ends whose CR LF and lone CR line ends stand across the places
+// where a reading of the file and a block of lines end (64 KiB, 1 MiB and their multiples).
+TEST_F(PointFilesRun, ErrorLineNumbersAreTheSameOnEveryRoad) {
+    std::string text;
+    std::vector<std::string> expected;  // the target lines
+    unsigned long counted = 0;
+    const Lambert93Point& paris = Lambert93Points[0];
+    // A point, or a line whose latitude is no number, ended by `end`.
+    const auto addLine = [&](bool good, const std::string& end) {
+        ++counted;
+        const std::string id = (good ? "P" : "BAD") + std::to_string(counted);
+        text += id + " " + (good ? paris.words : "2.35 abc 100") + end;
+        expected.push_back(good ? id : "*" + id + " " + std::to_string(counted) + ":3:bad format");
+    };
+    // Comment lines that bring the text to `size` characters.
+    const auto padTo = [&](std::size_t size) {
+        while (text.size() < size) {
+            const std::size_t left = size - text.size();
+            const std::size_t length = std::min<std::size_t>(left, 4000);
+            if (length == 1) {
+                text += "\n";  // an empty line
+            } else {
+                text += "*" + std::string(length - 2, 'c') + "\n";
+            }
+        }
+    };
+    std::size_t line = 0;
+    for (const std::size_t boundary :
+         {std::size_t{1} << 16, std::size_t{3} << 16, std::size_t{1} << 20,
+          (std::size_t{1} << 20) + (std::size_t{1} << 16), std::size_t{2} << 20}) {
+        // Comments, then points and bad lines with every line end up to the boundary, then a
+        // line whose CR ends the text before the boundary and whose LF (or the next line) comes
+        // after it.
+        padTo(boundary - 12000);
+        for (int i = 0; i < 300; ++i, ++line) {
+            addLine(line % 7 != 3, line % 3 == 0 ? "\n" : line % 3 == 1 ? "\r\n" : "\r");
+        }
+        const bool crlf = (boundary >> 16) % 2 == 1;
+        padTo(boundary - 1 -
+              (std::string("P") + std::to_string(counted + 1) + " " + paris.words).size());
+        addLine(true, crlf ? "\r\n" : "\r");
+        EXPECT_EQ(text[boundary - 1], '\r');
+        addLine(false, "\n");
+    }
+    addLine(false, "\r");  // a lone CR at the very end
+    const fs::path source = dir_ / "mixed.txt";
+    WriteFile(source, text);
+
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        const ThreadsVariable variable{std::string(threads)};
+        const fs::path target = dir_ / (std::string("out_") + threads + ".txt");
+        const CommandRun run = RunFile(ToLambert93, source, target);
+        EXPECT_EQ(run.status, 0) << run.out;
+        const std::vector<std::string> body = BodyLines(target);
+        ASSERT_EQ(body.size(), expected.size());
+        unsigned long good = 0;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (expected[i][0] == '*') {
+                EXPECT_EQ(body[i], expected[i]);
+            } else {
+                ExpectProjected(body[i], expected[i], paris.e, paris.n, paris.h);
+                ++good;
+            }
+        }
+        EXPECT_EQ(run.Status(),
+                  PointsProcessed(static_cast<unsigned>(good), static_cast<unsigned>(counted)));
+    }
+}
+
+// The other line files of a run: a legacy catalogue, a boundary file, an NTv2 ascii grid and a
+// test runner's list and test files, each with every kind of line end.
+TEST_F(PointFilesRun, CataloguesBoundariesGridsAndTestFilesOfEveryLineEnd) {
+    // The single-point line of orvexCmd: the easting, northing and height, or the three
+    // coordinates, then the precision.
+    const auto numbers = [](const std::string& out) {
+        std::vector<double> values;
+        for (const std::string& w : Words(out)) {
+            char* end = nullptr;
+            const double value = std::strtod(w.c_str(), &end);
+            if (end != w.c_str() && *end == '\0') values.push_back(value);
+        }
+        return values;
+    };
+    for (const LineEnds ends : EveryLineEnds()) {
+        SCOPED_TRACE(LineEndsName(ends));
+        const fs::path folder = dir_ / std::to_string(ends);
+        fs::create_directories(folder);
+
+        // The legacy catalogue, rewritten as XML beside itself: RGF93 v1 to Lambert-93,
+        //   echo "48.85 2.35 100" | cs2cs -f %.4f EPSG:4171 EPSG:2154
+        const fs::path legacy = folder / "france.txt";
+        WriteFile(legacy, WithLineEnds(ReadFile(TestData("legacy") / "france.txt"), ends));
+        CommandRun run =
+            RunReading({"--metadataFile=" + legacy.string(), "-sRGF93G", "-fLPH.METERS.DEGREES",
+                        "-SLAMB93", "-FENH", "--displayPrecision=0.0001", "2.35", "48.85", "100"},
+                       {legacy});
+        EXPECT_EQ(run.status, 0) << run.out;
+        std::vector<double> values = numbers(run.out);
+        ASSERT_GE(values.size(), 3u) << run.out;
+        EXPECT_NEAR(values[0], 652301.5648, 0.001);
+        EXPECT_NEAR(values[1], 6861302.7259, 0.001);
+        EXPECT_NEAR(values[2], 100.0, 0.001);
+
+        // The boundary file of the plates: ETRF at 2015.5 to ITRF at 2020 through the plate
+        // motion of the polygon EU (tests/data/operate/proj_reference.txt, the row
+        // etrfgeo_2015_5_to_itrfgeo_2020, with its cct pipeline).
+        fs::copy_file(TestData("operate") / "epochs.xml", folder / "epochs.xml");
+        const fs::path plates = folder / "plates.txt";
+        WriteFile(plates, WithLineEnds(ReadFile(TestData("operate") / "plates.txt"), ends));
+        run = RunReading({"--metadataFile=" + (folder / "epochs.xml").string(), "-sETRFGEO",
+                          "-fXYZ", "--sourceEpoch=2015.5", "-SITRFGEO", "-FXYZ",
+                          "--targetEpoch=2020", "--boundaryFile=plates.txt",
+                          "--displayPrecision=0.0001", "4201575.5", "189856.1", "4779066.2"},
+                         {plates, folder / "epochs.xml"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        values = numbers(run.out);
+        ASSERT_GE(values.size(), 3u) << run.out;
+        EXPECT_NEAR(values[0], 4201575.7037754981, 0.001);
+        EXPECT_NEAR(values[1], 189855.9342155854, 0.001);
+        EXPECT_NEAR(values[2], 4779066.0359938694, 0.001);
+
+        // The NTv2 ascii grid of the hostile-grid catalogue in place of its binary twin, which
+        // PROJ reads:
+        //   echo "6.3 45.7 0 0" | cct -d 10 +proj=hgridshift
+        //       +grids=tests/data/grids/formats/shifts.gsb
+        std::string grids = ReadFile(TestData("hostile") / "grids.xml");
+        const std::string binary = "<orvex:data_file_name>shifts.gsb<";
+        const std::size_t at = grids.find(binary);
+        ASSERT_NE(at, std::string::npos);
+        grids.replace(at, binary.size(), "<orvex:data_file_name>shifts.gsa<");
+        WriteFile(folder / "grids.xml", grids);
+        const fs::path gsa = folder / "shifts.gsa";
+        WriteFile(gsa, WithLineEnds(ReadFile(TestData("grids") / "formats" / "shifts.gsa"), ends));
+        run = RunReading(
+            {"--metadataFile=" + (folder / "grids.xml").string(), "-sHNG", "-fLPH.METERS.DEGREES",
+             "-SHGG", "-FLPH.METERS.DEGREES", "--displayPrecision=0.000001", "6.3", "45.7", "0"},
+            {gsa, folder / "grids.xml"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        values = numbers(run.out);
+        ASSERT_GE(values.size(), 2u) << run.out;
+        EXPECT_NEAR(values[0], 6.3037665799, 1e-8);
+        EXPECT_NEAR(values[1], 45.7070227431, 1e-8);
+
+        // The test runner's files: NTF, WGS 84 and Lambert-93 points whose expected values come
+        // from PROJ (tests/data/testrunner/README.md), but for the WGS 84 latitude of point 2,
+        // 11.1 mm off on purpose: every pair of the 3 CRSs gives its 3 points, and point 2 is
+        // "larger than expected" in the pairs 1 to 2, 2 to 1, 2 to 3 and 3 to 2 only.
+        const std::string relative = "data/orvex_sample.xml";
+        std::string helmert = ReadFile(TestData("testrunner") / "helmert.txt");
+        helmert.replace(helmert.find(relative), relative.size(), SampleCatalogue());
+        const fs::path list = folder / "list.txt";
+        WriteFile(list, WithLineEnds("1\nhelmert\n", ends));
+        WriteFile(folder / "helmert.txt", WithLineEnds(helmert, ends));
+        run = RunReading({"--runTest", "--sourcePathname=" + list.string()},
+                         {list, folder / "helmert.txt"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(TestRunCompleted), std::string::npos) << run.out;
+        const std::vector<std::string> log = Lines(ReadFile(folder / "testhelmert.log"));
+        int pairs = 0;
+        int points = 0;
+        std::string heading;
+        std::vector<std::string> flagged;  // heading and point number of each flagged line
+        for (std::size_t i = 3; i < log.size(); ++i) {
+            if (log[i].rfind("(", 0) == 0) {
+                heading = log[i].substr(0, log[i].find(')') + 1);
+                ++pairs;
+                continue;
+            }
+            ++points;
+            if (log[i].find("larger than expected") != std::string::npos) {
+                flagged.push_back(heading + " " + Words(log[i])[0]);
+            }
+        }
+        EXPECT_EQ(flagged, (std::vector<std::string>{"(1 to 2) 2", "(2 to 1) 2", "(2 to 3) 2",
+                                                     "(3 to 2) 2"}));
+        EXPECT_EQ(pairs, 9);
+        EXPECT_EQ(points, 27);
+    }
+}
+
+}  // namespace
