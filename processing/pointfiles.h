@@ -55,7 +55,8 @@ bool IsCommentLine(std::string_view line);
 // Reads one text line whose fields are set apart by `SeparatorChar(record->separator)` (each
 // separator character ends one field; the blank too, but a blank separator is read by
 // `ReadPointFields`). `format` holds the source letters. The point's X Y Z L P H E N V become 0
-// and its id and verticalInfo empty first; its other members keep their values.
+// and its id and verticalInfo empty first, and withoutHeight tells whether the format has no
+// height letter (`FormatCarriesHeight`); its other members keep their values.
 // Returns READ_OK (0), READ_BAD_FORMAT (1) for a field that is missing, empty, not a number or a
 // refused sexagesimal text (`*position` is then the index of its letter), READ_END_OF_FILE (4)
 // at the end of the input, READ_COMMENT (5) for a comment line. A missing I field gives an empty
@@ -75,20 +76,21 @@ int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::st
 bool XmlHeightIsVertical(const EndpointOptions& side);
 
 // Reads one GPX waypoint (`wpt`): id := "name", verticalInfo := "", L := "lon", P := "lat",
-// H := "ele" in metres (each the attribute, else the text of the child element; model/xmlread).
-// A waypoint without "ele" gets H = 0. The other members keep their values.
+// H := "ele" in metres (each the attribute, else the text of the child element; model/xmlread),
+// each a whole number. A waypoint without "ele" gets H = 0 and withoutHeight. The other members
+// keep their values.
 // Returns READ_OK, or READ_BAD_FORMAT when "lat" or "lon" is missing or any of the three is not
 // a number (the coordinates are then 0), READ_TAG_NOT_FOUND for a null element.
 int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point);
 
 // Reads one KML placemark: id := "name", verticalInfo := "", then L, P and H (degrees, degrees,
-// metres) from the text of its first "Point" child's first "coordinates" child, split at commas
-// with empty parts skipped: the first three parts are numbers, each read from its start after
-// white space (what follows it in its part is ignored, so a second tuple after a blank is cut
-// off). The other members keep their values.
+// metres) from the text of its first "Point" child's first "coordinates" child: one tuple of two
+// or three numbers set apart by commas, each a whole number (white space around it allowed). A
+// tuple of two numbers gives H = 0 and withoutHeight. The other members keep their values.
 // Returns READ_OK; READ_TAG_NOT_FOUND when "Point" or "coordinates" is missing (or the element
-// is null); READ_BAD_FORMAT when the text is empty, has fewer than three parts or a part of the
-// three does not begin with a number. On a failure L, P and H are 0.
+// is null); READ_BAD_FORMAT for any other text: empty, an empty part, a part that is not a whole
+// number ("0x10", "2.35abc"), fewer than two or more than three parts (a second tuple among
+// them). On a failure L, P and H are 0.
 int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point);
 
 // The element name of one point of a source kind: "Placemark" (KML), "wpt" (GPX), "" otherwise.
@@ -136,11 +138,12 @@ void WriteTextHeader(std::ostream& out, const OptionsRecord* record, const std::
 void WriteKmlHeader(std::ostream& out, const OptionsRecord* record);
 
 // One GPX waypoint line: lat and lon (P and L) with 13 decimals, ele (`height`) with 4,
-// trailing zeros removed; the id as the name.
+// trailing zeros removed, unless the point is withoutHeight (no "ele" then); the id as the name.
 void WriteGpxWaypoint(std::ostream& out, const PointRecord* point, double height);
 
 // One KML placemark: name (the id), style "#orvex_point", description (`height`) and coordinates
-// L,P,height, each number with 13 decimals and trailing zeros removed.
+// L,P,height, each number with 13 decimals and trailing zeros removed; a point withoutHeight
+// gets an empty description and the coordinates L,P.
 void WriteKmlPlacemark(std::ostream& out, const PointRecord* point, double height);
 
 // One point in the form of the target kind: BASIC `WritePointRecord` with the target format and

@@ -70,12 +70,13 @@ bool ReadNumber(const char* begin, const char* end, double* value) {
     return true;
 }
 
-void ClearPoint(PointRecord* point) {
+void ClearPoint(PointRecord* point, const std::string& format) {
     point->X = point->Y = point->Z = 0.0;
     point->L = point->P = point->H = 0.0;
     point->E = point->N = point->V = 0.0;
     point->id.clear();
     point->verticalInfo.clear();
+    point->withoutHeight = !FormatCarriesHeight(format);
 }
 
 double* NumberMember(PointRecord* point, char letter) {
@@ -155,7 +156,7 @@ bool IsCommentLine(std::string_view line) { return line.empty() || line.front() 
 
 int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::string& format,
                   PointRecord* point, int* position) {
-    ClearPoint(point);
+    ClearPoint(point, format);
     *position = 0;
     Line line;
     const int start = ReadLine(in, &line);
@@ -187,7 +188,7 @@ int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::stri
 
 int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::string& format,
                     PointRecord* point, int* position) {
-    ClearPoint(point);
+    ClearPoint(point, format);
     *position = 0;
     Line line;
     const int start = ReadLine(in, &line);

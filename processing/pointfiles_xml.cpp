@@ -197,6 +197,7 @@ void WriteKmlStyle(std::ostream& out, const char* id, const char* iconScale,
 
 int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     point->verticalInfo.clear();
+    point->withoutHeight = false;
     if (wpt == nullptr) {
         point->id.clear();
         point->L = point->P = point->H = 0.0;
@@ -206,11 +207,11 @@ int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     double lon = 0.0;
     double lat = 0.0;
     double ele = 0.0;
-    const bool read =
-        HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
-        ScanNumber(ReadXmlString(wpt, kLongitude), true, &lon) &&
-        ScanNumber(ReadXmlString(wpt, kLatitude), true, &lat) &&
-        (!HasValue(wpt, kElevation) || ScanNumber(ReadXmlString(wpt, kElevation), true, &ele));
+    const bool hasElevation = HasValue(wpt, kElevation);
+    const bool read = HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
+                      ScanNumber(ReadXmlString(wpt, kLongitude), true, &lon) &&
+                      ScanNumber(ReadXmlString(wpt, kLatitude), true, &lat) &&
+                      (!hasElevation || ScanNumber(ReadXmlString(wpt, kElevation), true, &ele));
     if (!read) {
         point->L = point->P = point->H = 0.0;
         return READ_BAD_FORMAT;
@@ -218,11 +219,13 @@ int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     point->L = lon;
     point->P = lat;
     point->H = ele;
+    point->withoutHeight = !hasElevation;
     return READ_OK;
 }
 
 int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point) {
     point->verticalInfo.clear();
+    point->withoutHeight = false;
     point->id = ReadXmlString(placemark, kName);
     const tinyxml2::XMLElement* where =
         placemark == nullptr ? nullptr : placemark->FirstChildElement(kPoint);
@@ -230,27 +233,29 @@ int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point) 
         where == nullptr ? nullptr : where->FirstChildElement(kCoordinates);
     double values[3] = {0.0, 0.0, 0.0};
     int status = READ_TAG_NOT_FOUND;
+    int parts = 0;
     if (coordinates != nullptr) {
+        // One tuple: longitude, latitude and an optional altitude set apart by commas, each a
+        // whole number.
         const std::string text = ReadXmlText(coordinates);
-        const std::string_view all = text;
-        int parts = 0;
-        std::size_t start = 0;
+        std::string_view rest = text;
         bool numbers = true;
-        while (parts < 3 && start <= all.size()) {
-            std::size_t comma = all.find(',', start);
-            if (comma == std::string_view::npos) comma = all.size();
-            const std::string_view part = all.substr(start, comma - start);
-            start = comma + 1;
-            if (part.empty()) continue;
-            if (!ScanNumber(part, false, &values[parts])) numbers = false;
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            if (parts < 3 && !ScanNumber(rest.substr(0, comma), true, &values[parts])) {
+                numbers = false;
+            }
             ++parts;
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
         }
-        status = parts == 3 && numbers ? READ_OK : READ_BAD_FORMAT;
+        status = numbers && (parts == 2 || parts == 3) ? READ_OK : READ_BAD_FORMAT;
     }
     if (status != READ_OK) values[0] = values[1] = values[2] = 0.0;
     point->L = values[0];
     point->P = values[1];
     point->H = values[2];
+    point->withoutHeight = status == READ_OK && parts == 2;
     return status;
 }
 
@@ -326,9 +331,13 @@ void WriteGpxWaypoint(std::ostream& out, const PointRecord* point, double height
     WriteNumber(out, point->P, kGeographicDecimals);
     out << "\" lon=\"";
     WriteNumber(out, point->L, kGeographicDecimals);
-    out << "\"><ele>";
-    WriteNumber(out, height, kElevationDecimals);
-    out << "</ele><name>";
+    out << "\">";
+    if (!point->withoutHeight) {
+        out << "<ele>";
+        WriteNumber(out, height, kElevationDecimals);
+        out << "</ele>";
+    }
+    out << "<name>";
     WriteEscaped(out, point->id);
     out << "</name></wpt>\n";
 }
@@ -339,15 +348,17 @@ void WriteKmlPlacemark(std::ostream& out, const PointRecord* point, double heigh
     out << "</name> \n"
         << "        <styleUrl>#orvex_point</styleUrl> \n"
         << "            <description>";
-    WriteNumber(out, height, kGeographicDecimals);
+    if (!point->withoutHeight) WriteNumber(out, height, kGeographicDecimals);
     out << "</description> \n"
         << "        <Point> \n"
         << "            <coordinates>";
     WriteNumber(out, point->L, kGeographicDecimals);
     out.put(',');
     WriteNumber(out, point->P, kGeographicDecimals);
-    out.put(',');
-    WriteNumber(out, height, kGeographicDecimals);
+    if (!point->withoutHeight) {
+        out.put(',');
+        WriteNumber(out, height, kGeographicDecimals);
+    }
     out << "</coordinates> \n"
         << "        </Point> \n"
         << "\t</Placemark> \n";

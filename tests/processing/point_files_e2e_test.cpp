@@ -1,9 +1,11 @@
 // Point files and the other line files through the built orvexCmd. Lines end at LF, CR LF or a
 // lone CR, in any mix: data files on one thread and on four (with line ends across the places
 // where the reading and the threads cut the file), legacy catalogues, boundary files, test files
-// and NTv2 ascii grids. Every run has a time limit, its input files are compared byte for byte
-// after it, and the points are checked against PROJ's values (the command beside each).
+// and NTv2 ascii grids. KML and GPX points read without a height are written without one, on
+// every road. Every run has a time limit, its input files are compared byte for byte after it,
+// and the points are checked against PROJ's values (the command beside each) or closed forms.
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +297,221 @@ TEST_F(PointFilesRun, CataloguesBoundariesGridsAndTestFilesOfEveryLineEnd) {
         EXPECT_EQ(pairs, 9);
         EXPECT_EQ(points, 27);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Points without a height
+// ---------------------------------------------------------------------------------------------
+
+// One point of a KML or GPX file as an XML parser reads it.
+struct XmlPoint {
+    std::string id;
+    double lon = 0.0;
+    double lat = 0.0;
+    bool hasHeight = false;
+    double height = 0.0;
+};
+
+std::vector<XmlPoint> ReadXmlPoints(const std::string& text) {
+    std::vector<XmlPoint> points;
+    tinyxml2::XMLDocument document;
+    EXPECT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS) << text;
+    const tinyxml2::XMLElement* root = document.RootElement();
+    const tinyxml2::XMLElement* first = nullptr;
+    if (root != nullptr && std::string(root->Name()) == "gpx") {
+        first = root->FirstChildElement("wpt");
+    } else if (root != nullptr && std::string(root->Name()) == "kml") {
+        const tinyxml2::XMLElement* features = root->FirstChildElement("Document");
+        first = features != nullptr ? features->FirstChildElement("Placemark") : nullptr;
+    } else if (root != nullptr) {
+        first = root;  // one element alone, as a single point prints it
+    }
+    for (const tinyxml2::XMLElement* e = first; e != nullptr; e = e->NextSiblingElement()) {
+        XmlPoint point;
+        const tinyxml2::XMLElement* name = e->FirstChildElement("name");
+        point.id = name != nullptr && name->GetText() != nullptr ? name->GetText() : "";
+        if (std::string(e->Name()) == "wpt") {
+            point.lon = e->DoubleAttribute("lon");
+            point.lat = e->DoubleAttribute("lat");
+            const tinyxml2::XMLElement* ele = e->FirstChildElement("ele");
+            point.hasHeight = ele != nullptr;
+            if (ele != nullptr) point.height = ele->DoubleText();
+        } else {
+            const tinyxml2::XMLElement* where = e->FirstChildElement("Point");
+            const tinyxml2::XMLElement* tuple =
+                where != nullptr ? where->FirstChildElement("coordinates") : nullptr;
+            const char* coordinates =
+                tuple != nullptr && tuple->GetText() != nullptr ? tuple->GetText() : "";
+            std::vector<double> numbers;
+            std::string part;
+            for (const char* c = coordinates;; ++c) {
+                if (*c == ',' || *c == '\0') {
+                    numbers.push_back(std::strtod(part.c_str(), nullptr));
+                    part.clear();
+                    if (*c == '\0') break;
+                } else {
+                    part += *c;
+                }
+            }
+            const bool tupleRead = numbers.size() == 2 || numbers.size() == 3;
+            EXPECT_TRUE(tupleRead) << coordinates;
+            if (!tupleRead) continue;
+            point.lon = numbers[0];
+            point.lat = numbers[1];
+            point.hasHeight = numbers.size() == 3;
+            if (point.hasHeight) point.height = numbers[2];
+            // The description holds the height, or nothing.
+            const tinyxml2::XMLElement* description = e->FirstChildElement("description");
+            EXPECT_NE(description, nullptr);
+            if (description != nullptr) {
+                const char* held = description->GetText();
+                if (point.hasHeight) {
+                    EXPECT_NEAR(description->DoubleText(), point.height, 1e-9);
+                } else {
+                    EXPECT_EQ(held, nullptr) << held;
+                }
+            }
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+// A point to be found in a KML or GPX target; `hasHeight` false: written without one.
+struct ExpectedPoint {
+    std::string id;
+    double lon, lat;
+    bool hasHeight;
+    double height;
+};
+
+void ExpectXmlPoints(const std::string& text, const std::vector<ExpectedPoint>& expected) {
+    const std::vector<XmlPoint> got = ReadXmlPoints(text);
+    ASSERT_EQ(got.size(), expected.size()) << text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(got[i].id, expected[i].id);
+        EXPECT_NEAR(got[i].lon, expected[i].lon, 1e-8);  // about 1 mm
+        EXPECT_NEAR(got[i].lat, expected[i].lat, 1e-8);
+        EXPECT_EQ(got[i].hasHeight, expected[i].hasHeight);
+        if (expected[i].hasHeight) {
+            EXPECT_NEAR(got[i].height, expected[i].height, 1e-3);
+        }
+    }
+}
+
+// WGS 84 points to NTF through EPSG:1193 reversed, the one without a height taken at h = 0:
+//   printf '2.35 48.85 0\n2.35 48.85 100\n' | cct -d 10 +proj=pipeline +step +proj=cart
+//       +ellps=WGS84 +step +proj=helmert +x=168 +y=60 +z=-320 +step +inv +proj=cart
+//       +ellps=clrk80ign
+const ExpectedPoint NtfWithout = {"p1", 2.3507229574, 48.8500692360, false, 0};
+const ExpectedPoint NtfWith = {"p2", 2.3507229461, 48.8500692349, true, 56.8004495455};
+
+// A KML or GPX file of the point p1 (2.35, 48.85) without a height and p2 with the height 100.
+std::string KmlTwoPoints() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>\n"
+           "<Placemark><name>p1</name><Point><coordinates>2.35,48.85</coordinates></Point>"
+           "</Placemark>\n"
+           "<Placemark><name>p2</name><Point><coordinates>2.35,48.85,100</coordinates></Point>"
+           "</Placemark>\n</Document></kml>\n";
+}
+std::string GpxTwoPoints() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"hand\">\n"
+           "<wpt lat=\"48.85\" lon=\"2.35\"><name>p1</name></wpt>\n"
+           "<wpt lat=\"48.85\" lon=\"2.35\"><ele>100</ele><name>p2</name></wpt>\n</gpx>\n";
+}
+
+// KML and GPX sources without a height, and text sources whose format has none, give KML and
+// GPX targets without one: by the file road, the thread road, the single-point road, through a
+// chain of operations and through a vertical CRS. A text target keeps its format's columns.
+TEST_F(PointFilesRun, PointsWithoutAHeightKeepNone) {
+    WriteFile(dir_ / "two.kml", KmlTwoPoints());
+    WriteFile(dir_ / "two.gpx", GpxTwoPoints());
+    WriteFile(dir_ / "two.txt", "p1 2.35 48.85\n");
+    // NTF to RGF93 v1 goes through the key frame WGS 84 in the sample catalogue:
+    //   echo "2.35 48.85 0" | cct -d 10 +proj=pipeline +step +proj=cart +ellps=clrk80ign
+    //       +step +proj=helmert +x=-168 +y=-60 +z=320 +step +inv +proj=cart +ellps=GRS80
+    //   echo "2.35 48.85 100" | cct -d 10 (the same pipeline)
+    const ExpectedPoint chained = {"p1", 2.3492770192, 48.8499307613, false, 0};
+    const ExpectedPoint chainedWith = {"p2", 2.3492770305, 48.8499307624, true, 143.2000596747};
+    // On the synthetic height surface of the sample, N = 40 + 0.5 lon + 0.25 (lat - 41)
+    // + 0.02 lon (lat - 41) (data/grids/README.md): the height 100 at (2.35, 48.85) is
+    // 100 - 43.50645 in SYNTHH.
+    const ExpectedPoint synthetic = {"p2", 2.35, 48.85, true, 100 - 43.50645};
+    struct HeightCase {
+        const char* what;
+        std::string source;  // a file of dir_
+        std::vector<std::string> arguments;
+        std::vector<ExpectedPoint> expected;
+    };
+    const std::vector<HeightCase> cases = {
+        {"KML to KML", "two.kml", {"-sWGS84G", "-fKML", "-SNTFG", "-FKML"}, {NtfWithout, NtfWith}},
+        {"KML to GPX", "two.kml", {"-sWGS84G", "-fKML", "-SNTFG", "-FGPX"}, {NtfWithout, NtfWith}},
+        {"GPX to GPX", "two.gpx", {"-sWGS84G", "-fGPX", "-SNTFG", "-FGPX"}, {NtfWithout, NtfWith}},
+        {"GPX to KML", "two.gpx", {"-sWGS84G", "-fGPX", "-SNTFG", "-FKML"}, {NtfWithout, NtfWith}},
+        {"text without H to KML",
+         "two.txt",
+         {"-sWGS84G", "-fILP..DEGREES", "-SNTFG", "-FKML"},
+         {NtfWithout}},
+        {"a chain, KML to KML",
+         "two.kml",
+         {"-sNTFG", "-fKML", "-SRGF93G", "-FKML"},
+         {chained, chainedWith}},
+        {"to a vertical CRS",
+         "two.gpx",
+         {"-sRGF93G", "-fGPX", "-SRGF93G.SYNTHH", "-FGPX"},
+         {{"p1", 2.35, 48.85, false, 0}, synthetic}},
+    };
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool kml = c.arguments.back() == "-FKML";
+        const fs::path target = dir_ / (std::string(c.what) + (kml ? ".kml" : ".gpx"));
+        const CommandRun run = RunFile(c.arguments, dir_ / c.source, target);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.Status(), PointsProcessed(static_cast<unsigned>(c.expected.size()),
+                                                static_cast<unsigned>(c.expected.size())));
+        ExpectXmlPoints(ReadFile(target), c.expected);
+    }
+
+    // The thread road: 3000 points of a text source without H, on four threads.
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "p" + std::to_string(i) + " 2.35 48.85\n";
+    WriteFile(dir_ / "many.txt", many);
+    {
+        const ThreadsVariable variable{std::string("4")};
+        const CommandRun run = RunFile({"-sWGS84G", "-fILP..DEGREES", "-SNTFG", "-FGPX"},
+                                       dir_ / "many.txt", dir_ / "many.gpx");
+        EXPECT_EQ(run.Status(), PointsProcessed(3000, 3000));
+        const std::vector<XmlPoint> got = ReadXmlPoints(ReadFile(dir_ / "many.gpx"));
+        ASSERT_EQ(got.size(), 3000u);
+        for (const XmlPoint& p : got) {
+            EXPECT_FALSE(p.hasHeight) << p.id;
+            EXPECT_NEAR(p.lon, NtfWithout.lon, 1e-8) << p.id;
+        }
+    }
+
+    // The single-point road, KML and GPX.
+    for (const char* kind : {"KML", "GPX"}) {
+        SCOPED_TRACE(kind);
+        const CommandRun run = RunReading({Catalogue, "-sWGS84G", "-fILP..DEGREES", "-SNTFG",
+                                           std::string("-F") + kind, "p1", "2.35", "48.85"},
+                                          {SampleCatalogue()});
+        EXPECT_EQ(run.status, 0) << run.out;
+        ExpectXmlPoints(run.out, {NtfWithout});
+    }
+
+    // A text target writes the height of its format: the height the operation gives h = 0.
+    const CommandRun run = RunFile(
+        {"-sWGS84G", "-fKML", "-SNTFG", "-FILPH.METERS.DEGREES", "--displayPrecision=0.0001"},
+        dir_ / "two.kml", dir_ / "two_ntf.txt");
+    EXPECT_EQ(run.Status(), PointsProcessed(2, 2));
+    const std::vector<std::string> body = BodyLines(dir_ / "two_ntf.txt");
+    ASSERT_EQ(body.size(), 2u);
+    ASSERT_GE(Words(body[0]).size(), 4u) << body[0];
+    ASSERT_GE(Words(body[1]).size(), 4u) << body[1];
+    EXPECT_NEAR(std::stod(Words(body[0])[3]), -43.1995504508, 0.001) << body[0];
+    EXPECT_NEAR(std::stod(Words(body[1])[3]), NtfWith.height, 0.001) << body[1];
 }
 
 }  // namespace
