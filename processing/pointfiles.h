@@ -97,14 +97,21 @@ int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point);
 const std::string& XmlPointElementName(int kind);
 
 // Loads the KML or GPX source file `record->source.pathname` into `document` (entities
-// processed, white space preserved) and returns the element whose children named
-// `XmlPointElementName` are the points: the root "kml" or "gpx"; for KML its "Document" child
-// when there is one, then that one's "Folder" child when there is one. Throws
+// processed, white space preserved) and returns its root element, "kml" or "gpx". Throws
 // "not a orvex XML file." + "\n" for a source kind other than KML and GPX; ":::" + the XML
 // library's error name + ":::" + "\n" + the path for a file that does not parse; ":::" +
 // "tag not found" + ":::" + "\n" + the path when the root element is missing.
 const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
                                              const OptionsRecord* record);
+
+// The point elements of a loaded source of `kind`, in document order: for GPX the "wpt" children
+// of the root; for KML every "Placemark" among the children of the root and, at any depth, of
+// the "Document" and "Folder" elements below it (only those are walked into). `FirstXmlPoint`
+// gives the first, `NextXmlPoint` the one after `element`; null when there is none. The walk
+// keeps no stack, whatever the depth of the folders.
+const tinyxml2::XMLElement* FirstXmlPoint(const tinyxml2::XMLElement* root, int kind);
+const tinyxml2::XMLElement* NextXmlPoint(const tinyxml2::XMLElement* root,
+                                         const tinyxml2::XMLElement* element, int kind);
 
 // Reads one point element of a source of kind KML or GPX with the reader of that kind, its
 // height then moved to `V` (H 0) when the source side names a vertical CRS

@@ -17,8 +17,8 @@ const std::string kGpxRoot = "gpx";
 const std::string kKmlPoint = "Placemark";
 const std::string kGpxPoint = "wpt";
 const std::string kNoElement;
-const char* const kDocument = "Document";
-const char* const kFolder = "Folder";
+const std::string kDocument = "Document";
+const std::string kFolder = "Folder";
 const char* const kPoint = "Point";
 const char* const kCoordinates = "coordinates";
 const std::string kName = "name";
@@ -189,6 +189,41 @@ void WriteKmlStyle(std::ostream& out, const char* id, const char* iconScale,
         << "</Style> \n";
 }
 
+bool IsNamed(const tinyxml2::XMLElement* element, const std::string& name) {
+    return name == element->Name();
+}
+
+// A KML element whose features are read: Document and Folder.
+bool IsKmlContainer(const tinyxml2::XMLElement* element) {
+    return IsNamed(element, kDocument) || IsNamed(element, kFolder);
+}
+
+// The element after `element` in the document-order walk of the KML containers below `root`:
+// its first child when `descend` is asked and it is a container, else the next sibling of it or
+// of the nearest container around it. The walk keeps no stack: however deep the folders, it
+// climbs back through the parents.
+const tinyxml2::XMLElement* AfterInWalk(const tinyxml2::XMLElement* root,
+                                        const tinyxml2::XMLElement* element, bool descend) {
+    if (descend && IsKmlContainer(element)) {
+        if (const tinyxml2::XMLElement* child = element->FirstChildElement()) return child;
+    }
+    for (const tinyxml2::XMLElement* at = element; at != nullptr && at != root;) {
+        if (const tinyxml2::XMLElement* next = at->NextSiblingElement()) return next;
+        const tinyxml2::XMLNode* parent = at->Parent();
+        at = parent != nullptr ? parent->ToElement() : nullptr;
+    }
+    return nullptr;
+}
+
+// The first placemark at or after `element` in the walk.
+const tinyxml2::XMLElement* SeekPlacemark(const tinyxml2::XMLElement* root,
+                                          const tinyxml2::XMLElement* element) {
+    while (element != nullptr && !IsNamed(element, kKmlPoint)) {
+        element = AfterInWalk(root, element, true);
+    }
+    return element;
+}
+
 [[noreturn]] void ThrowXmlFileError(const std::string& name, const std::string& path) {
     throw XmlPointFileMark + name + XmlPointFileMark + "\n" + path;
 }
@@ -276,11 +311,22 @@ const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
     const std::string& rootName = kind == KIND_KML ? kKmlRoot : kGpxRoot;
     const tinyxml2::XMLElement* root = document->FirstChildElement(rootName.c_str());
     if (root == nullptr) ThrowXmlFileError(PointReadStatus[READ_TAG_NOT_FOUND], path);
-    if (kind == KIND_KML) {
-        if (const tinyxml2::XMLElement* inner = root->FirstChildElement(kDocument)) root = inner;
-        if (const tinyxml2::XMLElement* inner = root->FirstChildElement(kFolder)) root = inner;
-    }
     return root;
+}
+
+const tinyxml2::XMLElement* FirstXmlPoint(const tinyxml2::XMLElement* root, int kind) {
+    if (root == nullptr) return nullptr;
+    if (kind == KIND_GPX) return root->FirstChildElement(kGpxPoint.c_str());
+    if (kind != KIND_KML) return nullptr;
+    return SeekPlacemark(root, root->FirstChildElement());
+}
+
+const tinyxml2::XMLElement* NextXmlPoint(const tinyxml2::XMLElement* root,
+                                         const tinyxml2::XMLElement* element, int kind) {
+    if (root == nullptr || element == nullptr) return nullptr;
+    if (kind == KIND_GPX) return element->NextSiblingElement(kGpxPoint.c_str());
+    if (kind != KIND_KML) return nullptr;
+    return SeekPlacemark(root, AfterInWalk(root, element, false));
 }
 
 bool XmlHeightIsVertical(const EndpointOptions& side) { return !side.verticalCRSid.empty(); }

@@ -2,8 +2,10 @@
 // lone CR, in any mix: data files on one thread and on four (with line ends across the places
 // where the reading and the threads cut the file), legacy catalogues, boundary files, test files
 // and NTv2 ascii grids. KML and GPX points read without a height are written without one, on
-// every road. Every run has a time limit, its input files are compared byte for byte after it,
-// and the points are checked against PROJ's values (the command beside each) or closed forms.
+// every road. Every placemark of a KML file is read, through folders nested as Google Earth
+// writes them, and hostile KML ends cleanly. Every run has a time limit, its input files are
+// compared byte for byte after it, and the points are checked against PROJ's values (the command
+// beside each) or closed forms.
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -512,6 +514,135 @@ TEST_F(PointFilesRun, PointsWithoutAHeightKeepNone) {
     ASSERT_GE(Words(body[1]).size(), 4u) << body[1];
     EXPECT_NEAR(std::stod(Words(body[0])[3]), -43.1995504508, 0.001) << body[0];
     EXPECT_NEAR(std::stod(Words(body[1])[3]), NtfWith.height, 0.001) << body[1];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every placemark of a KML file
+// ---------------------------------------------------------------------------------------------
+
+// A file in the layout Google Earth writes (tests/data/points/folders.kml): placemarks beside
+// the folders, in two folders and nested ones, a line among them and one inside an element that
+// is no folder, read in document order.
+TEST_F(PointFilesRun, EveryPlacemarkOfAKmlFileIsRead) {
+    const fs::path source = TestData("points") / "folders.kml";
+    const fs::path target = dir_ / "folders.txt";
+    const CommandRun run = RunFile({"-sRGF93G", "-fKML", "-SLAMB93", "-FIENH"}, source, target);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.Status(), PointsProcessed(7, 8));
+    const std::vector<std::string> body = BodyLines(target);
+    ASSERT_EQ(body.size(), 8u);
+    // printf '48.8584 2.2945 0\n48.85 2.35 35.5\n48.86 2.36 0\n48.87 2.37 10\n48.88 2.38 20\n
+    //   43.7 7.27 12.5\n47.22 -1.55 5\n' | cs2cs -f %.4f EPSG:4171 EPSG:2154
+    const std::vector<std::vector<std::string>> names = {{"beside", "the", "folders"},
+                                                         {"first", "of", "Paris"},
+                                                         {"inner"},
+                                                         {"innermost"},
+                                                         {"after", "the", "inner", "folder"}};
+    struct Row {
+        std::size_t line;
+        std::string id;
+        double e, n, h;
+    };
+    const std::vector<Row> rows = {{0, "beside the folders", 648237.3015, 6862271.6816, 0},
+                                   {1, "first of Paris", 652301.5648, 6861302.7259, 35.5},
+                                   {2, "inner", 653044.3831, 6862408.6437, 0},
+                                   {3, "innermost", 653786.9206, 6863514.6668, 10},
+                                   {4, "after the inner folder", 654529.1772, 6864620.7950, 20},
+                                   {6, "Nice", 1044115.3993, 6298302.9742, 12.5},
+                                   {7, "last", 355860.0297, 6689884.8361, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const std::string& line = body[row.line];
+        ASSERT_EQ(line.rfind(row.id + " ", 0), 0u) << line;
+        const std::vector<std::string> w = Words(line.substr(row.id.size()));
+        ASSERT_EQ(w.size(), 3u) << line;
+        EXPECT_NEAR(std::stod(w[0]), row.e, 0.001) << line;
+        EXPECT_NEAR(std::stod(w[1]), row.n, 0.001) << line;
+        EXPECT_NEAR(std::stod(w[2]), row.h, 0.001) << line;
+    }
+    EXPECT_EQ(body[5], "*a line 6:" + PointReadStatus[READ_TAG_NOT_FOUND]);
+}
+
+// Hostile KML: placemarks only in nested folders, folders nested deeper than the XML parser
+// takes, coordinates that are no tuple of whole numbers. Each run ends within its time limit with
+// its points, error lines or an error naming the file.
+TEST_F(PointFilesRun, HostileKmlEndsCleanly) {
+    const auto folders = [](int depth, const std::string& inside) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<Folder><name>f</name>";
+        text += inside;
+        for (int i = 0; i < depth; ++i) text += "</Folder>";
+        return text;
+    };
+    const auto nested = [&](int depth, const std::string& inside) {
+        return "<kml><Document>" + folders(depth, inside) + "</Document></kml>";
+    };
+    const auto placemark = [](const std::string& id, const std::string& coordinates) {
+        return "<Placemark><name>" + id + "</name><Point><coordinates>" + coordinates +
+               "</coordinates></Point></Placemark>";
+    };
+    const std::string paris = placemark("paris", "2.35,48.85,100");
+    const std::string depthExceeded =
+        tinyxml2::XMLDocument::ErrorIDToName(tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED);
+    struct HostileCase {
+        const char* what;
+        std::string text;
+        int status;
+        std::string printed;  // the status line, or the error with "{path}" for the source
+        std::vector<std::string> body;  // the target lines; "paris" stands for its point line
+    };
+    const std::vector<HostileCase> cases = {
+        {"five placemarks beside and in folders",
+         "<kml><Document>" + paris + "<Folder>" + paris + paris + "</Folder>" + paris + "<Folder>" +
+             paris + "</Folder></Document></kml>",
+         0,
+         PointsProcessed(5, 5),
+         {"paris", "paris", "paris", "paris", "paris"}},
+        {"placemarks in nested folders only",
+         nested(3, paris + folders(2, paris)),
+         0,
+         PointsProcessed(2, 2),
+         {"paris", "paris"}},
+        {"folders 90 deep", nested(90, paris), 0, PointsProcessed(1, 1), {"paris"}},
+        {"folders 200000 deep",
+         nested(200000, paris),
+         1,
+         ":::" + depthExceeded + ":::\n{path}",
+         {}},
+        {"coordinates that are no tuple of whole numbers",
+         "<kml><Document>" + placemark("hex", "0x10,45") + placemark("suffix", "2.35abc,48.85") +
+             placemark("two tuples", "2.35,48.85,0 2.36,48.86,0") + placemark("one", "2.35") +
+             paris + "</Document></kml>",
+         0,
+         PointsProcessed(1, 5),
+         {"*hex 1:bad format", "*suffix 2:bad format", "*two tuples 3:bad format",
+          "*one 4:bad format", "paris"}},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path source = dir_ / (std::string(c.what) + ".kml");
+        WriteFile(source, c.text);
+        const fs::path target = dir_ / (std::string(c.what) + ".txt");
+        const CommandRun run = RunFile({"-sRGF93G", "-fKML", "-SLAMB93", "-FIENH"}, source, target);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        std::string printed = c.printed;
+        const std::size_t at = printed.find("{path}");
+        if (at != std::string::npos) printed.replace(at, 6, source.string());
+        EXPECT_EQ(run.Status(), printed);
+        if (c.status != 0) {
+            EXPECT_FALSE(fs::exists(target));
+            continue;
+        }
+        const std::vector<std::string> body = BodyLines(target);
+        ASSERT_EQ(body.size(), c.body.size());
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (c.body[i] == "paris") {
+                ExpectProjected(body[i], "paris", 652301.5648, 6861302.7259, 100);
+            } else {
+                EXPECT_EQ(body[i], c.body[i]);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -569,6 +569,16 @@ OptionsRecord XmlSource(int kind, const std::string& path) {
     return record;
 }
 
+// The placemarks of a loaded KML source, walked as a run walks them.
+std::vector<const tinyxml2::XMLElement*> Placemarks(const tinyxml2::XMLElement* root) {
+    std::vector<const tinyxml2::XMLElement*> placemarks;
+    for (const tinyxml2::XMLElement* e = FirstXmlPoint(root, KIND_KML); e != nullptr;
+         e = NextXmlPoint(root, e, KIND_KML)) {
+        placemarks.push_back(e);
+    }
+    return placemarks;
+}
+
 TEST(KmlInput, PlacemarksOfAFolder) {
     struct Expected {
         std::string id;
@@ -585,14 +595,10 @@ TEST(KmlInput, PlacemarksOfAFolder) {
                                             {"no coordinates", 7, 0, 0, 0, false}};
     const OptionsRecord record = XmlSource(KIND_KML, kData + "placemarks.kml");
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* points = LoadXmlPointFile(&document, &record);
-    ASSERT_NE(points, nullptr);
-    EXPECT_STREQ(points->Name(), "Folder");
-    std::vector<const tinyxml2::XMLElement*> placemarks;
-    for (const tinyxml2::XMLElement* e = points->FirstChildElement("Placemark"); e != nullptr;
-         e = e->NextSiblingElement("Placemark")) {
-        placemarks.push_back(e);
-    }
+    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &record);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->Name(), "kml");
+    const std::vector<const tinyxml2::XMLElement*> placemarks = Placemarks(root);
     ASSERT_EQ(placemarks.size(), expected.size());
     PointRecord point;
     for (std::size_t i = 0; i < placemarks.size(); ++i) {
@@ -656,6 +662,88 @@ TEST(KmlInput, CoordinatesAreOneTupleOfWholeNumbers) {
         EXPECT_DOUBLE_EQ(point.H, c.h);
         EXPECT_EQ(point.withoutHeight,
                   c.status == 0 && std::count(c.text.begin(), c.text.end(), ',') == 1);
+    }
+}
+
+// Every placemark of a file in the layout Google Earth writes: beside the folders, in several
+// folders and in nested ones, in document order; a placemark without a Point is one element too,
+// and only Document and Folder elements are walked into.
+TEST(KmlInput, EveryPlacemarkOfNestedFolders) {
+    const OptionsRecord record = XmlSource(KIND_KML, kData + "folders.kml");
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &record);
+    struct Expected {
+        std::string id;
+        int status;
+        double l, p;
+    };
+    const std::vector<Expected> expected = {{"beside the folders", 0, 2.2945, 48.8584},
+                                            {"first of Paris", 0, 2.35, 48.85},
+                                            {"inner", 0, 2.36, 48.86},
+                                            {"innermost", 0, 2.37, 48.87},
+                                            {"after the inner folder", 0, 2.38, 48.88},
+                                            {"a line", 7, 0, 0},
+                                            {"Nice", 0, 7.27, 43.7},
+                                            {"last", 0, -1.55, 47.22}};
+    const std::vector<const tinyxml2::XMLElement*> placemarks = Placemarks(root);
+    ASSERT_EQ(placemarks.size(), expected.size());
+    for (std::size_t i = 0; i < placemarks.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        PointRecord point;
+        EXPECT_EQ(ReadKmlPlacemark(placemarks[i], &point), expected[i].status);
+        EXPECT_EQ(point.id, expected[i].id);
+        EXPECT_DOUBLE_EQ(point.L, expected[i].l);
+        EXPECT_DOUBLE_EQ(point.P, expected[i].p);
+    }
+    // A document that holds no placemark, and one whose only placemark is at the root.
+    for (const auto& [xml, count] : std::vector<std::pair<std::string, std::size_t>>{
+             {"<kml><Document><Folder><Folder/></Folder><Style/></Document></kml>", 0},
+             {"<kml/>", 0},
+             {"<kml><Placemark><name>root</name></Placemark></kml>", 1}}) {
+        tinyxml2::XMLDocument small;
+        ASSERT_EQ(small.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        EXPECT_EQ(Placemarks(small.RootElement()).size(), count) << xml;
+    }
+}
+
+// Folders nested as deep as the XML parser takes them are walked to the bottom; deeper nesting
+// is refused with the parser's error naming the file, never a crash.
+TEST(KmlInput, DeepFoldersAreWalkedOrRefused) {
+    struct DepthCase {
+        int folders;
+        std::string error;  // empty: the placemark at the bottom is read
+    };
+    const std::string tooDeep =
+        tinyxml2::XMLDocument::ErrorIDToName(tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED);
+    for (const DepthCase& c : std::vector<DepthCase>{{90, ""}, {100000, tooDeep}}) {
+        SCOPED_TRACE(c.folders);
+        std::string text = "<kml><Document>";
+        for (int i = 0; i < c.folders; ++i) text += "<Folder>";
+        text +=
+            "<Placemark><name>bottom</name><Point><coordinates>1,2,3</coordinates></Point>"
+            "</Placemark>";
+        for (int i = 0; i < c.folders; ++i) text += "</Folder>";
+        text +=
+            "<Placemark><name>after</name><Point><coordinates>4,5</coordinates></Point>"
+            "</Placemark></Document></kml>";
+        const std::string path = ScratchPath("deep.kml");
+        WriteFile(path, text);
+        const OptionsRecord record = XmlSource(KIND_KML, path);
+        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+        try {
+            const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &record);
+            EXPECT_EQ(c.error, "");
+            const std::vector<const tinyxml2::XMLElement*> placemarks = Placemarks(root);
+            ASSERT_EQ(placemarks.size(), 2u);
+            PointRecord point;
+            EXPECT_EQ(ReadKmlPlacemark(placemarks[0], &point), READ_OK);
+            EXPECT_EQ(point.id, "bottom");
+            EXPECT_EQ(ReadKmlPlacemark(placemarks[1], &point), READ_OK);
+            EXPECT_EQ(point.id, "after");
+        } catch (const std::string& error) {
+            EXPECT_EQ(error, ":::" + c.error + ":::\n" + path);
+        }
+        std::remove(path.c_str());
     }
 }
 
@@ -783,12 +871,8 @@ TEST(KmlOutput, HeaderPlacemarksAndTrailer) {
     // The written file is a KML source of the same points.
     const OptionsRecord again = XmlSource(KIND_KML, record.target.pathname);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    std::vector<const tinyxml2::XMLElement*> placemarks;
-    for (const tinyxml2::XMLElement* e =
-             LoadXmlPointFile(&document, &again)->FirstChildElement("Placemark");
-         e != nullptr; e = e->NextSiblingElement("Placemark")) {
-        placemarks.push_back(e);
-    }
+    const std::vector<const tinyxml2::XMLElement*> placemarks =
+        Placemarks(LoadXmlPointFile(&document, &again));
     ASSERT_EQ(placemarks.size(), points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         PointRecord point;
