@@ -2,7 +2,6 @@
 // file from a vector, the trailer and the follow-up file.
 #include <charconv>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string_view>

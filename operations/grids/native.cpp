@@ -5,10 +5,10 @@
 // layout (its index in the `Layout` table), NODE_COORD_WRITTEN, N_val and CODE_PREC as integers;
 // then N_val numbers, the offsets added to the interpolated values (TRANSLATION). The rest of
 // that line is the grid's description (its leading blanks included, at most 255 characters
-// kept; the line ends at LF, CR or CR LF, `ReadTextLine`). The node records follow in the header's
-// layout: two node coordinates when NODE_COORD_WRITTEN is set, N_val values, an integer precision
-// code when CODE_PREC is set. The value type, the separator rule and the unknown-value marker come
-// from the sidecar (default: REAL8 values separated by blanks).
+// kept, whatever its line end). The node records follow in the header's layout: two node
+// coordinates when NODE_COORD_WRITTEN is set, N_val values, an integer precision code when
+// CODE_PREC is set. The value type, the separator rule and the unknown-value marker come from
+// the sidecar (default: REAL8 values separated by blanks).
 #include "model/names.h"
 #include "model/text.h"
 #include "operations/transformation.h"
