@@ -464,6 +464,7 @@ int CatOperation::Operate(PointRecord& point) {
     work.display.linearDigits = point.display.linearDigits;
     work.display.angularDigits = point.display.angularDigits;
     work.operationFlags = point.operationFlags;
+    work.withoutHeight = point.withoutHeight;
 
     // 3. The follow-up texts hold the values of this point only.
     ClearFollowUps(geodeticTransfos);

@@ -666,7 +666,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
 
         tinyxml2::XMLDocument document;
         const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &options);
-        const std::string& pointName = XmlPointElementName(options.source.dataFileKind);
+        const int kind = options.source.dataFileKind;
 
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
@@ -682,8 +682,8 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         TransformationVia via(catalogue.Get());
         progress.emplace(catalogue.Get(), options);
         unsigned long written = 0;
-        for (const tinyxml2::XMLElement* element = root->FirstChildElement(pointName.c_str());
-             element != nullptr; element = element->NextSiblingElement(pointName.c_str())) {
+        for (const tinyxml2::XMLElement* element = FirstXmlPoint(root, kind); element != nullptr;
+             element = NextXmlPoint(root, element, kind)) {
             ++count;
             const int status = ReadXmlPoint(element, &options, &point);
             if (status != READ_OK) {

@@ -16,75 +16,40 @@
 #include <vector>
 
 #include "model/names.h"
+#include "model/text.h"
 #include "processing/pointfiles.h"
 
 namespace {
-
-// Source bytes read at once.
-constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
 
 // The characters of a line that a block keeps: one more than the readers keep, so that they
 // still see that the line is too long.
 constexpr std::size_t KeptLineLength = MaxPointLineLength + 1;
 
-bool IsCountedLineStart(char c) { return c != '\n' && c != '\r' && c != '*'; }
-
-// Cuts a source into blocks of whole lines.
+// Cuts a source into blocks of whole lines, by the line rule of every reader (`AppendTextLine`):
+// each line is stored with a line feed as its line end, so a CR LF or a lone CR that the source
+// holds, wherever it falls in the reading, ends one line.
 class LineCutter {
   public:
     LineCutter(std::istream& in, std::size_t blockBytes)
-        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)), chunk_(ChunkBytes) {}
+        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
 
     // Fills `block->text` and `block->points` with the next lines; false when the source has
     // none left.
     bool Next(LineBlock* block) {
         block->text.clear();
         block->points = 0;
-        while (block->text.size() < blockBytes_ || inLine_) {
-            if (position_ == length_ && !Refill()) {
-                inLine_ = false;  // the last line had no line feed
-                break;
-            }
-            const char* begin = chunk_.data() + position_;
-            const char* end = chunk_.data() + length_;
-            if (!inLine_) {
-                inLine_ = true;
-                kept_ = 0;
-                if (IsCountedLineStart(*begin)) ++block->points;
-            }
-            const void* found = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-            const char* lineEnd = found != nullptr ? static_cast<const char*>(found) : end;
-            const std::size_t take =
-                std::min(static_cast<std::size_t>(lineEnd - begin), KeptLineLength - kept_);
-            block->text.append(begin, take);
-            kept_ += take;
-            if (found != nullptr) {
-                block->text.push_back('\n');
-                inLine_ = false;
-                position_ = static_cast<std::size_t>(lineEnd + 1 - chunk_.data());
-            } else {
-                position_ = length_;
-            }
+        while (block->text.size() < blockBytes_) {
+            const std::size_t start = block->text.size();
+            if (!AppendTextLine(in_, block->text, KeptLineLength)) break;
+            if (!IsCommentLine(std::string_view(block->text).substr(start))) ++block->points;
+            block->text.push_back('\n');
         }
         return !block->text.empty();
     }
 
   private:
-    bool Refill() {
-        if (!in_.good()) return false;
-        in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
-        length_ = static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0));
-        position_ = 0;
-        return length_ > 0;
-    }
-
     std::istream& in_;
     std::size_t blockBytes_;
-    std::vector<char> chunk_;
-    std::size_t position_ = 0;  // next character of the chunk
-    std::size_t length_ = 0;    // characters in the chunk
-    bool inLine_ = false;       // a line began and its line feed was not met yet
-    std::size_t kept_ = 0;      // characters of that line kept
 };
 
 // The blocks in flight and the worker threads that process them. Blocks are numbered in the

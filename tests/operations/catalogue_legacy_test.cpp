@@ -24,6 +24,7 @@
 #include "operations/catoperation.h"
 #include "operations/compound.h"
 #include "operations/projections/conversion.h"
+#include "tests/line_ends.h"
 #include "tests/operations/catalogue_compare.h"
 #include "tests/operations/catalogue_support.h"
 #include "tests/operations/file_size_limit.h"
@@ -440,11 +441,14 @@ TEST(LegacyCatalogue, ReaderErrorsNameTheLine) {
          "ORVEX V5\nPRC 0093 3 700000 6600000 01 04 3 46.5 0 49 44 0 1 Lambert-93",
          path + ":2: PRC 0093 field 6 is not the code of an angular unit: 04"},
     };
+    // Lines ended by LF, CR LF or a lone CR, or all three in turn, are the same lines.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        scratch.Write("cat.txt", c.text);
-        LegacyMetadataSet lms;
-        EXPECT_EQ(ThrownText([&] { ReadLegacyMetadata(path, lms); }), c.message);
+        for (const line_ends::LineEnds ends : line_ends::EveryLineEnds()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + line_ends::LineEndsName(ends));
+            scratch.Write("cat.txt", line_ends::WithLineEnds(c.text, ends));
+            LegacyMetadataSet lms;
+            EXPECT_EQ(ThrownText([&] { ReadLegacyMetadata(path, lms); }), c.message);
+        }
     }
     LegacyMetadataSet lms;
     const std::string missing = scratch.Directory() + "missing.txt";

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,6 +96,29 @@ inline std::string PrintedOnStdout(const std::function<void()>& action) {
     }
     return testing::internal::GetCapturedStdout();
 }
+
+// Sets ORVEX_THREADS (none: removes it) for the life of the object; the runs of orvexCmd that
+// a test starts meanwhile inherit it.
+class ThreadsVariable {
+  public:
+    explicit ThreadsVariable(std::optional<std::string> value) {
+        if (const char* old = std::getenv("ORVEX_THREADS")) old_ = old;
+        Set(value);
+    }
+    ~ThreadsVariable() { Set(old_); }
+    ThreadsVariable(const ThreadsVariable&) = delete;
+    ThreadsVariable& operator=(const ThreadsVariable&) = delete;
+
+  private:
+    static void Set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv("ORVEX_THREADS", value->c_str(), 1);
+        } else {
+            unsetenv("ORVEX_THREADS");
+        }
+    }
+    std::optional<std::string> old_;
+};
 
 // The scratch directories of this test program, removed when it ends unless a test failed (they
 // are then left for a look).
