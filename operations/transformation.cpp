@@ -470,6 +470,12 @@ int Transformation::ReadXmlGridHeader(std::string fileName) {
     }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(fileName.c_str()) != tinyxml2::XML_SUCCESS) return 1;
+    // A catalogue beside a grid of the same name is no sidecar of it.
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root != nullptr &&
+        (root->Name() == CatalogueRootName || root->Name() == CatalogueListName)) {
+        return 1;
+    }
     NoteInputFile(fileName);
     const tinyxml2::XMLElement* header = document.FirstChildElement(GridHeaderElement.c_str());
     if (header == nullptr) {

@@ -186,9 +186,10 @@ class Transformation : public Operation {
     // with its extension replaced by "xml". Its top-level element "GRID_HEADER" gives each key
     // (an attribute, else the text of the first child element of that name) to the setter of
     // its member, in a fixed order ("INIT_VALUES" before "VALUES_NUMBER", "TRANSLATION" after
-    // it). Returns 0 when a sidecar was read, 1 when there is none (missing, unreadable or not
-    // XML). Throws "GRID_HEADER tag not found" with the file's name for an XML document without
-    // that element.
+    // it). Returns 0 when a sidecar was read, 1 when there is none (missing, unreadable, not XML,
+    // or a catalogue: a document whose root element is "ORVEX" or "CT_CrsCatalogue"). Throws
+    // "GRID_HEADER tag not found" with the file's name for another XML document without that
+    // element.
     int ReadXmlGridHeader(std::string fileName);
 
     // With `convert`, turns east-positive-west bounds around, brings DEGREES bounds above 360
