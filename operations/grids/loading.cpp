@@ -1,6 +1,11 @@
 // Grid loading: the format and its defaults, the choice of the value accessors, the header limits
 // every format goes through, the reading of ascii and binary node values and the native binary
 // grid file.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,19 +23,6 @@
 #include "model/names.h"
 #include "model/text.h"
 #include "operations/transformation.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <sys/utime.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -188,59 +180,31 @@ struct ModificationTime {
     long nanoseconds = 0;
 };
 
-#ifdef _WIN32
-ModificationTime TimeOf(const struct _stat64& status) {
-    return {static_cast<long long>(status.st_mtime), 0};
-}
-#else
 ModificationTime TimeOf(const struct stat& status) {
     return {static_cast<long long>(status.st_mtim.tv_sec),
             static_cast<long>(status.st_mtim.tv_nsec)};
 }
-#endif
 
 // The modification time of the regular file at `path`; false when there is none.
 bool ModificationTimeOf(const std::string& path, ModificationTime* time) {
-#ifdef _WIN32
-    struct _stat64 status {};
-    if (::_stat64(path.c_str(), &status) != 0 || (status.st_mode & _S_IFREG) == 0) return false;
-#else
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-#endif
     *time = TimeOf(status);
     return true;
 }
 
 // Gives the file at `path` the modification time `time`; false when that fails.
 bool SetModificationTime(const std::string& path, long long seconds, long nanoseconds) {
-#ifdef _WIN32
-    (void)nanoseconds;
-    struct __utimbuf64 times {};
-    times.actime = static_cast<__time64_t>(seconds);
-    times.modtime = static_cast<__time64_t>(seconds);
-    return ::_utime64(path.c_str(), &times) == 0;
-#else
     struct timespec times[2] = {};
     times[0].tv_nsec = UTIME_OMIT;  // the access time stays
     times[1].tv_sec = static_cast<time_t>(seconds);
     times[1].tv_nsec = nanoseconds;
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-#endif
 }
 
 // Opens the regular file at `path` for reading, with its modification time; null when it cannot
 // be opened or is no regular file (a pipe put in its place is not waited for).
 std::shared_ptr<const GridDescriptor> OpenGridDescriptor(const std::string& path) {
-#ifdef _WIN32
-    const int descriptor = ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
-    if (descriptor < 0) return nullptr;
-    struct _stat64 status {};
-    if (::_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFREG) == 0) {
-        ::_close(descriptor);
-        return nullptr;
-    }
-#else
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return nullptr;
     struct stat status {};
@@ -248,32 +212,21 @@ std::shared_ptr<const GridDescriptor> OpenGridDescriptor(const std::string& path
         ::close(descriptor);
         return nullptr;
     }
-#endif
     const ModificationTime time = TimeOf(status);
     try {
         return std::make_shared<const GridDescriptor>(descriptor, time.seconds, time.nanoseconds);
     } catch (...) {
-#ifdef _WIN32
-        ::_close(descriptor);
-#else
         ::close(descriptor);
-#endif
         throw;
     }
 }
 
 // Whether the file at `path` is the one open as `grid`.
 bool PathNamesDescriptor(const std::string& path, const GridDescriptor& grid) {
-#ifdef _WIN32
-    (void)path;
-    (void)grid;
-    return true;
-#else
     struct stat named {};
     struct stat opened {};
     return ::stat(path.c_str(), &named) == 0 && ::fstat(grid.descriptor, &opened) == 0 &&
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-#endif
 }
 
 // Opens `stream` on the very file that `grid` holds open: through the descriptor's own name
@@ -281,7 +234,6 @@ bool PathNamesDescriptor(const std::string& path, const GridDescriptor& grid) {
 bool OpenStreamOn(std::ifstream& stream, const GridDescriptor& grid, const std::string& path,
                   std::ios::openmode mode) {
     stream.clear();
-#ifndef _WIN32
     for (const char* folder : {"/proc/self/fd/", "/dev/fd/"}) {
         stream.open(folder + std::to_string(grid.descriptor), mode);
         if (stream.is_open()) {
@@ -290,7 +242,6 @@ bool OpenStreamOn(std::ifstream& stream, const GridDescriptor& grid, const std::
         }
         stream.clear();
     }
-#endif
     stream.open(path, mode);
     if (stream.is_open() && PathNamesDescriptor(path, grid)) return true;
     if (stream.is_open()) stream.close();
@@ -305,23 +256,10 @@ bool ReadAt(const GridDescriptor& grid, unsigned char* buffer, std::size_t count
     if (offset < 0) return false;
     std::size_t done = 0;
     while (done < count) {
-#ifdef _WIN32
-        OVERLAPPED at{};
-        const unsigned long long position = static_cast<unsigned long long>(offset) + done;
-        at.Offset = static_cast<DWORD>(position & 0xffffffffu);
-        at.OffsetHigh = static_cast<DWORD>(position >> 32);
-        DWORD read = 0;
-        const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(grid.descriptor));
-        if (!::ReadFile(handle, buffer + done, static_cast<DWORD>(count - done), &read, &at) ||
-            read == 0) {
-            return false;
-        }
-#else
         const ssize_t read = ::pread(grid.descriptor, buffer + done, count - done,
                                      static_cast<off_t>(offset + static_cast<long long>(done)));
         if (read < 0 && errno == EINTR) continue;
         if (read <= 0) return false;
-#endif
         done += static_cast<std::size_t>(read);
     }
     return true;
@@ -330,11 +268,6 @@ bool ReadAt(const GridDescriptor& grid, unsigned char* buffer, std::size_t count
 // Maps the whole file open as `grid` read-only, when it is a regular file of at least `needed`
 // bytes; null when it cannot be mapped (the caller then reads the file through the descriptor).
 std::shared_ptr<const MappedGrid> MapGridFile(const GridDescriptor& grid, long long needed) {
-#ifdef _WIN32
-    (void)grid;
-    (void)needed;
-    return nullptr;
-#else
     struct stat status {};
     if (::fstat(grid.descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
         static_cast<long long>(status.st_size) < needed ||
@@ -350,26 +283,15 @@ std::shared_ptr<const MappedGrid> MapGridFile(const GridDescriptor& grid, long l
         ::munmap(address, size);
         return nullptr;
     }
-#endif
 }
 
 }  // namespace
 
 int HostEncoding() { return HostIsLittleEndian() ? ENC_LITTLE_ENDIAN : ENC_BIG_ENDIAN; }
 
-MappedGrid::~MappedGrid() {
-#ifndef _WIN32
-    ::munmap(const_cast<unsigned char*>(bytes), size);
-#endif
-}
+MappedGrid::~MappedGrid() { ::munmap(const_cast<unsigned char*>(bytes), size); }
 
-GridDescriptor::~GridDescriptor() {
-#ifdef _WIN32
-    ::_close(descriptor);
-#else
-    ::close(descriptor);
-#endif
-}
+GridDescriptor::~GridDescriptor() { ::close(descriptor); }
 
 // ---- value accessors ----------------------------------------------------------------------------
 
