@@ -112,7 +112,7 @@ void BM_BilinearBinary(benchmark::State& state) {
 void BM_BilinearBinaryStream(benchmark::State& state) {
     static Transformation grid = [] {
         Transformation t = LoadedGrid(LOAD_BINARY, INTERP_BILINEAR);
-        t.mappedGrid.reset();  // a seek and a read per node
+        t.mappedGrid.reset();  // a positioned read of the loaded file per node
         return t;
     }();
     Interpolation(state, grid);

@@ -978,6 +978,8 @@ inline const std::string GridLoadingEllipsis = "...";  // after the path being l
 // memory, with GridCopyFallbackNotice + the path of the copy where the other grid notices go.
 inline const std::string GridCopyFallbackNotice =
     "Native binary copy cannot be written, grid read into memory: ";
+// The memory that a grid's values need cannot be had (the path follows).
+inline const std::string GridNotEnoughMemory = "Not enough memory to load the grid ";
 // Texts of a grid whose file or header cannot serve (the path follows).
 inline const std::string GridEndsBeforeNode = "grid ends before node ";
 inline const std::string GridUnreadableValue = "value that cannot be read at node ";

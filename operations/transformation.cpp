@@ -98,6 +98,7 @@ Transformation::Transformation(Transformation&& other) noexcept
     CopyOwnMembers(other);
     memoryValues = std::move(other.memoryValues);
     mappedGrid = std::move(other.mappedGrid);
+    gridDescriptor = std::move(other.gridDescriptor);
 }
 
 Transformation& Transformation::operator=(Transformation&& other) noexcept {
@@ -108,6 +109,7 @@ Transformation& Transformation::operator=(Transformation&& other) noexcept {
     CopyOwnMembers(other);
     memoryValues = std::move(other.memoryValues);
     mappedGrid = std::move(other.mappedGrid);
+    gridDescriptor = std::move(other.gridDescriptor);
     return *this;
 }
 
@@ -115,12 +117,13 @@ Transformation::~Transformation() {
     if (gridStream.is_open() && !gridStream.fail()) gridStream.close();
 }
 
-// The values are shared, never copied: those held in memory when they are in memory, the memory
-// map of a grid read on demand (a copy without a map reopens the file).
+// The values are shared, never copied: those held in memory when they are in memory, the file
+// that was loaded and its memory map for a grid read on demand.
 void Transformation::ShareValues(const Transformation& other) {
     const bool inMemory = other.Encoding == ENC_UNDEFINED || other.Encoding == ENC_ASCII;
     memoryValues = inMemory ? other.memoryValues : nullptr;
     mappedGrid = inMemory ? nullptr : other.mappedGrid;
+    gridDescriptor = inMemory ? nullptr : other.gridDescriptor;
 }
 
 void Transformation::CopyOwnMembers(const Transformation& other) {
@@ -470,6 +473,12 @@ int Transformation::ReadXmlGridHeader(std::string fileName) {
     }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(fileName.c_str()) != tinyxml2::XML_SUCCESS) return 1;
+    // A catalogue beside a grid of the same name is no sidecar of it.
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root != nullptr &&
+        (root->Name() == CatalogueRootName || root->Name() == CatalogueListName)) {
+        return 1;
+    }
     NoteInputFile(fileName);
     const tinyxml2::XMLElement* header = document.FirstChildElement(GridHeaderElement.c_str());
     if (header == nullptr) {

@@ -34,11 +34,14 @@
 // memory, UNDEFINED for a binary grid held in memory, LITTLE_ENDIAN or BIG_ENDIAN for a file
 // read on demand.
 //
-// Copies never share an open file: a copy gets both streams closed. The node values are shared
+// Copies never share a stream: a copy gets both streams closed. The node values are shared
 // read-only between copies (no copy of a grid's values is made): the values held in memory
-// (`GridValues`) and, for a grid read on demand, the memory map of its file (`MappedGrid`); a
-// copy of a grid read on demand whose file could not be mapped opens `GridFile` itself on its
-// first node read. A mapped grid file must not be cut short while a run uses it.
+// (`GridValues`) and, for a grid read on demand, the file that was loaded (`GridDescriptor`,
+// opened once by the loader, through which its header was read) with its memory map
+// (`MappedGrid`). A grid read on demand whose file could not be mapped is read through that
+// descriptor with positioned reads, by every copy, on any thread; no copy opens `GridFile` again,
+// so a file renamed over the grid during a run changes nothing of it. A mapped grid file must not
+// be cut short while a run uses it.
 //
 // Errors are thrown as texts (`std::string`); every text about a grid file names the file.
 #ifndef ORVEX_OPERATIONS_TRANSFORMATION_H
@@ -75,6 +78,23 @@ struct MappedGrid {
     const std::size_t size;
 };
 
+// A grid file opened once by the loader (grids/loading.cpp): the file whose header and nodes are
+// read, with its modification time when it was opened. Shared read-only by the copies of a
+// transformation that reads its grid on demand; node reads through it are positioned reads, so
+// copies on several threads read it at once. Closed when the last copy that shares it goes.
+struct GridDescriptor {
+    GridDescriptor(int descriptor, long long modifiedSeconds, long modifiedNanoseconds)
+        : descriptor(descriptor),
+          modifiedSeconds(modifiedSeconds),
+          modifiedNanoseconds(modifiedNanoseconds) {}
+    GridDescriptor(const GridDescriptor&) = delete;
+    GridDescriptor& operator=(const GridDescriptor&) = delete;
+    ~GridDescriptor();
+    const int descriptor;
+    const long long modifiedSeconds;  // modification time of the file when it was opened
+    const long modifiedNanoseconds;
+};
+
 class Transformation : public Operation {
   public:
     // Accessors chosen by `InitAccesElement` from `Encoding` and `ValueType`. The stream readers
@@ -93,9 +113,8 @@ class Transformation : public Operation {
     // `Reset` defaults.
     Transformation();
     // Copies everything but the streams, which the copy gets closed. The copy shares the values
-    // held in memory when they are in memory (`Encoding` UNDEFINED or ASCII), and the memory map
-    // of a grid read on demand (LITTLE_ENDIAN or BIG_ENDIAN); without a map, a grid read on
-    // demand is reopened by the copy.
+    // held in memory when they are in memory (`Encoding` UNDEFINED or ASCII), and the descriptor
+    // and memory map of a grid read on demand (LITTLE_ENDIAN or BIG_ENDIAN).
     Transformation(const Transformation& other);
     // As the copy constructor; the target's open streams are closed first.
     Transformation& operator=(const Transformation& other);
@@ -105,7 +124,8 @@ class Transformation : public Operation {
     ~Transformation() override;
 
     // Resets the `Operation` part (which clears the message bearer), then every scalar and text
-    // member to its default. Streams, vectors, values, map and accessors are left as they are.
+    // member to its default. Streams, vectors, values, map, descriptor and accessors are left as
+    // they are.
     void Reset() override;
 
     std::string GetDescription() const { return DESC; }
@@ -186,9 +206,10 @@ class Transformation : public Operation {
     // with its extension replaced by "xml". Its top-level element "GRID_HEADER" gives each key
     // (an attribute, else the text of the first child element of that name) to the setter of
     // its member, in a fixed order ("INIT_VALUES" before "VALUES_NUMBER", "TRANSLATION" after
-    // it). Returns 0 when a sidecar was read, 1 when there is none (missing, unreadable or not
-    // XML). Throws "GRID_HEADER tag not found" with the file's name for an XML document without
-    // that element.
+    // it). Returns 0 when a sidecar was read, 1 when there is none (missing, unreadable, not XML,
+    // or a catalogue: a document whose root element is "ORVEX" or "CT_CrsCatalogue"). Throws
+    // "GRID_HEADER tag not found" with the file's name for another XML document without that
+    // element.
     int ReadXmlGridHeader(std::string fileName);
 
     // With `convert`, turns east-positive-west bounds around, brings DEGREES bounds above 360
@@ -203,8 +224,9 @@ class Transformation : public Operation {
     // Loads the grid of `GridFile` in the mode `loadingType` (BINARY, ARRAY, HEADER, XML): the
     // format (from `GridType` or the file extension) with its defaults, the sidecar, the header
     // reader, the header limits and check, then the values. Returns 0; every failure throws a
-    // text naming the file. A transformation whose `Layout` is CONSTANT loads nothing. Loading
-    // again (after any mode) starts afresh from the file.
+    // text naming the file, a lack of memory too ("Not enough memory to load the grid " + file).
+    // A transformation whose `Layout` is CONSTANT loads nothing. Loading again (after any mode)
+    // starts afresh from the file.
     int LoadGrid(int loadingType);
 
     // `GridType` := `gridType`, or, when it is 0, the type of the file extension of `GridFile`
@@ -218,23 +240,28 @@ class Transformation : public Operation {
     void InitAccesElement(bool hostOrder);
 
     // Reads the node values of an ascii grid, `gridStream` standing after its header: in ARRAY
-    // mode into memory, in BINARY mode into the native binary copy (written to a temporary file
-    // and renamed when complete; an existing sound copy is reused). A grid that ends early or
-    // holds a value that cannot be read throws a text naming the file.
+    // mode into memory, in BINARY mode into the native binary copy (written to a temporary file,
+    // given the modification time that the grid had when it was opened, and renamed when
+    // complete). An existing copy is reused only when it is sound and has the grid's time to the
+    // nanosecond. A copy that would replace another file (one that the run reads or writes, or
+    // one that is no native binary grid) is not written: the grid is then read into memory, with
+    // the notice. A grid that ends early or holds a value that cannot be read throws a text
+    // naming the file.
     void ReadAsciiGrid();
 
-    // BINARY: keeps `gridStream` open on `GridFile` and maps the file read-only into memory when
-    // it is at least as long as its header says (`mappedGrid`; left empty when the file cannot
-    // be mapped, and the nodes are then read from the stream). ARRAY: reads every node record of
-    // the binary grid into memory, then `Encoding` := UNDEFINED.
+    // BINARY: keeps the descriptor of the grid file that was loaded (`gridDescriptor`) and maps
+    // the file read-only into memory when it is at least as long as its header says
+    // (`mappedGrid`; left empty when the file cannot be mapped, and the nodes are then read
+    // through the descriptor). ARRAY: reads every node record of the binary grid into memory,
+    // then `Encoding` := UNDEFINED.
     void LoadBinaryFile();
 
     // Reads node record `index` (0 to N_nodes - 1) of a grid read on demand: N_val values into
     // `values` and the precision code into `*code` (0 without CODE_PREC), from the memory map
-    // when there is one, else from `gridStream` at `dataOffset` + index x `recordSize` (opening
-    // `GridFile` on first use; throws when it cannot). Returns false when the record cannot be
-    // read (beyond the map, or a file shorter than its header says; the stream is then cleared
-    // for the next read).
+    // when there is one, else by a positioned read of the descriptor at `dataOffset` + index x
+    // `recordSize` (throws when there is no descriptor: the grid was never loaded). Returns false
+    // when the record cannot be read (beyond the map, or a file shorter than its header says).
+    // Safe on several threads at once.
     bool ReadNodeRecord(long long index, double* values, int* code);
 
     // The values held in memory (empty when there are none).
@@ -334,12 +361,14 @@ class Transformation : public Operation {
     int dataOffset = 0;         // byte offset of the first node record of a binary grid file
     std::shared_ptr<GridValues> memoryValues;      // values held in memory (ARRAY); may be null
     std::shared_ptr<const MappedGrid> mappedGrid;  // the mapped grid file (BINARY); may be null
-    int LoadingType = 0;                           // `LoadingType`: how the grid was loaded
-    std::string followUpValues;                    // values last applied to a point
-    int Encoding = 0;          // `Encoding`: where and how the values are stored
-    int GridType = 0;          // `GridType`: grid file format, 1 to 12
-    std::string GridFile;      // path of the grid data file
-    std::string METADATANAME;  // descriptive texts, kept and copied
+    // The grid file that is being loaded, or, after BINARY loading, the one that was; may be null.
+    std::shared_ptr<const GridDescriptor> gridDescriptor;
+    int LoadingType = 0;         // `LoadingType`: how the grid was loaded
+    std::string followUpValues;  // values last applied to a point
+    int Encoding = 0;            // `Encoding`: where and how the values are stored
+    int GridType = 0;            // `GridType`: grid file format, 1 to 12
+    std::string GridFile;        // path of the grid data file
+    std::string METADATANAME;    // descriptive texts, kept and copied
     std::string ORIGIN;
     std::string CREATED;
     std::string VERSION;
@@ -436,17 +465,18 @@ class Transformation : public Operation {
     int LoadGridFile(int loadingType, bool fromNativeCopy);
     // The part of `LoadGridFile` from the header reader on (`sidecar`: a sidecar was read).
     int ReadGridFile(int loadingType, bool fromNativeCopy, bool sidecar);
-    // Whether the native binary file at `path` is a sound copy of the grid at `gridPath` whose
-    // header this object holds: a regular file not older than the grid, whose header reads and
-    // agrees with this one in full (bounds, increments, layout, flags, values per node, value
-    // type, precision codes, translations, description) and whose size is exactly that of its
-    // header and nodes.
-    bool NativeCopyIsSound(const std::string& path, const std::string& gridPath) const;
+    // Whether the native binary file at `path` is a sound copy of the grid opened as `grid`
+    // whose header this object holds: a regular file with the grid's modification time to the
+    // nanosecond, whose header reads and agrees with this one in full (bounds, increments,
+    // layout, flags, values per node, value type, precision codes, translations, description)
+    // and whose size is exactly that of its header and nodes.
+    bool NativeCopyIsSound(const std::string& path, const GridDescriptor& grid) const;
     // End of the node records of a binary grid: `dataOffset` + nodes x record size (64-bit).
     long long BinaryDataEnd() const;
     // Throws unless `GridFile` names an existing regular file that can be opened for reading.
     void RequireReadableGridFile() const;
-    // Releases the values held in memory and the memory map (this copy's share of them).
+    // Releases the values held in memory, the memory map and the descriptor (this copy's share
+    // of them).
     void ClearValues();
     // Sizes the value vector of `ValueType` to `values` zeros and, with CODE_PREC, the precision
     // codes to `nodes` zeros, in a set of values of this copy's own.
@@ -455,8 +485,9 @@ class Transformation : public Operation {
     void ResetOwnMembers();
     // Copies every own member but the streams and the values held in memory.
     void CopyOwnMembers(const Transformation& other);
-    // Shares the values held in memory when `other` holds its values in memory, and its memory
-    // map when it reads its grid on demand; releases this copy's share otherwise.
+    // Shares the values held in memory when `other` holds its values in memory, and its
+    // descriptor and memory map when it reads its grid on demand; releases this copy's share
+    // otherwise.
     void ShareValues(const Transformation& other);
 };
 

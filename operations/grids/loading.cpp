@@ -1,8 +1,14 @@
 // Grid loading: the format and its defaults, the choice of the value accessors, the header limits
 // every format goes through, the reading of ascii and binary node values and the native binary
 // grid file.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,17 +19,11 @@
 #include <system_error>
 
 #include "model/files.h"
+#include "model/log.h"
 #include "model/names.h"
 #include "model/progress.h"
 #include "model/text.h"
 #include "operations/transformation.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -168,26 +168,108 @@ bool ParseField(const char* first, const char* last, T& value) {
     return true;
 }
 
-// Maps the whole file at `path` read-only, when it is a regular file of at least `needed` bytes;
-// null when it cannot be mapped (the caller then reads the file through its stream).
-std::shared_ptr<const MappedGrid> MapGridFile(const std::string& path, long long needed) {
-#ifdef _WIN32
-    (void)path;
-    (void)needed;
-    return nullptr;
-#else
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The modification time of a file, to the nanosecond.
+struct ModificationTime {
+    long long seconds = 0;
+    long nanoseconds = 0;
+};
+
+ModificationTime TimeOf(const struct stat& status) {
+    return {static_cast<long long>(status.st_mtim.tv_sec),
+            static_cast<long>(status.st_mtim.tv_nsec)};
+}
+
+// The modification time of the regular file at `path`; false when there is none.
+bool ModificationTimeOf(const std::string& path, ModificationTime* time) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    *time = TimeOf(status);
+    return true;
+}
+
+// Gives the file at `path` the modification time `time`; false when that fails.
+bool SetModificationTime(const std::string& path, long long seconds, long nanoseconds) {
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = nanoseconds;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// Opens the regular file at `path` for reading, with its modification time; null when it cannot
+// be opened or is no regular file (a pipe put in its place is not waited for).
+std::shared_ptr<const GridDescriptor> OpenGridDescriptor(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return nullptr;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-        static_cast<long long>(status.st_size) < needed ||
-        static_cast<unsigned long long>(status.st_size) > std::numeric_limits<std::size_t>::max()) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return nullptr;
     }
+    const ModificationTime time = TimeOf(status);
+    try {
+        return std::make_shared<const GridDescriptor>(descriptor, time.seconds, time.nanoseconds);
+    } catch (...) {
+        ::close(descriptor);
+        throw;
+    }
+}
+
+// Whether the file at `path` is the one open as `grid`.
+bool PathNamesDescriptor(const std::string& path, const GridDescriptor& grid) {
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(grid.descriptor, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Opens `stream` on the very file that `grid` holds open: through the descriptor's own name
+// where the system gives it one, else by `path` when that still names the same file.
+bool OpenStreamOn(std::ifstream& stream, const GridDescriptor& grid, const std::string& path,
+                  std::ios::openmode mode) {
+    stream.clear();
+    for (const char* folder : {"/proc/self/fd/", "/dev/fd/"}) {
+        stream.open(folder + std::to_string(grid.descriptor), mode);
+        if (stream.is_open()) {
+            if (PathNamesDescriptor(folder + std::to_string(grid.descriptor), grid)) return true;
+            stream.close();
+        }
+        stream.clear();
+    }
+    stream.open(path, mode);
+    if (stream.is_open() && PathNamesDescriptor(path, grid)) return true;
+    if (stream.is_open()) stream.close();
+    stream.clear();
+    return false;
+}
+
+// Reads `count` bytes at `offset` of the file open as `grid`, without moving any file position;
+// false when fewer can be read.
+bool ReadAt(const GridDescriptor& grid, unsigned char* buffer, std::size_t count,
+            long long offset) {
+    if (offset < 0) return false;
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t read = ::pread(grid.descriptor, buffer + done, count - done,
+                                     static_cast<off_t>(offset + static_cast<long long>(done)));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) return false;
+        done += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+// Maps the whole file open as `grid` read-only, when it is a regular file of at least `needed`
+// bytes; null when it cannot be mapped (the caller then reads the file through the descriptor).
+std::shared_ptr<const MappedGrid> MapGridFile(const GridDescriptor& grid, long long needed) {
+    struct stat status {};
+    if (::fstat(grid.descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+        static_cast<long long>(status.st_size) < needed ||
+        static_cast<unsigned long long>(status.st_size) > std::numeric_limits<std::size_t>::max()) {
+        return nullptr;
+    }
     const std::size_t size = static_cast<std::size_t>(status.st_size);
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor, 0);
-    ::close(descriptor);  // the map keeps the file
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, grid.descriptor, 0);
     if (address == MAP_FAILED) return nullptr;
     try {
         return std::make_shared<const MappedGrid>(static_cast<const unsigned char*>(address), size);
@@ -195,18 +277,15 @@ std::shared_ptr<const MappedGrid> MapGridFile(const std::string& path, long long
         ::munmap(address, size);
         return nullptr;
     }
-#endif
 }
 
 }  // namespace
 
 int HostEncoding() { return HostIsLittleEndian() ? ENC_LITTLE_ENDIAN : ENC_BIG_ENDIAN; }
 
-MappedGrid::~MappedGrid() {
-#ifndef _WIN32
-    ::munmap(const_cast<unsigned char*>(bytes), size);
-#endif
-}
+MappedGrid::~MappedGrid() { ::munmap(const_cast<unsigned char*>(bytes), size); }
+
+GridDescriptor::~GridDescriptor() { ::close(descriptor); }
 
 // ---- value accessors ----------------------------------------------------------------------------
 
@@ -482,14 +561,56 @@ void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
     }
 }
 
+// Whether a native binary copy written at `path` would replace a file that is no copy of this
+// grid: one that the current run reads or writes (its source, target, follow-up file, log,
+// catalogue, grids, sidecars, boundary file), or one that does not begin as a native binary grid
+// does (a file of the user's that only bears the name). An empty file holds nothing to lose; a
+// folder or a pipe is left to the writer, which cannot take it.
+bool CopyWouldReplaceAnotherFile(const std::string& path) {
+    const FileIdentity identity = IdentityOf(path);
+    // The files of a run are known while it runs (a load outside a run has none).
+    if (CurrentRunLog().Active()) {
+        const RunInputFiles& run = CurrentRunInputs();
+        for (const RunInputFiles::Entry& entry : run.Entries()) {
+            if (SameFile(identity, entry.identity)) return true;
+        }
+        for (const std::string& output : run.Outputs()) {
+            if (SameFile(identity, IdentityOf(output))) return true;
+        }
+        const std::string log = CurrentRunLog().Path();
+        if (!log.empty() && SameFile(identity, IdentityOf(log))) return true;
+    }
+    if (!identity.exists || !IsRegularFilePath(path)) return false;
+    std::ifstream existing(path, std::ios::binary);
+    char head[5] = {};
+    existing.read(head, sizeof head);
+    const std::streamsize read = existing.gcount();
+    if (read == 0) return false;
+    return read != static_cast<std::streamsize>(sizeof head) ||
+           std::memcmp(head, NativeGridMagic.c_str(), sizeof head) != 0;
+}
+
 }  // namespace
 
 void Transformation::ClearValues() {
     memoryValues.reset();
     mappedGrid.reset();
+    gridDescriptor.reset();
 }
 
-int Transformation::LoadGrid(int loadingType) { return LoadGridFile(loadingType, false); }
+int Transformation::LoadGrid(int loadingType) {
+    try {
+        return LoadGridFile(loadingType, false);
+    } catch (const std::bad_alloc&) {
+        // Whatever was sized is given back before the text is built.
+        ClearValues();
+        if (gridStream.is_open()) gridStream.close();
+        gridStream.clear();
+        if (cacheStream.is_open()) cacheStream.close();
+        cacheStream.clear();
+        throw GridNotEnoughMemory + GridFile;
+    }
+}
 
 void Transformation::RequireReadableGridFile() const {
     std::error_code error;
@@ -542,9 +663,11 @@ int Transformation::LoadGridFile(int loadingType, bool fromNativeCopy) {
     // A failure leaves no grid file open.
     try {
         return ReadGridFile(loadingType, fromNativeCopy, sidecar);
-    } catch (const std::string&) {
+    } catch (...) {
         if (gridStream.is_open()) gridStream.close();
         gridStream.clear();
+        gridDescriptor.reset();
+        mappedGrid.reset();
         throw;
     }
 }
@@ -566,8 +689,11 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
         case GRID_DIS:
         case GRID_GTX_ASCII:
         case GRID_GTX_BIN:
-            gridStream.open(GridFile, mode);
-            if (!gridStream.is_open()) {
+            // The file is opened once: its header, its nodes and, in BINARY loading, every node
+            // read later come from this file, whatever is renamed over its path meanwhile.
+            gridDescriptor = OpenGridDescriptor(GridFile);
+            if (!gridDescriptor || !OpenStreamOn(gridStream, *gridDescriptor, GridFile, mode)) {
+                gridDescriptor.reset();
                 gridStream.clear();
                 throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + GridFile;
             }
@@ -636,6 +762,7 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
     if (loadingType == LOAD_HEADER) {
         gridStream.close();
         gridStream.clear();
+        gridDescriptor.reset();
         return 0;
     }
     if (Encoding == ENC_ASCII) {
@@ -682,16 +809,18 @@ void Transformation::SizeHeldValues(std::size_t values, std::size_t nodes) {
     if (CODE_PREC) held.precisionCodes.assign(nodes, 0);
 }
 
-// The copy serves only when it is a regular file no older than its grid whose header agrees with
-// the grid's in full (bounds, increments, layout, flags, values, translations, description) and
-// whose size is that of its nodes.
-bool Transformation::NativeCopyIsSound(const std::string& path, const std::string& gridPath) const {
-    if (!IsRegularFilePath(path)) return false;
-    std::error_code error;
-    const auto copyTime = std::filesystem::last_write_time(path, error);
-    if (error) return false;
-    const auto gridTime = std::filesystem::last_write_time(gridPath, error);
-    if (error || copyTime < gridTime) return false;
+// The copy serves only when it is a regular file that has its grid's modification time (the copy
+// was written from the grid as it is now: the writer gives it that time), whose header agrees
+// with the grid's in full (bounds, increments, layout, flags, values, translations, description)
+// and whose size is that of its nodes. A copy of any other time is rebuilt, an older one as a
+// newer one: a grid whose time was set back is a grid changed all the same.
+bool Transformation::NativeCopyIsSound(const std::string& path, const GridDescriptor& grid) const {
+    ModificationTime copyTime;
+    if (!ModificationTimeOf(path, &copyTime)) return false;
+    if (copyTime.seconds != grid.modifiedSeconds ||
+        copyTime.nanoseconds != grid.modifiedNanoseconds) {
+        return false;
+    }
     Transformation probe;
     probe.GridFile = path;
     probe.gridStream.open(path, std::ios::in | std::ios::binary);
@@ -727,6 +856,8 @@ void Transformation::ReadAsciiGrid() {
     const std::string asciiPath = GridFile;
     const int asciiGridType = GridType;
     ReplacementFile copy;
+    long long gridSeconds = 0;  // the grid's modification time, which its copy takes
+    long gridNanoseconds = 0;
 
     if (toBinary) {
         const std::string nativePath =
@@ -736,16 +867,30 @@ void Transformation::ReadAsciiGrid() {
             gridStream.clear();
             throw ReadAsciiGridPrefix + GridCopySameAsSource + InFile(asciiPath);
         }
-        if (NativeCopyIsSound(nativePath, asciiPath)) {
+        // The time of the grid as it is read: taken from the file whose nodes are read, when it
+        // was opened, before any node is read. A grid changed while it is read gives a copy of
+        // its old time, which the next load rebuilds.
+        if (!gridDescriptor) gridDescriptor = OpenGridDescriptor(asciiPath);
+        if (!gridDescriptor) {
+            gridStream.close();
+            gridStream.clear();
+            throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + asciiPath;
+        }
+        gridSeconds = gridDescriptor->modifiedSeconds;
+        gridNanoseconds = gridDescriptor->modifiedNanoseconds;
+        if (NativeCopyIsSound(nativePath, *gridDescriptor)) {
             GridType = GRID_ORVEX_BIN;
             Encoding = HostEncoding();
             GridFile = nativePath;
             gridStream.close();
             gridStream.clear();
+            gridDescriptor.reset();
             return;
         }
-        if (!copy.Create(nativePath) || copy.Direct() || !copy.Open(cacheStream)) {
-            // The folder takes no copy: the grid is read into memory as ARRAY loading does.
+        if (CopyWouldReplaceAnotherFile(nativePath) || !copy.Create(nativePath) || copy.Direct() ||
+            !copy.Open(cacheStream)) {
+            // The folder takes no copy, or the copy would replace a file that is none (one of
+            // the run's own files, say): the grid is read into memory as ARRAY loading does.
             copy.Discard();
             cacheStream.clear();
             ShowGridNotice(messageBearer, GridCopyFallbackNotice + nativePath);
@@ -912,10 +1057,13 @@ void Transformation::ReadAsciiGrid() {
 
     gridStream.close();
     gridStream.clear();
+    gridDescriptor.reset();
     if (toBinary) {
         cacheStream.close();
         if (cacheStream.fail()) copyFailed();
         cacheStream.clear();
+        // The copy is the grid as it was read: it takes the grid's time (a rename keeps it).
+        if (!SetModificationTime(copy.WritePath(), gridSeconds, gridNanoseconds)) copyFailed();
         if (!copy.Commit()) copyFailed();
     }
     if (messageBearer != nullptr) {
@@ -926,24 +1074,31 @@ void Transformation::ReadAsciiGrid() {
 }
 
 void Transformation::LoadBinaryFile() {
-    if (!gridStream.is_open()) {
+    // The file whose header was read; opened here only when the header came from elsewhere.
+    if (!gridDescriptor) gridDescriptor = OpenGridDescriptor(GridFile);
+    if (!gridDescriptor) {
+        if (gridStream.is_open()) gridStream.close();
         gridStream.clear();
-        gridStream.open(GridFile, std::ios::in | std::ios::binary);
-        if (!gridStream.is_open()) {
-            gridStream.clear();
-            throw LoadBinaryFilePrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
-        }
+        throw LoadBinaryFilePrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
     }
-    gridStream.clear();
     if (LoadingType == LOAD_BINARY) {
         // The nodes are read from the file's pages, shared with every copy; a file that is
-        // shorter than its header says, or that cannot be mapped, is read through the stream.
+        // shorter than its header says, or that cannot be mapped, is read through the
+        // descriptor, shared with every copy too. No stream stays open.
+        if (gridStream.is_open()) gridStream.close();
+        gridStream.clear();
         const long long record =
             static_cast<long long>(ValueBytes(ValueType)) * N_val + (CODE_PREC ? 4 : 0);
         mappedGrid.reset();
-        if (record == recordSize) mappedGrid = MapGridFile(GridFile, BinaryDataEnd());
+        if (record == recordSize) mappedGrid = MapGridFile(*gridDescriptor, BinaryDataEnd());
         return;
     }
+    if (!gridStream.is_open() &&
+        !OpenStreamOn(gridStream, *gridDescriptor, GridFile, std::ios::in | std::ios::binary)) {
+        gridDescriptor.reset();
+        throw LoadBinaryFilePrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
+    }
+    gridStream.clear();
 
     ShowGridNotice(messageBearer, LoadingGridText + " " + GridFile + GridLoadingEllipsis);
     const std::size_t nodes = static_cast<std::size_t>(N_nodes);
@@ -999,50 +1154,40 @@ void Transformation::LoadBinaryFile() {
     Encoding = ENC_UNDEFINED;
     gridStream.close();
     gridStream.clear();
+    gridDescriptor.reset();
 }
 
 bool Transformation::ReadNodeRecord(long long index, double* values, int* code) {
-    if (mappedGrid) {
-        *code = 0;
-        if (index < 0 || index >= N_nodes || dataOffset < 0 || recordSize < 0 || N_val < 0 ||
-            N_val > MaxValuesPerNode) {
-            return false;
-        }
-        const std::size_t bytes = static_cast<std::size_t>(ValueBytes(ValueType));
-        const std::size_t count = static_cast<std::size_t>(N_val);
-        const std::size_t at =
-            static_cast<std::size_t>(dataOffset) +
-            static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
-        // Never beyond the map, whatever the members say.
-        if (at + count * bytes + (CODE_PREC ? 4 : 0) > mappedGrid->size) return false;
-        const unsigned char* cursor = mappedGrid->bytes + at;
-        const bool swapped = Encoding != HostEncoding();
-        for (std::size_t i = 0; i < count; ++i, cursor += bytes) {
-            values[i] = DecodedValue(ValueType, cursor, swapped);
-        }
-        if (CODE_PREC) *code = Decoded<std::int32_t>(cursor, false);
-        return true;
-    }
-    if (!gridStream.is_open()) {
-        gridStream.clear();
-        gridStream.open(GridFile, std::ios::in | std::ios::binary);
-        if (!gridStream.is_open()) {
-            gridStream.clear();
-            throw ElementPrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
-        }
+    // Only the file that was loaded is read: a grid never loaded has none.
+    if (!mappedGrid && !gridDescriptor) {
+        throw ElementPrefix + MessageFragment[FRAG_CANNOT_OPEN] + " " + GridFile;
     }
     *code = 0;
-    if (index < 0 || index >= N_nodes) return false;
-    gridStream.clear();
-    gridStream.seekg(static_cast<std::streamoff>(dataOffset) +
-                     static_cast<std::streamoff>(index) * recordSize);
-    for (int i = 0; i < N_val; ++i) values[i] = (this->*readValue)();
-    if (CODE_PREC) *code = ReadRaw<std::int32_t>(gridStream);
-    if (!gridStream) {
-        gridStream.clear();
-        *code = 0;
+    if (index < 0 || index >= N_nodes || dataOffset < 0 || recordSize < 0 || N_val < 0 ||
+        N_val > MaxValuesPerNode) {
         return false;
     }
+    const std::size_t bytes = static_cast<std::size_t>(ValueBytes(ValueType));
+    const std::size_t count = static_cast<std::size_t>(N_val);
+    const std::size_t length = count * bytes + (CODE_PREC ? 4 : 0);
+    const std::size_t at = static_cast<std::size_t>(dataOffset) +
+                           static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
+    const unsigned char* cursor = nullptr;
+    unsigned char record[MaxValuesPerNode * sizeof(double) + sizeof(std::int32_t)];
+    if (mappedGrid) {
+        // Never beyond the map, whatever the members say.
+        if (at + length > mappedGrid->size) return false;
+        cursor = mappedGrid->bytes + at;
+    } else {
+        // A positioned read moves no shared file position, so copies read on any thread.
+        if (!ReadAt(*gridDescriptor, record, length, static_cast<long long>(at))) return false;
+        cursor = record;
+    }
+    const bool swapped = Encoding != HostEncoding();
+    for (std::size_t i = 0; i < count; ++i, cursor += bytes) {
+        values[i] = DecodedValue(ValueType, cursor, swapped);
+    }
+    if (CODE_PREC) *code = Decoded<std::int32_t>(cursor, false);
     return true;
 }
 

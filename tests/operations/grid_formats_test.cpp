@@ -244,7 +244,7 @@ TEST(GridFormats, EveryFormatReadsItsHeaderAndInterpolatesItsFunction) {
                 EXPECT_EQ(t.LoadingType, LOAD_BINARY);
                 EXPECT_EQ(t.GridType, GRID_ORVEX_BIN);
                 EXPECT_EQ(t.GridFile, fs::path(path).replace_extension(".tbc").string());
-                EXPECT_TRUE(t.gridStream.is_open());
+                EXPECT_NE(t.gridDescriptor, nullptr);
                 EXPECT_EQ(t.Layout, c.layout);
             } else {
                 EXPECT_EQ(t.LoadingType, mode);

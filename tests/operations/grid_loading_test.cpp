@@ -182,7 +182,7 @@ TEST(NativeBinaryCopy, RoundTripGivesTheSameHeaderAndValues) {
     EXPECT_EQ(onDemand.GridFile, native);
     EXPECT_EQ(onDemand.GridType, GRID_ORVEX_BIN);
     EXPECT_EQ(onDemand.Encoding, HostEncoding());
-    EXPECT_TRUE(onDemand.gridStream.is_open());
+    EXPECT_NE(onDemand.gridDescriptor, nullptr);  // the copy is held open for node reads
     ASSERT_FALSE(bearer.messages.empty());
     EXPECT_EQ(bearer.messages.front(), ascii + " => " + native + " ...");
     EXPECT_EQ(bearer.message, "before");  // the bearer's text is given back
@@ -243,9 +243,12 @@ TEST(NativeBinaryCopy, SecondLoadReusesTheCopy) {
 }
 
 TEST(NativeBinaryCopy, DamagedCopiesAreRebuilt) {
+    // A file in the copy's place that does not begin as a native binary grid is no copy: it may
+    // be the user's, and is left as it is while the grid is read into memory.
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
+        bool rebuilt = true;
     };
     const Case cases[] = {
         {"truncated", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 3); }},
@@ -255,7 +258,10 @@ TEST(NativeBinaryCopy, DamagedCopiesAreRebuilt) {
          [](const std::string& p) {
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.write("GRIT", 4);
-         }},
+         },
+         false},
+        {"a text file", [](const std::string& p) { std::ofstream(p) << "P1 2.25 47.5 10\n"; },
+         false},
         {"version",
          [](const std::string& p) {
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
@@ -277,13 +283,20 @@ TEST(NativeBinaryCopy, DamagedCopiesAreRebuilt) {
         }
         const long long soundSize = SizeOf(native);
         c.damage(native);
+        const std::string damaged = FileBytes(native);
         RecordingBearer bearer;
         Transformation t = GridOf(ascii);
         t.messageBearer = &bearer;
         ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0) << c.what;
         ASSERT_FALSE(bearer.messages.empty()) << c.what;
-        EXPECT_EQ(bearer.messages.front(), ascii + " => " + native + " ...") << c.what;
-        EXPECT_EQ(SizeOf(native), soundSize) << c.what;
+        if (c.rebuilt) {
+            EXPECT_EQ(bearer.messages.front(), ascii + " => " + native + " ...") << c.what;
+            EXPECT_EQ(SizeOf(native), soundSize) << c.what;
+        } else {
+            EXPECT_EQ(bearer.messages.front(), GridCopyFallbackNotice + native) << c.what;
+            EXPECT_EQ(t.LoadingType, LOAD_ARRAY) << c.what;
+            EXPECT_EQ(FileBytes(native), damaged) << c.what;
+        }
         double values[2];
         int code = 0;
         ASSERT_TRUE(t.Element(2, 3, values, &code)) << c.what;
@@ -500,32 +513,48 @@ TEST(GridLoading, InitialValuesGivenWithAGridLeaveItsValues) {
     }
 }
 
-TEST(GridLoading, CopiesShareTheMapOrOpenTheirOwnFile) {
+TEST(GridLoading, CopiesShareTheMapAndTheFileThatWasLoaded) {
     ScratchDir dir("copies");
     Transformation original = GridOf(dir.Fixture("shifts.tac"));
     ASSERT_EQ(original.LoadGrid(LOAD_BINARY), 0);
-    ASSERT_TRUE(original.gridStream.is_open());
+    ASSERT_NE(original.gridDescriptor, nullptr);
+    EXPECT_FALSE(original.gridStream.is_open());
     Transformation copy(original);
     EXPECT_FALSE(copy.gridStream.is_open());
     ASSERT_NE(original.mappedGrid, nullptr);
     EXPECT_EQ(copy.mappedGrid, original.mappedGrid);
-    // Without the map, the copy reads the file through a stream of its own.
+    EXPECT_EQ(copy.gridDescriptor, original.gridDescriptor);
+    // Without the map, the copy reads the file that was loaded, never the path again: another
+    // grid renamed over it changes nothing.
     copy.mappedGrid.reset();
+    const std::string other = dir.Write("other.tbc", NativeFile().Bytes());
+    fs::rename(other, dir.File("shifts.tbc"));
     double values[2];
     int code = 0;
     ASSERT_TRUE(copy.Element(0, 0, values, &code));
-    EXPECT_TRUE(copy.gridStream.is_open());
+    EXPECT_FALSE(copy.gridStream.is_open());
     EXPECT_DOUBLE_EQ(values[0], ShiftsV0(0, 0));
-    // Reading from the copy leaves the original's stream where it was usable.
+    EXPECT_DOUBLE_EQ(values[1], ShiftsV1(0, 0));
+    EXPECT_EQ(code, ShiftsCode(0, 0));
     ASSERT_TRUE(original.Element(1, 1, values, &code));
     EXPECT_DOUBLE_EQ(values[0], ShiftsV0(1, 1));
+    // The file stays open while a copy holds it, after the original has gone.
+    {
+        Transformation last(copy);
+        copy = Transformation();
+        original = Transformation();
+        ASSERT_TRUE(last.Element(4, 3, values, &code));
+        EXPECT_DOUBLE_EQ(values[1], ShiftsV1(4, 3));
+        original = last;
+    }
 
     Transformation assigned = GridOf(dir.File("shifts.tbc"));
     ASSERT_EQ(assigned.LoadGrid(LOAD_BINARY), 0);
-    ASSERT_TRUE(assigned.gridStream.is_open());
+    ASSERT_NE(assigned.gridDescriptor, nullptr);
     assigned = original;
     EXPECT_FALSE(assigned.gridStream.is_open());
     EXPECT_EQ(assigned.mappedGrid, original.mappedGrid);
+    EXPECT_EQ(assigned.gridDescriptor, original.gridDescriptor);
     ASSERT_TRUE(assigned.Element(2, 2, values, &code));
     EXPECT_DOUBLE_EQ(values[1], ShiftsV1(2, 2));
 
@@ -621,6 +650,18 @@ TEST(GridLoading, ReadPastTheEndFailsAndLeavesTheStreamUsable) {
     EXPECT_FALSE(t.ReadNodeRecord(-1, &value, &code));
     ASSERT_TRUE(t.Element(0, 0, &value, &code));
     EXPECT_EQ(value, 1);
+
+    // A grid said to be read on demand that was never loaded has no file to read: an error
+    // naming it, never a file opened by its path at the first point.
+    Transformation never = GridOf(path);
+    never.LoadingType = LOAD_BINARY;
+    never.N_col = 3;
+    never.N_lines = 2;
+    never.N_nodes = 6;
+    never.N_val = 1;
+    never.Layout = LAYOUT_SW2E2N;
+    EXPECT_EQ(ThrownText([&] { never.Element(0, 0, &value, &code); }),
+              "Transformation::Element: Cannot open  " + path);
 }
 
 TEST(GridLoading, BinaryMapsOnlyAFileThatHoldsEveryNodeOfItsHeader) {

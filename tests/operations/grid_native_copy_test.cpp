@@ -1,8 +1,10 @@
-// The native binary copy of an ascii grid against its grid: a copy is reused only when it agrees
-// with the grid in full and is not older than it; temporary copies of dead processes are
-// removed; a folder that takes no copy reads the grid into memory; only regular files are
-// opened as grids, sidecars and copies (each such load runs in a child process under a time
-// limit, so that a load that blocks fails the test instead of hanging it).
+// The native binary copy of an ascii grid against its grid: a copy takes its grid's modification
+// time and is reused only when it agrees with the grid in full and has that time to the
+// nanosecond; temporary copies of dead processes are removed; a folder that takes no copy reads
+// the grid into memory; only regular files are opened as grids, sidecars and copies (each such
+// load runs in a child process under a time limit, so that a load that blocks fails the test
+// instead of hanging it).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -45,6 +47,47 @@ std::string WithHeader(const std::string& text, const std::string& header) {
     return header + text.substr(text.find('\n'));
 }
 
+// The modification time of a file, to the nanosecond.
+struct FileTime {
+    long long seconds = 0;
+    long nanoseconds = 0;
+    bool operator==(const FileTime& other) const {
+        return seconds == other.seconds && nanoseconds == other.nanoseconds;
+    }
+};
+
+FileTime TimeOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {-1, -1};
+    return {static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec};
+}
+
+void SetTime(const std::string& path, FileTime time) {
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(time.seconds);
+    times[1].tv_nsec = time.nanoseconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// One nanosecond later or earlier than `time`.
+FileTime Shifted(FileTime time, long nanoseconds) {
+    long long total = time.nanoseconds + nanoseconds;
+    long long seconds = time.seconds;
+    while (total < 0) {
+        total += 1000000000;
+        --seconds;
+    }
+    while (total >= 1000000000) {
+        total -= 1000000000;
+        ++seconds;
+    }
+    return {seconds, static_cast<long>(total)};
+}
+
+// 2020-01-01 00:00:00 UTC.
+constexpr long long Year2020 = 1577836800;
+
 // Runs `action` in a child process (as `uid` when it is not -1) and gives its exit status, or
 // -1 when it has not ended within `seconds` (it is then killed) or did not exit normally.
 int InChild(const std::function<int()>& action, int seconds, int uid = -1) {
@@ -86,21 +129,29 @@ long DeadProcessId() {
 
 TEST(NativeBinaryCopy, ACopyThatDoesNotMatchItsGridIsRebuilt) {
     // Each edit leaves the node counts as they were, so that only the full header or the times
-    // tell the copy from its grid. Expected: the copy's header after the next BINARY load, and
-    // node (2, 3) of the grid as edited.
+    // tell the copy from its grid; the edited grid is given a time other than its copy's (later,
+    // set back to 2020 as a restored file is, or one nanosecond off). Expected: the copy's header
+    // after the next BINARY load, node (2, 3) of the grid as edited, and the copy with the time
+    // of the grid.
     const std::string original = grid_test::FileBytes(GridFixtures() / "shifts.tac");
     struct Case {
         const char* what;
         std::string header;  // "" keeps the header and changes node (2, 3) instead
         double west, south, weInc, snInc;
         double node23;
+        // The edited grid's time from its copy's time (0: set to 2020).
+        long nanosecondsAfterCopy;
     };
+    const long twoSeconds = 2000000000;
     const std::vector<Case> cases = {
         {"bounds moved by 1 degree", "1 5 40 43 1 1 2 1 2 1 0.5 -0.25 test shifts grid", 1, 40, 1,
-         1, ShiftsV1(2, 3)},
+         1, ShiftsV1(2, 3), twoSeconds},
         {"increments changed", "0 8 40 46 2 2 2 1 2 1 0.5 -0.25 test shifts grid", 0, 40, 2, 2,
-         ShiftsV1(2, 3)},
-        {"grid newer than its copy", "", 0, 40, 1, 1, 7.25},
+         ShiftsV1(2, 3), twoSeconds},
+        {"grid newer than its copy", "", 0, 40, 1, 1, 7.25, twoSeconds},
+        {"grid set back to 2020", "", 0, 40, 1, 1, 7.25, 0},
+        {"grid one nanosecond older than its copy", "", 0, 40, 1, 1, 7.25, -1},
+        {"grid one nanosecond newer than its copy", "", 0, 40, 1, 1, 7.25, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,8 +173,9 @@ TEST(NativeBinaryCopy, ACopyThatDoesNotMatchItsGridIsRebuilt) {
             edited.replace(at, node.size(), "2 43 0.63 7.25 6");
         }
         dir.Write("shifts.tac", edited);
-        // The edit is later than the copy, as an edit after the first run is.
-        fs::last_write_time(ascii, fs::last_write_time(native) + std::chrono::seconds(2));
+        SetTime(ascii, c.nanosecondsAfterCopy == 0
+                           ? FileTime{Year2020, 0}
+                           : Shifted(TimeOf(native), c.nanosecondsAfterCopy));
 
         RecordingBearer bearer;
         Transformation t = GridOf(ascii);
@@ -135,6 +187,7 @@ TEST(NativeBinaryCopy, ACopyThatDoesNotMatchItsGridIsRebuilt) {
         int code = 0;
         ASSERT_TRUE(t.Element(2, 3, values, &code));
         EXPECT_DOUBLE_EQ(values[1], c.node23);
+        EXPECT_EQ(TimeOf(native), TimeOf(ascii));
 
         Transformation copy = GridOf(native);
         ASSERT_EQ(copy.LoadGrid(LOAD_HEADER), 0);
@@ -142,6 +195,38 @@ TEST(NativeBinaryCopy, ACopyThatDoesNotMatchItsGridIsRebuilt) {
         EXPECT_DOUBLE_EQ(copy.SouthBound / DegToRad, c.south);
         EXPECT_DOUBLE_EQ(copy.WE_inc / DegToRad, c.weInc);
         EXPECT_DOUBLE_EQ(copy.SN_inc / DegToRad, c.snInc);
+    }
+}
+
+TEST(NativeBinaryCopy, ACopyTakesItsGridsTimeAndAnyOtherTimeIsRebuiltOnce) {
+    // A copy as earlier versions left it: sound, but with a time of its own (later than its
+    // grid's). It is rebuilt once; the rebuilt copy has the grid's time, to the nanosecond, and
+    // the next load reuses it.
+    ScratchDir dir("time");
+    const std::string ascii = dir.Fixture("shifts.tac");
+    const std::string native = dir.File("shifts.tbc");
+    SetTime(ascii, {Year2020, 123456789});
+    {
+        Transformation first = GridOf(ascii);
+        ASSERT_EQ(first.LoadGrid(LOAD_BINARY), 0);
+    }
+    EXPECT_EQ(TimeOf(native), (FileTime{Year2020, 123456789}));
+    SetTime(native, {Year2020 + 3600, 0});
+    for (const bool rebuilt : {true, false}) {
+        SCOPED_TRACE(rebuilt ? "rebuilt" : "reused");
+        RecordingBearer bearer;
+        Transformation t = GridOf(ascii);
+        t.messageBearer = &bearer;
+        ASSERT_EQ(t.LoadGrid(LOAD_BINARY), 0);
+        EXPECT_EQ(t.GridFile, native);
+        const bool copied =
+            !bearer.messages.empty() && bearer.messages.front() == ascii + " => " + native + " ...";
+        EXPECT_EQ(copied, rebuilt);
+        EXPECT_EQ(TimeOf(native), (FileTime{Year2020, 123456789}));
+        double values[2];
+        int code = 0;
+        ASSERT_TRUE(t.Element(2, 3, values, &code));
+        EXPECT_DOUBLE_EQ(values[1], ShiftsV1(2, 3));
     }
 }
 

@@ -234,15 +234,38 @@ TEST(GridSidecar, MissingOrUnparsableIsNoSidecar) {
     EXPECT_EQ(t.GridFile, dir.File("grid.tac"));
 }
 
-TEST(GridSidecar, WrongRootElementThrows) {
-    ScratchDir dir("sidecar_root");
-    Transformation t;
-    t.Reset();
-    t.GridFile = dir.File("grid.tac");
-    dir.Write("grid.xml", "<GRID_HEAD N_COLUMNS=\"3\"/>");
-    const std::string text = ThrownText([&] { t.ReadXmlGridHeader(""); });
-    EXPECT_EQ(text.rfind("GRID_HEADER tag not found", 0), 0u) << text;
-    EXPECT_NE(text.find(dir.File("grid.xml")), std::string::npos);
+TEST(GridSidecar, WrongRootElementThrowsUnlessTheDocumentIsACatalogue) {
+    // A catalogue named like a grid (codes.xml beside codes.tac) is no sidecar of it; any other
+    // document without GRID_HEADER is refused, naming the file.
+    struct Case {
+        const char* document;
+        bool catalogue;
+    };
+    const Case cases[] = {
+        {"<GRID_HEAD N_COLUMNS=\"3\"/>", false},
+        {"<?xml version=\"1.0\"?>\n<ORVEX_OPTIONS><appTitle>x</appTitle></ORVEX_OPTIONS>", false},
+        {"<?xml version=\"1.0\"?>\n<!-- a catalogue -->\n<ORVEX "
+         "xmlns:gml=\"http://www.opengis.net/gml\">"
+         "<CT_CrsCatalogue><N_COLUMNS>3</N_COLUMNS></CT_CrsCatalogue></ORVEX>",
+         true},
+        {"<CT_CrsCatalogue><N_COLUMNS>3</N_COLUMNS></CT_CrsCatalogue>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        ScratchDir dir("sidecar_root");
+        Transformation t;
+        t.Reset();
+        t.GridFile = dir.File("grid.tac");
+        dir.Write("grid.xml", c.document);
+        if (c.catalogue) {
+            EXPECT_EQ(t.ReadXmlGridHeader(""), 1);
+            EXPECT_EQ(t.N_col, 0);  // nothing of it was read
+            continue;
+        }
+        const std::string text = ThrownText([&] { t.ReadXmlGridHeader(""); });
+        EXPECT_EQ(text.rfind("GRID_HEADER tag not found", 0), 0u) << text;
+        EXPECT_NE(text.find(dir.File("grid.xml")), std::string::npos);
+    }
 }
 
 TEST(GridSidecar, KeysAttributesAndOrder) {

@@ -43,11 +43,6 @@ void AppendBigEndian(std::string& out, T value) {
     }
 }
 
-template <class T>
-void AppendNative(std::string& out, T value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 // A GTX binary height grid whose nodes all hold `value` (big-endian float32).
 std::string GtxGrid(float value) {
     std::string out;
@@ -61,19 +56,8 @@ std::string GtxGrid(float value) {
 // A native binary height grid (version 3, REAL8 values, south-west first, lines south to north)
 // whose nodes all hold `value`.
 std::string NativeGrid(double value) {
-    std::string out("GRID", 5);
-    AppendNative(out, std::int32_t{3});
-    const std::size_t offsetAt = out.size();
-    AppendNative(out, std::int32_t{0});
-    for (double d : {5.0, 8.0, 45.0, 46.0, 1.0, 0.5}) AppendNative(out, d);
-    const int fields[] = {LAYOUT_SW2E2N, 0, 1, VALUE_REAL8, 0};  // layout ... precision codes
-    for (int field : fields) AppendNative(out, std::int32_t{field});
-    AppendNative(out, 0.0);  // TRANSLATION
-    AppendNative(out, std::int32_t{0});
-    const std::int32_t offset = static_cast<std::int32_t>(out.size());
-    std::memcpy(&out[offsetAt], &offset, sizeof offset);
-    for (int i = 0; i < Columns * Lines; ++i) AppendNative(out, value);
-    return out;
+    return NativeBinaryGrid(5.0, 8.0, 45.0, 46.0, 1.0, 0.5,
+                            std::vector<double>(static_cast<std::size_t>(Columns * Lines), value));
 }
 
 // A native ascii height grid whose values are the word `value`.

@@ -27,20 +27,16 @@ using namespace processing_test;
 // Two points inside the synthetic height grid of the sample catalogue (W -5, E 10, S 41, N 52).
 const std::string TwoPoints = "P1 2.0 45.0 100.0\nP2 3.0 46.0 200.0\n";
 
-// Waits for the process at most `seconds`; its exit status, or -1 when it did not exit (it is
-// killed when it is still running then).
-int WaitFor(pid_t pid, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// `count` points inside the synthetic grid.
+std::string ManyPoints(int count) {
+    std::string text;
+    char line[96];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "P%d %.6f %.6f %.3f\n", i, 1.0 + (i % 1000) * 0.003,
+                      42.0 + (i / 1000 % 400) * 0.02, 100.0 + i % 50);
+        text += line;
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    return text;
 }
 
 class RunFiles : public ProgramTest {
@@ -231,7 +227,7 @@ TEST_F(RunFiles, AFailedRunLeavesThePreviousTarget) {
     argv.push_back(nullptr);
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    const int status = WaitFor(pid, 120);
+    const int status = WaitForExit(pid, 120);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(ReadFile(work_ / "out.txt"), "previous\n");
     EXPECT_TRUE(Temporaries().empty());
@@ -279,7 +275,7 @@ TEST_F(RunFiles, APipeAsGridOrSidecarGivesAnErrorInsteadOfBlocking) {
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
         const pid_t pid = StartOrvexCmd(dir_, c.arguments, work_);
         ASSERT_GT(pid, 0);
-        const int status = WaitFor(pid, 60);
+        const int status = WaitForExit(pid, 60);
         EXPECT_NE(status, -1) << "the run did not end";
         const std::string out = ReadFile(dir_ / "stdout.txt");
         if (c.arguments.size() > 2) {

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +78,30 @@ inline std::vector<std::string> BodyLines(const fs::path& path) {
         if (line.rfind("*!", 0) != 0) body.push_back(line);
     }
     return body;
+}
+
+// A native binary grid (version 3, REAL8 values, one per node, layout SW2E2N, no precision codes,
+// no description) from `west` to `east` and from `south` to `north`, `weStep` and `snStep`
+// apart; `values` from the south-west node eastwards, lines from south to north.
+inline std::string NativeBinaryGrid(double west, double east, double south, double north,
+                                    double weStep, double snStep,
+                                    const std::vector<double>& values) {
+    const auto append = [](std::string& out, auto value) {
+        out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    std::string out("GRID", 5);
+    append(out, std::int32_t{3});
+    const std::size_t offsetAt = out.size();
+    append(out, std::int32_t{0});
+    for (double d : {west, east, south, north, weStep, snStep}) append(out, d);
+    const int fields[] = {LAYOUT_SW2E2N, 0, 1, VALUE_REAL8, 0};  // layout ... precision codes
+    for (int field : fields) append(out, std::int32_t{field});
+    append(out, 0.0);  // TRANSLATION
+    append(out, std::int32_t{0});
+    const std::int32_t offset = static_cast<std::int32_t>(out.size());
+    std::memcpy(&out[offsetAt], &offset, sizeof offset);
+    for (double value : values) append(out, value);
+    return out;
 }
 
 // The count line of a data-file run: points written out of points read.
@@ -168,20 +194,17 @@ struct CommandRun {
 // The `standardOutput` of a run that closes it.
 inline const std::string ClosedStandardOutput = "-";
 
-// Starts orvexCmd with the arguments, its standard output and error going to `dir` as stdout.txt
-// and stderr.txt, in `workingDirectory` (this process's own when empty). A `standardOutput` that
-// is not empty names the file its standard output goes to instead (/dev/full), or is
-// `ClosedStandardOutput` for a run whose standard output is closed. The process id, or -1 when it
-// cannot start or orvexCmd is not built.
-inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                           const fs::path& workingDirectory = {},
-                           const std::string& standardOutput = {}) {
-#ifdef ORVEX_CMD_PATH
+// Starts the program `words[0]` with the arguments that follow it, its standard output and error
+// going to `dir` as stdout.txt and stderr.txt, in `workingDirectory` (this process's own when
+// empty). A `standardOutput` that is not empty names the file its standard output goes to instead
+// (/dev/full), or is `ClosedStandardOutput` for a run whose standard output is closed. The process
+// id, or -1 when it cannot start.
+inline pid_t StartProgram(const fs::path& dir, std::vector<std::string> words,
+                          const fs::path& workingDirectory = {},
+                          const std::string& standardOutput = {}) {
     const std::string outPath =
         standardOutput.empty() ? (dir / "stdout.txt").string() : standardOutput;
     const std::string errPath = (dir / "stderr.txt").string();
-    std::vector<std::string> words{ORVEX_CMD_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -202,6 +225,17 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
+}
+
+// Starts orvexCmd with the arguments, as `StartProgram` does. The process id, or -1 when it cannot
+// start or orvexCmd is not built.
+inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
+                           const fs::path& workingDirectory = {},
+                           const std::string& standardOutput = {}) {
+#ifdef ORVEX_CMD_PATH
+    std::vector<std::string> words{ORVEX_CMD_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return StartProgram(dir, std::move(words), workingDirectory, standardOutput);
 #else
     (void)dir;
     (void)arguments;
@@ -209,6 +243,22 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
     (void)standardOutput;
     return -1;
 #endif
+}
+
+// Waits for the process at most `seconds`; its exit status, or -1 when it did not exit normally
+// or had not ended by then (it is killed then).
+inline int WaitForExit(pid_t pid, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
 // Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
