@@ -424,6 +424,11 @@ class MainWindow : public QMainWindow {
     QSplitter* transformationSplitter = nullptr;
 };
 
+// The format of Copy Target Point: the coordinates that a target CRS of that type gives (X Y Z
+// and L P H for a geocentric one, E N H and L P for a projected one, L P H for a geographic one),
+// with the vertical height when the target's format has one.
+std::string CopyTargetPointFormat(int targetCRStype, const std::string& targetFormat);
+
 // A modal message box with the text.
 void showMessage(const QString& text);
 // A modal message box with the text, the window title and the picture at iconPath as its icon.

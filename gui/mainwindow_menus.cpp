@@ -103,11 +103,19 @@ void MainWindow::menuTool_Clear_triggered() {
         edit->clear();
 }
 
+std::string CopyTargetPointFormat(int targetCRStype, const std::string& targetFormat) {
+    std::string letters = targetCRStype == GEOCENTRIC  ? "XYZLPH"
+                          : targetCRStype == PROJECTED ? "ENHLP"
+                                                       : "LPH";
+    if (FormatHasVertical(targetFormat)) letters += "V";
+    return letters;
+}
+
 void MainWindow::menuTool_CopyTargetPoint_triggered() {
     if (running) return;
     const RunGuard guard(this);
     const std::string saved = options.target.formatId;
-    options.target.formatId = FormatHasVertical(saved) ? "XYZLPHENV" : "XYZLPHEN";
+    options.target.formatId = CopyTargetPointFormat(options.target.geodeticCRStype, saved);
     try {
         checkRunFields();
         readSourceEdits();

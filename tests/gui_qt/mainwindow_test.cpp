@@ -1513,10 +1513,10 @@ class MainWindowTest : public QObject {
     // ---- tools ------------------------------------------------------------------------------
 
     // Copy command line puts the line shown on grey on the clipboard; orvexCmd given that line
-    // prints the point that Calculate shows. Copy target point puts the point in the format
-    // XYZLPHEN (cs2cs EPSG:4171 EPSG:2154: E 652301.5648, N 6861302.7259), as orvexCmd writes
-    // it, and keeps the format;
-    // its error goes to the clipboard and is shown in red.
+    // prints the point that Calculate shows. Copy target point puts the coordinates that the
+    // target's CRS type gives on the clipboard, as orvexCmd writes them in that format, and keeps
+    // the target format; its error goes to the clipboard and is shown in red. The values are
+    // those of cs2cs for 2.35 E 48.85 N 100 m in RGF93 v1 (EPSG:4171 to EPSG:2154 and EPSG:4964).
     void copyCommandLineAndTargetPoint() {
         const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
         MainWindow window("");
@@ -1536,27 +1536,53 @@ class MainWindowTest : public QObject {
         QCOMPARE(printed[1], window.lineditTargetE->text());
         QCOMPARE(printed[2], window.lineditTargetN->text());
 
-        window.actionCopyTargetPoint->trigger();
-        QCOMPARE(window.options.target.formatId, std::string("IENH"));
-        const QString copied = clipboard->text();
-        // X, Y, Z stay 0: a conversion alone computes no geocentric coordinates.
-        const QStringList fields = copied.split(QRegExp("\\s+"), Qt::SkipEmptyParts);
-        QVERIFY2(fields.size() == 8, qPrintable(copied));
-        const std::vector<double> expected = {0,     0,     0,           2.35,
-                                              48.85, 100.0, 652301.5648, 6861302.7259};
-        for (std::size_t k = 0; k < expected.size(); ++k)
-            QVERIFY2(std::fabs(fields[static_cast<int>(k)].toDouble() - expected[k]) < 0.001,
-                     qPrintable(copied));
-        // orvexCmd writes the same line for the same command line in that format.
-        OptionsRecord all = window.options;
-        all.target.formatId = "XYZLPHEN";
-        QProcess allFields;
-        allFields.setWorkingDirectory(base + "/zone");
-        allFields.start(
-            ORVEX_CMD_PATH,
-            QString::fromStdString(BuildCommandLine(&all)).split(' ', Qt::SkipEmptyParts));
-        QVERIFY(allFields.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(allFields.readAllStandardOutput()).trimmed(), copied.trimmed());
+        struct Case {
+            std::string crs;
+            int type;
+            std::string format;
+            std::string copyFormat;
+            std::vector<double> expected;
+        };
+        const std::vector<Case> cases = {
+            {"LAMB93", PROJECTED, "IENH", "ENHLP", {652301.5648, 6861302.7259, 100.0, 2.35, 48.85}},
+            {"RGF93G", GEOGRAPHIC, "ILPH", "LPH", {2.35, 48.85, 100.0}},
+            {"RGF93GEO",
+             GEOCENTRIC,
+             "IXYZ",
+             "XYZLPH",
+             {4201539.3976, 172423.8334, 4779673.6994, 2.35, 48.85, 100.0}},
+        };
+        for (const Case& c : cases) {
+            window.options.target.geodeticCRSid = c.crs;
+            window.options.target.geodeticCRStype = c.type;
+            window.options.target.formatId = c.format;
+            QCOMPARE(CopyTargetPointFormat(c.type, c.format), c.copyFormat);
+            window.actionCopyTargetPoint->trigger();
+            QCOMPARE(window.options.target.formatId, c.format);
+            const QString copied = clipboard->text();
+            const QStringList fields = copied.split(QRegExp("\\s+"), Qt::SkipEmptyParts);
+            QVERIFY2(fields.size() == static_cast<int>(c.expected.size()), qPrintable(copied));
+            for (std::size_t k = 0; k < c.expected.size(); ++k)
+                QVERIFY2(std::fabs(fields[static_cast<int>(k)].toDouble() - c.expected[k]) < 0.001,
+                         qPrintable(copied));
+            // orvexCmd writes the same line for the same command line in that format.
+            OptionsRecord all = window.options;
+            all.target.formatId = c.copyFormat;
+            QProcess allFields;
+            allFields.setWorkingDirectory(base + "/zone");
+            allFields.start(
+                ORVEX_CMD_PATH,
+                QString::fromStdString(BuildCommandLine(&all)).split(' ', Qt::SkipEmptyParts));
+            QVERIFY(allFields.waitForFinished(60000));
+            QCOMPARE(QString::fromUtf8(allFields.readAllStandardOutput()).trimmed(),
+                     copied.trimmed());
+        }
+        // A target with a vertical height copies it too.
+        QCOMPARE(CopyTargetPointFormat(PROJECTED, "IENV"), std::string("ENHLPV"));
+        QCOMPARE(CopyTargetPointFormat(GEOGRAPHIC, "ILPV"), std::string("LPHV"));
+        window.options.target.geodeticCRSid = "LAMB93";
+        window.options.target.geodeticCRStype = PROJECTED;
+        window.options.target.formatId = "IENH";
 
         window.lineditSourceL->setText("120");  // outside the source CRS
         window.actionCopyTargetPoint->trigger();
