@@ -67,6 +67,32 @@ TEST(DisplayDigitsTest, LinearAndAngularDigitsFromThePrecision) {
     }
 }
 
+// The sexagesimal digits follow from the size of one millionth of the precision (in degrees) as a
+// packed number: 0.36e-6 x p for DMS (3600" per degree, seconds / 10000), 0.6e-6 x p for DM
+// (60' per degree, minutes / 100). Expected digits: |ceil(log10(k x p) - 0.5)| with k 0.36e-6 or
+// 0.6e-6, worked out by hand, not by the code.
+TEST(DisplayDigitsTest, SexagesimalDigitsFromTheSizeOfTheUnit) {
+    struct Case {
+        double precision;
+        int dms;
+        int dm;
+    };
+    const Case cases[] = {
+        {10000.0, 2, 2},  {1000.0, 3, 3},   {100.0, 4, 4},    {10.0, 5, 5},      {5.0, 6, 6},
+        {2.0, 6, 6},      {1.0, 6, 6},      {0.5, 7, 7},      {0.3, 7, 7},       {0.2, 7, 7},
+        {0.1, 7, 7},      {0.05, 8, 8},     {0.03, 8, 8},     {0.02, 8, 8},      {0.01, 8, 8},
+        {0.005, 9, 9},    {0.003, 9, 9},    {0.002, 9, 9},    {0.001, 9, 9},     {0.0005, 10, 10},
+        {0.0003, 10, 10}, {0.0002, 10, 10}, {0.0001, 10, 10}, {0.00009, 10, 10},
+    };
+    for (const Case& c : cases) {
+        PointDisplaySpec display;
+        SetDisplayDigits(c.precision, "DMS", &display);
+        EXPECT_EQ(display.angularDigits, c.dms) << "DMS " << c.precision;
+        SetDisplayDigits(c.precision, "DM", &display);
+        EXPECT_EQ(display.angularDigits, c.dm) << "DM " << c.precision;
+    }
+}
+
 class PointWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
