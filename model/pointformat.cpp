@@ -33,6 +33,16 @@ std::string_view NumberChars(char* buffer, double value, int decimals, bool scie
     return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
+// The size of `degrees` (a small angle) in `unit`. A packed sexagesimal number is sized by the
+// place of its last part: seconds / 10000 for DMS (0.36 per degree), minutes / 100 for DM (0.6
+// per degree); its text form, whose rounding would swallow a small angle, is not used. Any other
+// unit converts (`UnitConvert`, which throws for a unit it cannot convert).
+double AngularStep(double degrees, int unit) {
+    if (unit == DMS) return degrees * 3600.0 / 10000.0;
+    if (unit == DM) return degrees * 60.0 / 100.0;
+    return std::fabs(UnitConvert(degrees, DEGREES, unit));
+}
+
 int DigitsOf(double value) {
     // |ceil(log10(value) - 0.5)| for 0 < value < 1.
     return static_cast<int>(std::fabs(std::ceil(std::log10(value) - 0.5)));
@@ -190,7 +200,7 @@ void SetDisplayDigits(double precision, const std::string& unit, PointDisplaySpe
         display->linearDigits = DigitsOf(p);
     }
 
-    const double a = std::fabs(UnitConvert(p * 1e-6, DEGREES, NameToIndex(unitName, MeasureUnit)));
+    const double a = AngularStep(p * 1e-6, NameToIndex(unitName, MeasureUnit));
     if (a == 0.0 || a >= 1.0 || !std::isfinite(a)) {
         display->angularDigits = 0;
     } else {
