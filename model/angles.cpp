@@ -274,7 +274,8 @@ int NumberParts(std::string_view text, std::string_view parts[3]) {
 }
 
 // Rounding of split parts to the last shown unit: `level` 0 degrees, 1 minutes, 2 seconds, to
-// `decimals` decimals of that unit (-1: tens); a rounded 60 is carried.
+// `decimals` decimals of that unit (-1: tens); a rounded 60 is carried. An angle that rounds to
+// zero has no sense: it is shown positive (no minus sign, the hemisphere N or E).
 void RoundParts(DMSParts& p, int level, int decimals) {
     if (level == 2) {
         p.seconds = RoundTo(p.seconds, decimals);
@@ -295,6 +296,7 @@ void RoundParts(DMSParts& p, int level, int decimals) {
         p.minutes -= 60;
         ++p.degrees;
     }
+    if (p.degrees == 0 && p.minutes == 0 && p.seconds == 0.0) p.negative = false;
 }
 
 void RoundParts(DMParts& p, int level, int decimals) {
@@ -308,6 +310,7 @@ void RoundParts(DMParts& p, int level, int decimals) {
         p.minutes -= 60.0;
         ++p.degrees;
     }
+    if (p.degrees == 0 && p.minutes == 0.0) p.negative = false;
 }
 
 void AppendPaddedInt(std::string& out, int value, int width) {

@@ -138,6 +138,7 @@ bool IsAngleText(std::string_view text, std::string_view kind);
 //          "MM'SS\""; 5 and more: seconds with precision - 4 decimals, zero-padded to
 //          precision - 1 characters, then '"';
 //   then the hemisphere letter and a blank: "N " or "S " for "lat", "E " or "W " for "lon".
+// An angle that rounds to zero at the precision shown is positive: no minus sign, N or E.
 // Numbers are written in the classic locale. Throws the packed-value error for a value that is
 // not finite or of 10000 or more.
 std::string FormatDM(double packed, std::string_view kind, int precision, bool plain);

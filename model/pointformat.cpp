@@ -23,14 +23,16 @@ const std::string kVerticalInfoKey = "vertical_info";
 const std::string kGeodeticPrecisionKey = "geodetic_precision";
 const std::string kVerticalPrecisionKey = "vertical_precision";
 
-// A number written into a caller's buffer, fixed or scientific, classic notation.
+// A number written into a caller's buffer, fixed or scientific, classic notation; a value that
+// rounds to zero has no sign.
 std::string_view NumberChars(char* buffer, double value, int decimals, bool scientific = false) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     const auto result = std::to_chars(
         buffer, buffer + kNumberBuffer, value,
         scientific ? std::chars_format::scientific : std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return std::string_view();
-    return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    return UnsignedZeroText(
+        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // The size of `degrees` (a small angle) in `unit`. A packed sexagesimal number is sized by the

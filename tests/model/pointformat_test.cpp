@@ -531,7 +531,7 @@ TEST(PrecisionTextTest, TextsOfTheCodes) {
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(PrecisionCodeText(code), text) << code;
     EXPECT_EQ(FormatThreeDecimals(1234.5678), "1234.568");
-    EXPECT_EQ(FormatThreeDecimals(-0.0004), "-0.000");
+    EXPECT_EQ(FormatThreeDecimals(-0.0004), "0.000");  // a zero has no sign
     EXPECT_EQ(FormatThreeDecimals(2.0), "2.000");
 }
 

@@ -361,7 +361,7 @@ TEST(RunTest, ResidualsOfEveryPairOnTheSampleCatalogue) {
     const std::vector<std::string>& toWgs = pairs.at("(1 to 2) NTFG. to WGS84G.");
     ASSERT_EQ(toWgs.size(), 3u);
     EXPECT_EQ(toWgs[0], "1      2.349277031   48.849930761   143.200");
-    EXPECT_NE(toWgs[1].find("  L: -0.0  P:-11.1  H: -0.0  W:  0.0 **** shift (11.0"),
+    EXPECT_NE(toWgs[1].find("  L:  0.0  P:-11.1  H:  0.0  W:  0.0 **** shift (11.0"),
               std::string::npos)
         << toWgs[1];
     EXPECT_EQ(pairs.at("(2 to 2) WGS84G. to WGS84G.")[1].find("shift"), std::string::npos);
