@@ -36,29 +36,40 @@ OptionsRecord Options(const std::string& separator = "_", const std::string& uni
     return record;
 }
 
-double Member(const PointRecord& point, char letter) {
+// The number member of a letter (X Y Z L P H E N V C S), or null.
+template <class Point>
+auto MemberOf(Point& point, char letter) -> decltype(&point.X) {
     switch (letter) {
         case 'X':
-            return point.X;
+            return &point.X;
         case 'Y':
-            return point.Y;
+            return &point.Y;
         case 'Z':
-            return point.Z;
+            return &point.Z;
         case 'L':
-            return point.L;
+            return &point.L;
         case 'P':
-            return point.P;
+            return &point.P;
         case 'H':
-            return point.H;
+            return &point.H;
         case 'E':
-            return point.E;
+            return &point.E;
         case 'N':
-            return point.N;
+            return &point.N;
         case 'V':
-            return point.V;
+            return &point.V;
+        case 'C':
+            return &point.C;
+        case 'S':
+            return &point.S;
         default:
-            return NAN;
+            return nullptr;
     }
+}
+
+double Member(const PointRecord& point, char letter) {
+    const double* member = MemberOf(point, letter);
+    return member != nullptr ? *member : NAN;
 }
 
 enum Reader { FIELDS, LINE };
@@ -794,45 +805,12 @@ TEST(SignedZeros, AValueThatRoundsToZeroHasNoSign) {
         point.display.angularDigits = c.digits;
         point.display.angularUnit = c.unit;
         point.display.plainDMS = c.plain;
-        switch (c.letter) {
-            case 'C':
-                point.C = c.value;
-                break;
-            case 'S':
-                point.S = c.value;
-                break;
-            case 'D':
-                point.operationFlags = 2;
-                point.deflectionEta = c.value;
-                point.deflectionXi = c.value;
-                break;
-            case 'X':
-                point.X = c.value;
-                break;
-            case 'Y':
-                point.Y = c.value;
-                break;
-            case 'Z':
-                point.Z = c.value;
-                break;
-            case 'E':
-                point.E = c.value;
-                break;
-            case 'N':
-                point.N = c.value;
-                break;
-            case 'V':
-                point.V = c.value;
-                break;
-            case 'L':
-                point.L = c.value;
-                break;
-            case 'P':
-                point.P = c.value;
-                break;
-            default:
-                point.H = c.value;
-                break;
+        if (c.letter == 'D') {
+            point.operationFlags = 2;
+            point.deflectionEta = c.value;
+            point.deflectionXi = c.value;
+        } else {
+            *MemberOf(point, c.letter) = c.value;
         }
         std::ostringstream out;
         PrepareOutputStream(out);
