@@ -307,6 +307,41 @@ TEST_F(Console, FineDisplayPrecisionKeepsMinutesAndSeconds) {
     }
 }
 
+// Letters that the CRS of their side cannot fill or read are refused by orvexCmd, with nothing
+// written: E N on a geographic target (the 400 sample points would all read 0.000 0.000), X Y Z
+// on a geographic target without a geocentric step, E N read for a geographic source.
+TEST_F(Console, FormatsThatDoNotFitTheirCRSAreRefused) {
+    const fs::path target = dir_ / "out.txt";
+    const std::string sample = std::string(ORVEX_SOURCE_DIR) + "/data/sample_ntf_lambert2e.txt";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--sourceCRS=LAMB2E", "--sourceFormat=IENH.METERS", "--targetCRS=WGS84G",
+          "--targetFormat=IENH.METERS.DEGREES", "--sourcePathname=" + sample,
+          "--targetPathname=" + target.string()},
+         "The target format IENH does not fit the geographic CRS WGS84G: E and N are only for a "
+         "projected CRS"},
+        {{"--sourceCRS=LAMB93", "--sourceFormat=IEN.METERS", "--targetCRS=RGF93G",
+          "--targetFormat=IENXYZ.METERS.DEGREES", "P1", "652301.5648", "6861302.7259"},
+         "The target format IENXYZ does not fit the geographic CRS RGF93G: E and N are only for "
+         "a projected CRS"},
+        {{"--sourceCRS=WGS84G", "--sourceFormat=ENH.METERS.DEGREES", "--targetCRS=WGS84GEO",
+          "--targetFormat=XYZ.METERS", "2.35", "48.85", "100"},
+         "The source format ENH does not fit the geographic CRS WGS84G: E and N are only for a "
+         "projected CRS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "--metadataFile=" + SampleCatalogue());
+        const CommandRun run = Run(arguments);
+        EXPECT_EQ(run.out, c.message + "\n");
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
 TEST_F(Console, JsonOnlyWhenGivenBeforeTheFault) {
     const CommandRun run = Run({"--bad", "--outputFormat=JSON"});
     EXPECT_EQ(run.status, 1);
