@@ -337,12 +337,13 @@ TEST(CheckFormatsFitCRS, LettersFitTheCRSOfTheirSide) {
     const std::vector<FitCase> cases = {
         // Targets: geocentric X Y Z and L P H, geographic L P H, projected E N, L P H and C S.
         {"target", "RGF93GEO", "IXYZ", ""},
-        {"target", "RGF93GEO", "XYZLPHV", ""},
+        {"target", "RGF93GEO", "XYZLPHV", ""},  // the desktop's copy of a geocentric target point
         {"target", "RGF93GEO", "ILPHD", ""},
         {"target", "RGF93GEO", "XYZEN", geocentric + onlyEN},
         {"target", "RGF93GEO", "IXYZCS", geocentric + onlyCS},
         {"target", "RGF93G", "ILPH", ""},
         {"target", "RGF93G", "ILPV", ""},
+        {"target", "RGF93G", "LPHV", ""},  // the desktop's copy of a geographic target point
         {"target", "RGF93G", "IH", ""},
         {"target", "RGF93G", "IENH", geographic + onlyEN},
         {"target", "RGF93G", "NE", geographic + onlyEN},
@@ -351,7 +352,7 @@ TEST(CheckFormatsFitCRS, LettersFitTheCRSOfTheirSide) {
         {"target", "RGF93G", "XYZLPHEN", geographic + onlyEN},
         {"target", "LAMB93", "IENHCS", ""},
         {"target", "LAMB93", "ENHLPH", ""},
-        {"target", "LAMB93", "ENHVLPHV", ""},
+        {"target", "LAMB93", "ENHVLPHV", ""},  // the desktop's copy of a projected target point
         {"target", "LAMB93", "IENHD", ""},
         {"target", "LAMB93", "IXYZ", projected + onlyXYZ},
         {"target", "LAMB93", "XYZLPHEN", projected + onlyXYZ},
