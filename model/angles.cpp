@@ -16,9 +16,13 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kPackedLimit = 10000.0;
 // Decimals of a packed number as it is split; the seconds of a DMS number keep 9 of them.
 constexpr int kSplitDecimals = 13;
-// A precision that rounds nothing away from a split packed number.
-constexpr int kFullPrecision = kSplitDecimals;
+// The most decimals a packed number is split with to be shown: more than a double below 10000
+// holds (17 significant digits).
+constexpr int kMaxSplitDecimals = 20;
 constexpr int kMaxFormatPrecision = 40;
+// Degrees are made DMS with their minutes rounded to 1e-12' (6e-11", 2e-9 m on the ground): far
+// above the rounding noise of a double, far below any display precision.
+constexpr double kMinuteSteps = 1e12;
 
 const std::string kDegreeSign = "\xC2\xB0";
 
@@ -38,51 +42,79 @@ double RoundTo(double v, int decimals) {
     return std::floor(c * v + 0.5) / c;
 }
 
-// The decimal digits of |packed| written with 13 decimals: the whole degrees and the 13 digits
-// after the point.
+// The decimal digits of |packed| written with `count` decimals (13 to read a packed number, up
+// to 20 to show it): the whole degrees and the digits after the point.
 struct PackedDigits {
     int degrees = 0;
-    char decimals[kSplitDecimals] = {};
+    int count = 0;
+    char decimals[kMaxSplitDecimals] = {};
 };
 
-PackedDigits DigitsOfPacked(double packed) {
+PackedDigits DigitsOfPacked(double packed, int count) {
     if (!std::isfinite(packed) || std::fabs(packed) >= kPackedLimit) ThrowBadPackedValue(packed);
+    count = std::clamp(count, kSplitDecimals, kMaxSplitDecimals);
     char text[48];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(packed),
-                                       std::chars_format::fixed, kSplitDecimals);
+    const auto written =
+        std::to_chars(text, text + sizeof text, std::fabs(packed), std::chars_format::fixed, count);
     PackedDigits digits;
+    digits.count = count;
     const char* p = text;
     while (p < written.ptr && *p != '.') digits.degrees = digits.degrees * 10 + (*p++ - '0');
     ++p;  // the point
-    for (int i = 0; i < kSplitDecimals && p < written.ptr; ++i) digits.decimals[i] = *p++;
+    for (int i = 0; i < count && p < written.ptr; ++i) digits.decimals[i] = *p++;
     return digits;
 }
 
 // Reads `whole` digits, a point and the remaining digits of `d` from index `from` as a number.
 double DigitsToNumber(const PackedDigits& d, int from, int whole) {
-    char text[kSplitDecimals + 2];
+    char text[kMaxSplitDecimals + 2];
     int n = 0;
     for (int i = from; i < from + whole; ++i) text[n++] = d.decimals[i];
     text[n++] = '.';
-    for (int i = from + whole; i < kSplitDecimals; ++i) text[n++] = d.decimals[i];
+    for (int i = from + whole; i < d.count; ++i) text[n++] = d.decimals[i];
     double value = 0.0;
     std::from_chars(text, text + n, value);
     return value;
 }
 
-void SplitDMText(double packed, DMParts& parts) {
-    const PackedDigits d = DigitsOfPacked(packed);
+void SplitDMText(double packed, DMParts& parts, int count = kSplitDecimals) {
+    const PackedDigits d = DigitsOfPacked(packed, count);
     parts.negative = packed < 0;
     parts.degrees = d.degrees;
     parts.minutes = DigitsToNumber(d, 0, 2);
 }
 
-void SplitDMSText(double packed, DMSParts& parts) {
-    const PackedDigits d = DigitsOfPacked(packed);
+void SplitDMSText(double packed, DMSParts& parts, int count = kSplitDecimals) {
+    const PackedDigits d = DigitsOfPacked(packed, count);
     parts.negative = packed < 0;
     parts.degrees = d.degrees;
     parts.minutes = (d.decimals[0] - '0') * 10 + (d.decimals[1] - '0');
     parts.seconds = DigitsToNumber(d, 2, 2);
+}
+
+// `SplitDMNormalized` and `SplitDMSNormalized` of a packed number split with `count` decimals.
+void SplitDMNormalizedWith(double packed, DMParts& parts, int count) {
+    SplitDMText(packed, parts, count);
+    if (parts.minutes > 90.0) parts.minutes -= 40.0;
+    if (parts.minutes >= 60.0) {
+        parts.degrees += 1;
+        parts.minutes -= 60.0;
+    }
+}
+
+void SplitDMSNormalizedWith(double packed, DMSParts& parts, int precision, int count) {
+    SplitDMSText(packed, parts, count);
+    parts.seconds = RoundTo(parts.seconds, precision - 4);
+    if (parts.minutes > 90) parts.minutes -= 40;
+    if (parts.seconds > 90.0) parts.seconds -= 40.0;
+    if (parts.seconds >= 60.0) {
+        parts.minutes += 1;
+        parts.seconds -= 60.0;
+    }
+    if (parts.minutes >= 60) {
+        parts.minutes -= 60;
+        parts.degrees += 1;
+    }
 }
 
 // ------------------------------------------------------------------------------------------
@@ -242,7 +274,8 @@ int NumberParts(std::string_view text, std::string_view parts[3]) {
 }
 
 // Rounding of split parts to the last shown unit: `level` 0 degrees, 1 minutes, 2 seconds, to
-// `decimals` decimals of that unit (-1: tens); a rounded 60 is carried.
+// `decimals` decimals of that unit (-1: tens); a rounded 60 is carried. An angle that rounds to
+// zero has no sense: it is shown positive (no minus sign, the hemisphere N or E).
 void RoundParts(DMSParts& p, int level, int decimals) {
     if (level == 2) {
         p.seconds = RoundTo(p.seconds, decimals);
@@ -263,6 +296,7 @@ void RoundParts(DMSParts& p, int level, int decimals) {
         p.minutes -= 60;
         ++p.degrees;
     }
+    if (p.degrees == 0 && p.minutes == 0 && p.seconds == 0.0) p.negative = false;
 }
 
 void RoundParts(DMParts& p, int level, int decimals) {
@@ -276,6 +310,7 @@ void RoundParts(DMParts& p, int level, int decimals) {
         p.minutes -= 60.0;
         ++p.degrees;
     }
+    if (p.degrees == 0 && p.minutes == 0.0) p.negative = false;
 }
 
 void AppendPaddedInt(std::string& out, int value, int width) {
@@ -406,9 +441,9 @@ double DegreesToDM(double degrees) {
 double DegreesToDMS(double degrees) {
     const double a = std::fabs(degrees);
     double d = std::trunc(a);
-    double m = std::floor(1e8 * ((a - d) * 60.0) + 0.5) / 1e8;
+    double m = std::floor(kMinuteSteps * ((a - d) * 60.0) + 0.5) / kMinuteSteps;
     double whole = std::trunc(m);
-    double f = std::floor(1e8 * (m - whole) + 0.5) / 1e8;
+    double f = std::floor(kMinuteSteps * (m - whole) + 0.5) / kMinuteSteps;
     if (f >= 1.0) {
         f -= 1.0;
         whole += 1.0;
@@ -446,12 +481,7 @@ double ComposeDMS(const DMSParts& parts) {
 }
 
 void SplitDMNormalized(double packed, DMParts& parts) {
-    SplitDMText(packed, parts);
-    if (parts.minutes > 90.0) parts.minutes -= 40.0;
-    if (parts.minutes >= 60.0) {
-        parts.degrees += 1;
-        parts.minutes -= 60.0;
-    }
+    SplitDMNormalizedWith(packed, parts, kSplitDecimals);
 }
 
 void SplitDM(double packed, DMParts& parts, int precision) {
@@ -464,18 +494,7 @@ void SplitDM(double packed, DMParts& parts, int precision) {
 }
 
 void SplitDMSNormalized(double packed, DMSParts& parts, int precision) {
-    SplitDMSText(packed, parts);
-    parts.seconds = RoundTo(parts.seconds, precision - 4);
-    if (parts.minutes > 90) parts.minutes -= 40;
-    if (parts.seconds > 90.0) parts.seconds -= 40.0;
-    if (parts.seconds >= 60.0) {
-        parts.minutes += 1;
-        parts.seconds -= 60.0;
-    }
-    if (parts.minutes >= 60) {
-        parts.minutes -= 60;
-        parts.degrees += 1;
-    }
+    SplitDMSNormalizedWith(packed, parts, precision, kSplitDecimals);
 }
 
 void SplitDMS(double packed, DMSParts& parts, int precision) {
@@ -562,8 +581,9 @@ std::string FormatDM(double packed, std::string_view kind, int precision, bool p
     const bool latitude = kind == "lat";
     if (!latitude && kind != "lon") return std::string();
     const int p = std::clamp(precision, 0, kMaxFormatPrecision);
+    // Split with as many decimals as are shown (13 at least, as a packed number is read).
     DMParts parts;
-    SplitDMNormalized(packed, parts);
+    SplitDMNormalizedWith(packed, parts, p);
     std::string out;
     if (!plain) {
         // The last shown digit: decimals of minutes from 2 decimals on, tens of minutes, degrees.
@@ -599,8 +619,11 @@ std::string FormatDMS(double packed, std::string_view kind, int precision, bool 
     const bool latitude = kind == "lat";
     if (!latitude && kind != "lon") return std::string();
     const int p = std::clamp(precision, 0, kMaxFormatPrecision);
+    // Split with as many decimals as are shown (13 at least, as a packed number is read); the
+    // seconds keep every decimal of the split.
+    const int count = std::clamp(p, kSplitDecimals, kMaxSplitDecimals);
     DMSParts parts;
-    SplitDMSNormalized(packed, parts, kFullPrecision);
+    SplitDMSNormalizedWith(packed, parts, count, count);
     std::string out;
     if (!plain) {
         // The last shown digit: decimals of seconds from 4 decimals on, tens of seconds, whole

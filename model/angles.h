@@ -8,7 +8,7 @@
 //   DMS, DM  the packed numbers below
 // The conversions are exact to the last bits of a double but for two roundings of DMS: a packed
 // DMS number's seconds are rounded to 1e-5" when it is read (0.2 mm on the ground at most), and
-// degrees are made DMS with the minutes rounded to 1e-8' (3e-7", 0.01 mm).
+// degrees are made DMS with the minutes rounded to 1e-12' (6e-11", 2e-9 m).
 //
 // Packed numbers hold a sexagesimal angle in one decimal number, the sign on the whole value:
 //   DM:  DD.MMmmm, degrees + minutes / 100                (45°30.5'    is 45.305)
@@ -67,7 +67,7 @@ std::string UnitCodeToKey(const std::string& code);
 // Decimal degrees to a packed DM number. Non-finite values stay non-finite.
 double DegreesToDM(double degrees);
 
-// Decimal degrees to a packed DMS number, the minutes rounded to 1e-8' before they are split;
+// Decimal degrees to a packed DMS number, the minutes rounded to 1e-12' before they are split;
 // minutes or seconds that round to 60 are carried into the next unit. Non-finite values stay
 // non-finite.
 double DegreesToDMS(double degrees);
@@ -127,7 +127,9 @@ bool IsAngleText(std::string_view text, std::string_view kind);
 
 // A packed DM or DMS value as text, rounded to its last shown digit, a rounded 60 carried into
 // the next unit (45.597 as DM with whole minutes reads 46°00'). `kind` is "lat" or "lon"; any
-// other kind gives "". A negative precision is 0; precisions above 40 write 40 decimals.
+// other kind gives "". A negative precision is 0; precisions above 40 write 40 decimals. The
+// value is split with 13 decimals, or with as many as are shown up to 20 (a double below 10000
+// holds no more).
 //   Not plain: the packed number in fixed notation with `precision` decimals ("45.3013").
 //   Plain: degrees ("%02d°" for "lat", "%03d°" for "lon"), then
 //     DM:  precision 0: nothing; 1 or 2: whole minutes "MM'"; 3 and more: minutes with
@@ -136,6 +138,7 @@ bool IsAngleText(std::string_view text, std::string_view kind);
 //          "MM'SS\""; 5 and more: seconds with precision - 4 decimals, zero-padded to
 //          precision - 1 characters, then '"';
 //   then the hemisphere letter and a blank: "N " or "S " for "lat", "E " or "W " for "lon".
+// An angle that rounds to zero at the precision shown is positive: no minus sign, N or E.
 // Numbers are written in the classic locale. Throws the packed-value error for a value that is
 // not finite or of 10000 or more.
 std::string FormatDM(double packed, std::string_view kind, int precision, bool plain);

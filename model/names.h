@@ -827,6 +827,32 @@ inline const std::string LinearUnitText = " needs the linear unit METERS (";
 inline const std::string UnknownSeparatorMessage = "Unknown field separator";
 inline const std::string UnknownSeparatorHint = " (one character, or one of: ";
 
+// Formats that do not fit the CRS of their side, refused once the catalogue is loaded and before
+// the target is opened (processing/formats `CheckFormatsFitCRS`): FormatSideStart + the side +
+// FormatSideWord + the format + FormatFitText + the CRS type's display name (`CRStypeText`) +
+// FormatFitCRSWord + the CRS id + ": ", then either letters that the CRS cannot give or read
+// (FitLettersEN, FitLettersCS or FitLettersXYZ) + FitOnlyForText + the type they need +
+// FitCRSWord ("The target format IENH does not fit the geographic CRS WGS84G: E and N are only
+// for a projected CRS"), or, for a source without the coordinates of its CRS,
+// FitReadFromText + the type + FitReadFromMiddle + the letters. Convergence and scale asked of a
+// projection that gives none: NoConvergenceScaleStart + the target CRS id + " (" + the
+// projection's name + ")" + NoConvergenceScaleText.
+inline const std::string FormatFitText = " does not fit the ";
+inline const std::string FormatFitCRSWord = " CRS ";
+inline const std::string FitLettersEN = "E and N";
+inline const std::string FitLettersCS = "C and S";
+inline const std::string FitLettersXYZ = "X, Y and Z";
+inline const std::string FitOnlyForText = " are only for a ";
+inline const std::string FitCRSWord = " CRS";
+inline const std::string FitReadFromText = "a point of a ";
+inline const std::string FitReadFromMiddle = " CRS is read from ";
+inline const std::string FitLettersLP = "L and P";
+inline const std::string NoConvergenceScaleStart = "The target CRS ";
+inline const std::string NoConvergenceScaleText = " gives no meridian convergence or scale error";
+// The name of the projection that gives no convergence and no scale error (its point scale
+// depends on the direction).
+inline const std::string LaeaProjectionName = "Lambert azimuthal equal-area";
+
 // The test runner (processing/test_runner). A list or test file that cannot be opened is named
 // after MessageFragment[FRAG_CANNOT_OPEN]; a list whose count cannot be read after
 // TestListCountUnreadable. Every other fault of a list or test file is its path,

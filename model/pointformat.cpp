@@ -23,14 +23,26 @@ const std::string kVerticalInfoKey = "vertical_info";
 const std::string kGeodeticPrecisionKey = "geodetic_precision";
 const std::string kVerticalPrecisionKey = "vertical_precision";
 
-// A number written into a caller's buffer, fixed or scientific, classic notation.
+// A number written into a caller's buffer, fixed or scientific, classic notation; a value that
+// rounds to zero has no sign.
 std::string_view NumberChars(char* buffer, double value, int decimals, bool scientific = false) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     const auto result = std::to_chars(
         buffer, buffer + kNumberBuffer, value,
         scientific ? std::chars_format::scientific : std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return std::string_view();
-    return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    return UnsignedZeroText(
+        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// The size of `degrees` (a small angle) in `unit`. A packed sexagesimal number is sized by the
+// place of its last part: seconds / 10000 for DMS (0.36 per degree), minutes / 100 for DM (0.6
+// per degree); its text form, whose rounding would swallow a small angle, is not used. Any other
+// unit converts (`UnitConvert`, which throws for a unit it cannot convert).
+double AngularStep(double degrees, int unit) {
+    if (unit == DMS) return degrees * 3600.0 / 10000.0;
+    if (unit == DM) return degrees * 60.0 / 100.0;
+    return std::fabs(UnitConvert(degrees, DEGREES, unit));
 }
 
 int DigitsOf(double value) {
@@ -190,7 +202,7 @@ void SetDisplayDigits(double precision, const std::string& unit, PointDisplaySpe
         display->linearDigits = DigitsOf(p);
     }
 
-    const double a = std::fabs(UnitConvert(p * 1e-6, DEGREES, NameToIndex(unitName, MeasureUnit)));
+    const double a = AngularStep(p * 1e-6, NameToIndex(unitName, MeasureUnit));
     if (a == 0.0 || a >= 1.0 || !std::isfinite(a)) {
         display->angularDigits = 0;
     } else {

@@ -23,9 +23,10 @@ void PrepareOutputStream(std::ostream& stream);
 // is DEGREES):
 //   linear: 3 for a precision of 0 or below 1e-10, 0 from 1 m on, otherwise
 //           |ceil(log10(p) - 0.5)| (0.001 gives 3);
-//   angular: the same rule for a = one millionth of the precision taken as degrees, converted to
-//           the unit (`UnitConvert`), 0 when a is 0 or 1 or more (0.001 m gives 9 in DEGREES,
-//           5 in SECONDS).
+//   angular: the same rule for a = one millionth of the precision taken as degrees, in the
+//           unit (`UnitConvert`; for DMS and DM the size of that angle as a packed number,
+//           0.36e-6 x p and 0.6e-6 x p), 0 when a is 0 or 1 or more (0.001 m gives 9 in DEGREES,
+//           5 in SECONDS, 9 in DMS; 1e-5 m gives 11 in DMS).
 // Throws the `UnitConvert` error for a unit that has no conversion.
 void SetDisplayDigits(double precision, const std::string& unit, PointDisplaySpec* display);
 

@@ -63,16 +63,27 @@ std::string DoubleToText(double value) {
     return stream.str();
 }
 
+std::string_view UnsignedZeroText(std::string_view number) {
+    if (number.empty() || number.front() != '-') return number;
+    const std::size_t mantissaEnd = std::min(number.find_first_of("eE"), number.size());
+    if (mantissaEnd <= 1) return number;
+    for (std::size_t i = 1; i < mantissaEnd; ++i) {
+        if (number[i] != '0' && number[i] != '.') return number;
+    }
+    return number.substr(1);
+}
+
 std::string DoubleToFixedText(double value, int decimals) {
     std::ostringstream stream = ClassicStream();
     stream << std::fixed << std::setprecision(std::max(decimals, 0)) << value;
-    return StripTrailingZeros(stream.str());
+    return StripTrailingZeros(std::string(UnsignedZeroText(stream.str())));
 }
 
 std::string DoubleToPaddedText(double value, int decimals, int width) {
+    std::ostringstream number = ClassicStream();
+    number << std::fixed << std::setprecision(std::max(decimals, 0)) << value;
     std::ostringstream stream = ClassicStream();
-    stream << std::fixed << std::setprecision(std::max(decimals, 0)) << std::setw(width)
-           << std::setfill(' ') << std::right << value;
+    stream << std::setw(width) << std::setfill(' ') << std::right << UnsignedZeroText(number.str());
     return stream.str();
 }
 
@@ -82,7 +93,10 @@ void AppendFixed(std::string& out, double value, int decimals) {
     char buffer[320 + kMaxFixedDecimals];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec == std::errc()) out.append(buffer, result.ptr);
+    if (result.ec != std::errc()) return;
+    const std::string_view text =
+        UnsignedZeroText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    out.append(text.data(), text.size());
 }
 
 double TextToDouble(std::string_view text) {

@@ -26,17 +26,25 @@ std::string UnsignedToText(unsigned int value);
 // 1234567 gives "1.23457e+06", 3 gives "3"); "nan", "inf" and "-inf" for non-finite values.
 std::string DoubleToText(double value);
 
+// A number text in fixed or scientific notation without the minus sign of a value that rounds
+// to zero at the digits written: "-0.000" gives "0.000", "-0.0e+00" gives "0.0e+00"; any other
+// text ("-0.001", "-nan") is returned as it is. A zero has no side, so no number this system
+// writes shows "-0".
+std::string_view UnsignedZeroText(std::string_view number);
+
 // Fixed notation with `decimals` decimals (a negative count is 0), then `StripTrailingZeros`:
-// (3, 3) gives "3.", (2.5, 3) gives "2.5", (10, 0) gives "10".
+// (3, 3) gives "3.", (2.5, 3) gives "2.5", (10, 0) gives "10"; a value that rounds to zero has no
+// sign (`UnsignedZeroText`).
 std::string DoubleToFixedText(double value, int decimals);
 
 // Fixed notation with `decimals` decimals (a negative count is 0), right-aligned in a field of
 // `width` characters padded with blanks; a longer text is not cut. (3.14159, 2, 8) gives
-// "    3.14".
+// "    3.14"; a value that rounds to zero has no sign.
 std::string DoubleToPaddedText(double value, int decimals, int width);
 
 // Appends `value` in fixed notation with `decimals` decimals to `out`, without allocating more
-// than the text needs. `decimals` is held to the range 0 to 100.
+// than the text needs. `decimals` is held to the range 0 to 100. A value that rounds to zero has
+// no sign.
 void AppendFixed(std::string& out, double value, int decimals);
 
 // ---------------------------------------------------------------------------------------------

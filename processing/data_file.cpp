@@ -474,6 +474,7 @@ void logCompletion(RunLog& log, const OptionsRecord& options, std::time_t start,
 void operateVector(OptionsRecord options, PointVector* vector, GeodeticSet* set) {
     try {
         const ModeCatalogue catalogue(set, options);
+        CheckFormatsFitCRS(options, *catalogue.Get());
         CompoundOperation compound(options, catalogue.Get());
         if (compound.status != 0) throw OperateResultText(compound.status);
         TransformationVia via(catalogue.Get());
@@ -533,6 +534,8 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         if (!in->is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
 
         const ModeCatalogue catalogue(set, options);
+        // Loading points for display transforms nothing: their formats are not held to the CRSs.
+        if (!vectorLoad) CheckFormatsFitCRS(run, *catalogue.Get());
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0 && !vectorLoad) throw OperateResultText(compound.status);
         RefuseClashesAfterSetUp(options, results);
@@ -669,6 +672,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         const int kind = options.source.dataFileKind;
 
         const ModeCatalogue catalogue(set, options);
+        CheckFormatsFitCRS(run, *catalogue.Get());
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0) throw OperateResultText(compound.status);
         RefuseClashesAfterSetUp(options, RunResults::TARGET);

@@ -3,6 +3,8 @@
 
 #include "model/angles.h"
 #include "model/names.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/projections/conversion.h"
 
 namespace {
 
@@ -58,7 +60,60 @@ void CheckSeparator(const std::string& separator) {
     throw UnknownSeparatorMessage + ": " + separator + UnknownSeparatorHint + names + ")";
 }
 
+// Refuses the letters of one side that its CRS cannot fill (target) or read (source).
+void CheckSideFitsCRS(const OptionsRecord& run, const GeodeticSet& set, bool isSource) {
+    const EndpointOptions& side = isSource ? run.source : run.target;
+    const std::string& format = side.formatId;
+    if (!IsLetterFormat(format)) return;
+    const CRS* crs = set.FindCRS(side.geodeticCRSid);
+    if (crs == nullptr) return;
+    const int type = crs->crsType;
+    if (type != GEOCENTRIC && type != GEOGRAPHIC && type != PROJECTED) return;
+
+    const bool xml = side.dataFileKind == KIND_KML || side.dataFileKind == KIND_GPX;
+    const std::string start = FormatSideStart + (isSource ? SourceSide : TargetSide) +
+                              FormatSideWord + (xml ? DataFileKind[side.dataFileKind] : format) +
+                              FormatFitText + CRStypeText[type] + FormatFitCRSWord +
+                              side.geodeticCRSid + ": ";
+    const auto refuse = [&](const std::string& letters, int needed) {
+        throw start + letters + FitOnlyForText + CRStypeText[needed] + FitCRSWord;
+    };
+    if (type != PROJECTED && format.find_first_of("EN") != std::string::npos) {
+        refuse(FitLettersEN, PROJECTED);
+    }
+    if (type != PROJECTED && format.find_first_of("CS") != std::string::npos) {
+        refuse(FitLettersCS, PROJECTED);
+    }
+    if (type != GEOCENTRIC && format.find_first_of("XYZ") != std::string::npos) {
+        refuse(FitLettersXYZ, GEOCENTRIC);
+    }
+    if (isSource) {
+        const char needed = type == PROJECTED ? 'E' : type == GEOGRAPHIC ? 'L' : 'X';
+        if (!Has(format, needed)) {
+            const std::string& letters = type == PROJECTED    ? FitLettersEN
+                                         : type == GEOGRAPHIC ? FitLettersLP
+                                                              : FitLettersXYZ;
+            throw start + FitReadFromText + CRStypeText[type] + FitReadFromMiddle + letters;
+        }
+        return;
+    }
+    if (type == PROJECTED && format.find_first_of("CS") != std::string::npos &&
+        crs->definingConversion != nullptr) {
+        const std::string projection =
+            ProjectionWithoutConvergenceScale(crs->definingConversion->GetInitParamMethodId());
+        if (!projection.empty()) {
+            throw NoConvergenceScaleStart + side.geodeticCRSid + " (" + projection + ")" +
+                NoConvergenceScaleText;
+        }
+    }
+}
+
 }  // namespace
+
+void CheckFormatsFitCRS(const OptionsRecord& run, const GeodeticSet& set) {
+    CheckSideFitsCRS(run, set, true);
+    CheckSideFitsCRS(run, set, false);
+}
 
 void CheckAngularUnit(const OptionsRecord* record, const std::string& side) {
     const EndpointOptions* endpoint = side == SourceSide   ? &record->source

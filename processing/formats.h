@@ -17,6 +17,8 @@
 
 #include "model/records.h"
 
+class GeodeticSet;
+
 // The side names accepted by `CheckEndpointFormat`.
 inline const std::string SourceSide = "source";
 inline const std::string TargetSide = "target";
@@ -62,6 +64,22 @@ void CheckEndpointFormat(OptionsRecord* record, const std::string& side);
 // `printCSflag`) with a target format of letters need an angular unit on the target side ("The
 // target format ENHCS.METERS needs an angular unit for the convergence (ENHCS.METERS.DEGREES)").
 void CheckFormats(OptionsRecord* record);
+
+// Refuses the letters of a run's formats that the CRS of their side cannot fill or read, once the
+// catalogue is loaded and before any target is opened. `run` holds the formats that the points
+// are read and written with (a KML or GPX side by its letters, `XmlSidesFitted`); a side whose
+// geodetic CRS is not in `set`, or is no geocentric, geographic or projected CRS, is left to the
+// set-up of the operation. On either side E and N (and C and S) need a projected CRS, X Y Z a
+// geocentric one: a geographic target fills L P H only, a geocentric one X Y Z and L P H, a
+// projected one E N, L P H and C S, and a source is read by its CRS's own coordinates. A source
+// format must hold them: E N for a projected CRS, L P for a geographic one, X Y Z for a
+// geocentric one. I, H, V and D fit every CRS. C or S asked of a target whose projection gives no
+// convergence or scale error (`ProjectionWithoutConvergenceScale`) is refused too. The messages
+// name the side, its format (a KML or GPX side by its kind) and the CRS (model/names.h
+// FormatFitText). The run's own formats are checked: the legs of a chained operation, which go
+// through the key frame in geographic degrees, are the operation's affair; the list queries do
+// not come here.
+void CheckFormatsFitCRS(const OptionsRecord& run, const GeodeticSet& set);
 
 // Refuses, before a point or a data-file run opens or writes anything, a side whose point-file
 // kind has no reader or writer. A single point (empty source pathname) and a text data file are

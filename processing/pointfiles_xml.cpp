@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/names.h"
+#include "model/text.h"
 #include "model/xmlread.h"
 #include "processing/pointfiles.h"
 
@@ -76,12 +77,9 @@ void WriteNumber(std::ostream& out, double value, int decimals) {
         std::string_view::npos) {
         while (end - buffer > 1 && end[-1] == '0') --end;
     }
-    const char* begin = buffer;
-    if (*begin == '-' && std::string_view(begin + 1, static_cast<std::size_t>(end - begin - 1))
-                                 .find_first_not_of("0.") == std::string_view::npos) {
-        ++begin;
-    }
-    out.write(begin, end - begin);
+    const std::string_view text =
+        UnsignedZeroText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // The length of the well-formed UTF-8 sequence that starts `text` at `i` and is a character XML

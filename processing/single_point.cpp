@@ -95,6 +95,7 @@ void processSinglePoint(OptionsRecord options, GeodeticSet* set) {
         OptionsRecord run = XmlSidesFitted(options);
         std::ostringstream buffer;
         const ModeCatalogue catalogue(set, options);
+        CheckFormatsFitCRS(run, *catalogue.Get());
         CompoundOperation compound(run, catalogue.Get());
         options.operation =
             compound.operationFlags != 0 ? OperationTransformation : OperationConversion;
@@ -135,6 +136,7 @@ PointRecord processPoint(OptionsRecord options, GeodeticSet* set) {
     try {
         const ModeCatalogue catalogue(set, options);
         OptionsRecord run = XmlSidesFitted(options);
+        CheckFormatsFitCRS(run, *catalogue.Get());
         CompoundOperation compound(run, catalogue.Get());
         OperateEmbeddedPoint(compound, catalogue.Get(), options.source.formatId, &run.point);
         run.point.gridInfo = compound.GetDescription();

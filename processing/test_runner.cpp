@@ -23,6 +23,7 @@
 #include "operations/projections/latitude.h"
 #include "processing/cmdline.h"
 #include "processing/data_file.h"
+#include "processing/formats.h"
 #include "processing/single_point.h"
 
 namespace {
@@ -379,6 +380,13 @@ void RunTestFile(const std::string& directory, const std::string& name, int mode
             A->boundaryFile = test.boundaryFile;
             A->runTest = 1;
 
+            // A pair whose formats do not fit its CRSs is reported as a set-up that fails.
+            try {
+                CheckFormatsFitCRS(*A, *set);
+            } catch (const std::string& text) {
+                *log << text << '\n';
+                continue;
+            }
             CompoundOperation compound(*A, set);
             if (compound.status != 0) {
                 *log << OperateResultText(compound.status) << '\n';

@@ -119,6 +119,10 @@ int ProjectionResultStatus(double first, double second) {
 // Choice of the projection
 // ---------------------------------------------------------------------------------------------
 
+std::string ProjectionWithoutConvergenceScale(const std::string& methodId) {
+    return methodId == "PRCM015from2Dto2D" ? LaeaProjectionName : std::string();
+}
+
 std::unique_ptr<Conversion> MakeProjection(const Conversion& definition, double a, double e2) {
     const std::string& method = definition.initParamMethodId;
     if (method == "PRCM014from2Dto2D" || method == "PRCM012from2Dto2D" ||

@@ -126,6 +126,12 @@ std::unique_ptr<Conversion> InitConversion(CRS* crs);
 // builds it; a method id that names no projection throws as there.
 std::unique_ptr<Conversion> MakeProjection(const Conversion& definition, double a, double e2);
 
+// The name of the projection of `methodId` when it gives no meridian convergence and no scale
+// error: the Lambert azimuthal equal-area ("PRCM015from2Dto2D"), whose point scale depends on the
+// direction (an equal-area projection stretches one way what it shrinks the other), so that no
+// single scale error exists. Empty for every other method.
+std::string ProjectionWithoutConvergenceScale(const std::string& methodId);
+
 // 0 when both values are finite, else `OP_OUTSIDE_CRS_TYPE_DOMAIN`: the status of a projection
 // formula's result.
 int ProjectionResultStatus(double first, double second);

@@ -113,10 +113,15 @@ TEST(PackedAngleTest, DegreesToPackedCarriesARounded60) {
         {-12.3456, -12.204416, -12.20736},
         {0.0, 0.0, 0.0},
         {1.0 / 3600.0, 0.0001, 1.0 / 6000.0},
-        // Minutes that round to 60 at 1e-8' are carried into the degrees, never 45.60.
-        {45.99999999999, 46.0, 45.5999999999994},
-        {-45.99999999999, -46.0, -45.5999999999994},
-        {179.999999999999, 180.0, 179.599999999999},
+        // Minutes that round to 60 at 1e-12' are carried into the degrees, never 45.60: the
+        // double just below 46 is 7.1e-15 degrees (2.6e-11") short of it.
+        {std::nextafter(46.0, 0.0), 46.0, 45.6},
+        {-std::nextafter(46.0, 0.0), -46.0, -45.6},
+        // 1e-11 degrees (3.6e-8") short of 46 is 45 deg 59' 59.999999964".
+        {45.99999999999, 45.5959999999964, 45.5999999999994},
+        {-45.99999999999, -45.5959999999964, -45.5999999999994},
+        // 1e-12 degrees short of 180 is 179 deg 59' 59.9999999964".
+        {179.999999999999, 179.5959999999996, 179.599999999999},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(DegreesToDMS(c.degrees), c.dms, 3.1e-11) << c.degrees;

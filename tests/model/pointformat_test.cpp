@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/angles.h"
 #include "model/names.h"
 #include "model/records.h"
 
@@ -64,6 +66,57 @@ TEST(DisplayDigitsTest, LinearAndAngularDigitsFromThePrecision) {
         ADD_FAILURE() << "no error";
     } catch (const std::string& text) {
         EXPECT_EQ(text, "UnitConvert: unimplemented unit 0 (value=1e-09)");
+    }
+}
+
+// The sexagesimal digits follow from the size of one millionth of the precision (in degrees) as a
+// packed number: 0.36e-6 x p for DMS (3600" per degree, seconds / 10000), 0.6e-6 x p for DM
+// (60' per degree, minutes / 100). Expected digits: |ceil(log10(k x p) - 0.5)| with k 0.36e-6 or
+// 0.6e-6, worked out by hand, not by the code.
+TEST(DisplayDigitsTest, SexagesimalDigitsFromTheSizeOfTheUnit) {
+    struct Case {
+        double precision;
+        int dms;
+        int dm;
+    };
+    const Case cases[] = {
+        {10000.0, 2, 2},
+        {1000.0, 3, 3},
+        {100.0, 4, 4},
+        {10.0, 5, 5},
+        {5.0, 6, 6},
+        {2.0, 6, 6},
+        {1.0, 6, 6},
+        {0.5, 7, 7},
+        {0.3, 7, 7},
+        {0.2, 7, 7},
+        {0.1, 7, 7},
+        {0.05, 8, 8},
+        {0.03, 8, 8},
+        {0.02, 8, 8},
+        {0.01, 8, 8},
+        {0.005, 9, 9},
+        {0.003, 9, 9},
+        {0.002, 9, 9},
+        {0.001, 9, 9},
+        {0.0005, 10, 10},
+        {0.0003, 10, 10},
+        {0.0002, 10, 10},
+        {0.0001, 10, 10},
+        {0.00009, 10, 10},
+        // Finer precisions, which the text form of a packed number rounded to no digits at all.
+        {0.00008, 11, 10},
+        {0.00001, 11, 11},
+        {1e-6, 12, 12},
+        {1e-7, 13, 13},
+        {1e-8, 14, 14},
+    };
+    for (const Case& c : cases) {
+        PointDisplaySpec display;
+        SetDisplayDigits(c.precision, "DMS", &display);
+        EXPECT_EQ(display.angularDigits, c.dms) << "DMS " << c.precision;
+        SetDisplayDigits(c.precision, "DM", &display);
+        EXPECT_EQ(display.angularDigits, c.dm) << "DM " << c.precision;
     }
 }
 
@@ -213,6 +266,102 @@ TEST_F(PointWriterTest, SexagesimalAndDecimalAngles) {
     point_.P = -45.125;
     point_.display.angularDigits = 9;
     EXPECT_EQ(Write("LP"), "     2.500000000  -45.125000000");
+}
+
+// An angle as the writer shows it, read back into decimal degrees by the closed forms of the
+// units: decimal numbers by their factor, packed numbers DDD.MMSSsss or DDD.MMmmm by their digits,
+// plain sexagesimal texts by their marks and hemisphere letter.
+double ReadBackDegrees(const std::string& field, const std::string& unit, bool plain) {
+    std::istringstream in(field);
+    std::string text;
+    std::getline(in >> std::ws, text);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (unit == "DMS" || unit == "DM") {
+        const bool dms = unit == "DMS";
+        if (plain) {
+            const std::size_t degreeMark = text.find(kDeg);
+            const std::size_t minuteMark = text.find('\'');
+            const std::size_t secondMark = text.find('"');
+            double degrees = std::stod(text.substr(0, degreeMark));
+            const std::size_t afterDegrees = degreeMark + kDeg.size();
+            if (minuteMark != std::string::npos) {
+                degrees += std::stod(text.substr(afterDegrees, minuteMark - afterDegrees)) / 60.0;
+            }
+            if (secondMark != std::string::npos) {
+                degrees +=
+                    std::stod(text.substr(minuteMark + 1, secondMark - minuteMark - 1)) / 3600.0;
+            }
+            const char hemisphere = text.back();
+            return hemisphere == 'S' || hemisphere == 'W' ? -degrees : degrees;
+        }
+        const bool negative = text.front() == '-';
+        const std::string magnitude = negative ? text.substr(1) : text;
+        const std::size_t point = magnitude.find('.');
+        double degrees = std::stod(magnitude.substr(0, point));
+        std::string decimals = point == std::string::npos ? "" : magnitude.substr(point + 1);
+        decimals.resize(std::max<std::size_t>(decimals.size(), dms ? 5 : 3), '0');
+        degrees += std::stod(decimals.substr(0, 2)) / 60.0;
+        if (dms) {
+            degrees += std::stod(decimals.substr(2, 2) + "." + decimals.substr(4)) / 3600.0;
+        } else {
+            degrees += std::stod("0." + decimals.substr(2)) / 60.0;
+        }
+        return negative ? -degrees : degrees;
+    }
+    const double value = std::stod(text);
+    if (unit == "SECONDS") return value / 3600.0;
+    if (unit == "GONS") return value * 0.9;
+    if (unit == "RADIANS") return value * 180.0 / M_PI;
+    return value;
+}
+
+// Every display precision from 1 m to 1e-8 m, in every angular unit, shows the longitude and
+// latitude that the operation delivers (radians made the target unit, as a run does) so that they
+// read back within the precision on the ground (111.32 km per degree, more than a degree of
+// latitude anywhere). The reference is the angle itself, in decimal degrees.
+TEST_F(PointWriterTest, AnglesReadBackWithinTheDisplayPrecision) {
+    const double precisions[] = {1.0, 0.1, 0.01, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
+    const char* units[] = {"DEGREES", "DMS", "DM", "GONS", "RADIANS", "SECONDS"};
+    struct Angle {
+        double longitude;
+        double latitude;
+    };
+    const Angle angles[] = {
+        {2.0 + 20.0 / 60.0 + 14.025 / 3600.0, 48.0 + 51.0 / 60.0 + 23.76 / 3600.0},
+        {-0.000123456789012345, -33.98765432109876},
+        {179.99999999999, -89.999999999999},
+        {-71.0 + 1.0 / 7.0, 7.0 / 9.0},
+    };
+    constexpr double kMetresPerDegree = 111320.0;
+    for (const char* unit : units) {
+        const int unitIndex = NameToIndex(unit, MeasureUnit);
+        const bool sexagesimal = std::string(unit) == "DMS" || std::string(unit) == "DM";
+        for (const bool plain : {false, true}) {
+            if (plain && !sexagesimal) continue;
+            record_.target.angularUnit = unit;
+            record_.plainDMS = plain;
+            for (const double precision : precisions) {
+                SetDisplayDigits(precision, unit, &point_.display);
+                for (const Angle& angle : angles) {
+                    point_.L = UnitConvert(angle.longitude * M_PI / 180.0, RADIANS, unitIndex);
+                    point_.P = UnitConvert(angle.latitude * M_PI / 180.0, RADIANS, unitIndex);
+                    const std::string longitude = Write("L");
+                    const std::string latitude = Write("P");
+                    const std::string where = std::string(unit) + (plain ? " plain " : " ") +
+                                              ::testing::PrintToString(precision) + ": " +
+                                              longitude + " |" + latitude;
+                    EXPECT_LE(std::fabs(ReadBackDegrees(longitude, unit, plain) - angle.longitude) *
+                                  kMetresPerDegree,
+                              precision)
+                        << where;
+                    EXPECT_LE(std::fabs(ReadBackDegrees(latitude, unit, plain) - angle.latitude) *
+                                  kMetresPerDegree,
+                              precision)
+                        << where;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PointWriterTest, JsonMembersForASinglePoint) {
@@ -382,7 +531,7 @@ TEST(PrecisionTextTest, TextsOfTheCodes) {
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(PrecisionCodeText(code), text) << code;
     EXPECT_EQ(FormatThreeDecimals(1234.5678), "1234.568");
-    EXPECT_EQ(FormatThreeDecimals(-0.0004), "-0.000");
+    EXPECT_EQ(FormatThreeDecimals(-0.0004), "0.000");  // a zero has no sign
     EXPECT_EQ(FormatThreeDecimals(2.0), "2.000");
 }
 

@@ -63,6 +63,36 @@ TEST(NumberTextTest, FixedAndPaddedTexts) {
     }
     EXPECT_EQ(DoubleToPaddedText(3.14159, 2, 8), "    3.14");
     EXPECT_EQ(DoubleToPaddedText(-3.14159, 1, 2), "-3.1");  // a longer text is not cut
+}
+
+// A value that rounds to zero at the digits written has no sign in any of the number texts; a
+// value that does not keeps it.
+TEST(NumberTextTest, ZeroHasNoSign) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* fixed;   // DoubleToFixedText
+        const char* padded;  // DoubleToPaddedText in 6
+        const char* appended;
+    };
+    const Case cases[] = {
+        {-0.0004, 3, "0.", " 0.000", "0.000"},
+        {-0.0, 1, "0.", "   0.0", "0.0"},
+        {-0.4, 0, "0", "     0", "0"},
+        {-0.0005001, 3, "-0.001", "-0.001", "-0.001"},
+        {-1e-300, 8, "0.", "0.00000000", "0.00000000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DoubleToFixedText(c.value, c.decimals), c.fixed) << c.value;
+        EXPECT_EQ(DoubleToPaddedText(c.value, c.decimals, 6), c.padded) << c.value;
+        std::string appended;
+        AppendFixed(appended, c.value, c.decimals);
+        EXPECT_EQ(appended, c.appended) << c.value;
+    }
+    EXPECT_EQ(UnsignedZeroText("-0.0e+00"), "0.0e+00");
+    EXPECT_EQ(UnsignedZeroText("-1.0e-05"), "-1.0e-05");
+    EXPECT_EQ(UnsignedZeroText("-nan"), "-nan");
+    EXPECT_EQ(UnsignedZeroText("-"), "-");
     EXPECT_EQ(DoubleToText(std::numeric_limits<double>::infinity()), "inf");
 }
 

@@ -234,6 +234,109 @@ TEST_F(Console, StandardOutputHoldsTheResultsAlone) {
     fs::remove(binaryGrid);
 }
 
+// A fine display precision keeps the minutes and seconds of a sexagesimal target on every road:
+// text, plain DMS, JSON and a data file. The point is 2 deg 20' 14.025" E, 48 deg 51' 23.76" N
+// given in decimal degrees (2 + 20 / 60 + 14.025 / 3600, 48 + 51 / 60 + 23.76 / 3600) and
+// written in the same CRS: the expected texts are those angles themselves, with 11 packed
+// decimals at 1e-5 m (0.36e-6 x 1e-5 = 3.6e-12 as a DMS number, 6e-12 as a DM number) and 14
+// at 1e-8 m.
+TEST_F(Console, FineDisplayPrecisionKeepsMinutesAndSeconds) {
+    const std::string deg = "\xC2\xB0";
+    const fs::path source = dir_ / "point.txt";
+    const fs::path target = dir_ / "out.txt";
+    WriteFile(source, "P1 2.3372291666666667 48.8566\n");
+    struct Case {
+        const char* unit;
+        const char* precision;
+        bool plain;
+        bool json;
+        bool file;
+        std::string longitude;
+        std::string latitude;
+    };
+    const Case cases[] = {
+        {"DMS", "0.00001", false, false, false, "2.20140250000", "48.51237600000"},
+        {"DMS", "0.00001", true, false, false, "002" + deg + "20'14.0250000\"E",
+         "48" + deg + "51'23.7600000\"N"},
+        {"DMS", "0.00001", false, true, false, "2.20140250000", "48.51237600000"},
+        {"DMS", "0.00001", true, true, false, "002" + deg + "20'14.0250000\"E ",
+         "48" + deg + "51'23.7600000\"N "},
+        {"DMS", "0.00001", false, false, true, "2.20140250000", "48.51237600000"},
+        {"DMS", "0.00001", true, false, true, "002" + deg + "20'14.0250000\"E",
+         "48" + deg + "51'23.7600000\"N"},
+        {"DMS", "0.00000001", false, false, false, "2.20140250000000", "48.51237600000000"},
+        {"DM", "0.00001", false, false, false, "2.20233750000", "48.51396000000"},
+        {"DM", "0.00001", true, false, true, "002" + deg + "20.233750000'E",
+         "48" + deg + "51.396000000'N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.precision + (c.plain ? " plain" : "") +
+                     (c.json ? " JSON" : "") + (c.file ? " file" : ""));
+        std::vector<std::string> arguments = {"--metadataFile=" + SampleCatalogue(),
+                                              "--sourceCRS=RGF93G",
+                                              "--sourceFormat=ILP.METERS.DEGREES",
+                                              "--targetCRS=RGF93G",
+                                              "--targetFormat=ILP.METERS." + std::string(c.unit),
+                                              std::string("--displayPrecision=") + c.precision};
+        if (c.plain) arguments.push_back("--plainDMS");
+        if (c.json) arguments.push_back("--outputFormat=JSON");
+        if (c.file) {
+            arguments.push_back("--sourcePathname=" + source.string());
+            arguments.push_back("--targetPathname=" + target.string());
+        } else {
+            arguments.insert(arguments.end(), {"P1", "2.3372291666666667", "48.8566"});
+        }
+        const CommandRun run = Run(arguments);
+        EXPECT_EQ(run.status, 0) << run.out;
+        if (c.json) {
+            const nlohmann::json document = nlohmann::json::parse(run.out);
+            EXPECT_EQ(document["output"]["L"], c.longitude);
+            EXPECT_EQ(document["output"]["P"], c.latitude);
+            continue;
+        }
+        const std::string line = c.file ? BodyLines(target).at(0) : Lines(run.out).at(0);
+        if (c.file) {
+            EXPECT_EQ(run.out, PointsProcessed(1, 1) + "\n");
+        }
+        EXPECT_EQ(Words(line), (std::vector<std::string>{"P1", c.longitude, c.latitude})) << line;
+    }
+}
+
+// Letters that the CRS of their side cannot fill or read are refused by orvexCmd, with nothing
+// written: E N on a geographic target (the 400 sample points would all read 0.000 0.000), X Y Z
+// on a geographic target without a geocentric step, E N read for a geographic source.
+TEST_F(Console, FormatsThatDoNotFitTheirCRSAreRefused) {
+    const fs::path target = dir_ / "out.txt";
+    const std::string sample = std::string(ORVEX_SOURCE_DIR) + "/data/sample_ntf_lambert2e.txt";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--sourceCRS=LAMB2E", "--sourceFormat=IENH.METERS", "--targetCRS=WGS84G",
+          "--targetFormat=IENH.METERS.DEGREES", "--sourcePathname=" + sample,
+          "--targetPathname=" + target.string()},
+         "The target format IENH does not fit the geographic CRS WGS84G: E and N are only for a "
+         "projected CRS"},
+        {{"--sourceCRS=LAMB93", "--sourceFormat=IEN.METERS", "--targetCRS=RGF93G",
+          "--targetFormat=IENXYZ.METERS.DEGREES", "P1", "652301.5648", "6861302.7259"},
+         "The target format IENXYZ does not fit the geographic CRS RGF93G: E and N are only for "
+         "a projected CRS"},
+        {{"--sourceCRS=WGS84G", "--sourceFormat=ENH.METERS.DEGREES", "--targetCRS=WGS84GEO",
+          "--targetFormat=XYZ.METERS", "2.35", "48.85", "100"},
+         "The source format ENH does not fit the geographic CRS WGS84G: E and N are only for a "
+         "projected CRS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "--metadataFile=" + SampleCatalogue());
+        const CommandRun run = Run(arguments);
+        EXPECT_EQ(run.out, c.message + "\n");
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
 TEST_F(Console, JsonOnlyWhenGivenBeforeTheFault) {
     const CommandRun run = Run({"--bad", "--outputFormat=JSON"});
     EXPECT_EQ(run.status, 1);

@@ -488,6 +488,99 @@ TEST_F(DataFile, XmlSourceErrorsComeBeforeTheTargetIsOpened) {
     }
 }
 
+// A data file whose formats do not fit their CRSs is refused before its target is opened, on
+// every road: text, KML and GPX files, the vector of points, the point-vector mode; the letters
+// that KML and GPX are written with (L P H in degrees) fit a projected or geocentric target.
+// Loading points for display transforms nothing and is not refused.
+TEST_F(DataFile, FormatsThatDoNotFitTheirCRSAreRefusedBeforeTheTargetIsOpened) {
+    struct FitCase {
+        std::string what;
+        OptionsRecord options;
+        std::string error;
+        bool xml = false;
+        bool vector = false;
+    };
+    OptionsRecord geographicTarget = Options(RunsData / "mixed.txt", "ILPH", "IENH");
+    geographicTarget.target.geodeticCRSid = "WGS84G";
+    OptionsRecord projectedSource = Options(RunsData / "mixed.txt", "ILPH", "IENH");
+    projectedSource.source.geodeticCRSid = "LAMB93";
+    OptionsRecord laea = Options(RunsData / "mixed.txt", "ILPH", "IENHCS");
+    laea.target.geodeticCRSid = "LAEA_EU";
+    OptionsRecord kmlSource = Options(RunsData / "points.kml", "KML", "IENH");
+    kmlSource.source.geodeticCRSid = "LAMB93";
+    OptionsRecord gpxToGeographicEN = Options(RunsData / "points.gpx", "GPX", "IENH");
+    gpxToGeographicEN.target.geodeticCRSid = "WGS84G";
+    OptionsRecord asVector = geographicTarget;
+    asVector.processAsVector = 1;
+    const std::string enOnGeographic =
+        "The target format IENH does not fit the geographic CRS WGS84G: E and N are only for a "
+        "projected CRS";
+    const std::vector<FitCase> cases = {
+        {"text target", geographicTarget, enOnGeographic},
+        {"text source", projectedSource,
+         "The source format ILPH does not fit the projected CRS LAMB93: a point of a projected "
+         "CRS is read from E and N"},
+        {"LAEA target", laea,
+         "The target CRS LAEA_EU (Lambert azimuthal equal-area) gives no meridian convergence "
+         "or scale error"},
+        {"KML source", kmlSource,
+         "The source format KML does not fit the projected CRS LAMB93: a point of a projected "
+         "CRS is read from E and N",
+         true},
+        {"GPX source", gpxToGeographicEN, enOnGeographic, true},
+        {"point vector", asVector, enOnGeographic, false, true},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error = "no error";
+        PointVector vector;
+        try {
+            if (c.xml) {
+                processXmlPointFile(c.options, nullptr, nullptr);
+            } else {
+                processFile(c.options, c.vector ? &vector : nullptr, nullptr, nullptr);
+            }
+        } catch (const std::string& text) {
+            error = text;
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(fs::exists(c.options.target.pathname));
+    }
+
+    // The vector of the graphical program, transformed in place.
+    PointVector vector(1);
+    vector[0].L = 2.35;
+    vector[0].P = 48.85;
+    vector[0].coordinateKind = POINT_KIND_LPH;
+    std::string error;
+    try {
+        operateVector(geographicTarget, &vector, nullptr);
+    } catch (const std::string& text) {
+        error = text;
+    }
+    EXPECT_EQ(error, enOnGeographic);
+    EXPECT_DOUBLE_EQ(vector[0].L, 2.35);
+
+    // Loading the points for display reads them as they are.
+    OptionsRecord load = geographicTarget;
+    load.loadAsVector = 1;
+    PointVector loaded;
+    EXPECT_EQ(processFile(load, &loaded, nullptr, nullptr), PointsProcessed(3, 4));
+    EXPECT_FALSE(fs::exists(load.target.pathname));
+
+    // KML and GPX targets are written in degrees with the height, which a projected or a
+    // geocentric CRS gives: Paris 2.35 48.85 (and Nice) come back, RGF93 v1 to itself.
+    for (const std::string crs : {"LAMB93", "RGF93GEO"}) {
+        SCOPED_TRACE(crs);
+        OptionsRecord options = Options(RunsData / "points.kml", "KML", "KML");
+        options.target.geodeticCRSid = crs;
+        options.target.pathname = (dir_ / "out.kml").string();
+        EXPECT_EQ(processXmlPointFile(options, nullptr, nullptr), PointsProcessed(2, 4));
+        const std::string written = ReadFile(options.target.pathname);
+        EXPECT_NE(written.find("<coordinates>2.35,48.85"), std::string::npos) << written;
+    }
+}
+
 TEST_F(DataFile, XmlRunLogsTheNumberOfElements) {
     OptionsRecord options = Options(RunsData / "points.gpx", "GPX", "GPX");
     options.target.geodeticCRSid = "WGS84G";

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "model/names.h"
+#include "operations/catalogue/geodeticset.h"
+#include "operations/catalogue/load.h"
+#include "tests/processing/test_support.h"
 
 namespace {
 
@@ -305,6 +308,107 @@ TEST(CheckFormats, RefusesWhatTheRunCannotServe) {
             error = text;
         }
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// The letters of each side against the type of its CRS in the sample catalogue: RGF93GEO
+// geocentric, RGF93G and WGS84G geographic, LAMB93 and LAEA_EU projected (LAEA_EU by the Lambert
+// azimuthal equal-area, which gives no convergence and no scale error).
+TEST(CheckFormatsFitCRS, LettersFitTheCRSOfTheirSide) {
+    GeodeticSet set;
+    loadMetadata(processing_test::SampleCatalogue(), &set, 0);
+    struct FitCase {
+        std::string side;
+        std::string crs;
+        std::string format;
+        std::string error;  // the text after "The <side> format <format> does not fit the ", or
+                            // a whole message when it begins with "The "
+        int kind = KIND_BASIC;
+    };
+    const std::string geocentric = "geocentric CRS RGF93GEO: ";
+    const std::string geographic = "geographic CRS RGF93G: ";
+    const std::string projected = "projected CRS LAMB93: ";
+    const std::string onlyEN = "E and N are only for a projected CRS";
+    const std::string onlyCS = "C and S are only for a projected CRS";
+    const std::string onlyXYZ = "X, Y and Z are only for a geocentric CRS";
+    const std::string laea =
+        "The target CRS LAEA_EU (Lambert azimuthal equal-area) gives no meridian convergence or "
+        "scale error";
+    const std::vector<FitCase> cases = {
+        // Targets: geocentric X Y Z and L P H, geographic L P H, projected E N, L P H and C S.
+        {"target", "RGF93GEO", "IXYZ", ""},
+        {"target", "RGF93GEO", "XYZLPHV", ""},  // the desktop's copy of a geocentric target point
+        {"target", "RGF93GEO", "ILPHD", ""},
+        {"target", "RGF93GEO", "XYZEN", geocentric + onlyEN},
+        {"target", "RGF93GEO", "IXYZCS", geocentric + onlyCS},
+        {"target", "RGF93G", "ILPH", ""},
+        {"target", "RGF93G", "ILPV", ""},
+        {"target", "RGF93G", "LPHV", ""},  // the desktop's copy of a geographic target point
+        {"target", "RGF93G", "IH", ""},
+        {"target", "RGF93G", "IENH", geographic + onlyEN},
+        {"target", "RGF93G", "NE", geographic + onlyEN},
+        {"target", "RGF93G", "ILPCS", geographic + onlyCS},
+        {"target", "RGF93G", "IXYZ", geographic + onlyXYZ},
+        {"target", "RGF93G", "XYZLPHEN", geographic + onlyEN},
+        {"target", "LAMB93", "IENHCS", ""},
+        {"target", "LAMB93", "ENHLPH", ""},
+        {"target", "LAMB93", "ENHVLPHV", ""},  // the desktop's copy of a projected target point
+        {"target", "LAMB93", "IENHD", ""},
+        {"target", "LAMB93", "IXYZ", projected + onlyXYZ},
+        {"target", "LAMB93", "XYZLPHEN", projected + onlyXYZ},
+        {"target", "LAEA_EU", "ENH", ""},
+        {"target", "LAEA_EU", "IENHD", ""},
+        {"target", "LAEA_EU", "IENHCS", laea},
+        {"target", "LAEA_EU", "LPCS", laea},
+        // The letters that KML and GPX are written with fit every CRS type.
+        {"target", "LAMB93", "ILPH", "", KIND_KML},
+        {"target", "RGF93GEO", "ILPV", "", KIND_GPX},
+        // Sources: read by the coordinates of their CRS, which the format must hold.
+        {"source", "RGF93GEO", "IXYZ", ""},
+        {"source", "RGF93GEO", "XYZLPH", ""},
+        {"source", "RGF93GEO", "ILPH",
+         "geocentric CRS RGF93GEO: a point of a geocentric CRS is "
+         "read from X, Y and Z"},
+        {"source", "RGF93GEO", "ENH", geocentric + onlyEN},
+        {"source", "RGF93G", "ILPH", ""},
+        {"source", "RGF93G", "PLV", ""},
+        {"source", "WGS84G", "ENH", "geographic CRS WGS84G: " + onlyEN},
+        {"source", "RGF93G", "IH", geographic + "a point of a geographic CRS is read from L and P"},
+        {"source", "RGF93G", "LPHCS", geographic + onlyCS},
+        {"source", "RGF93G", "XYZ", geographic + onlyXYZ},
+        {"source", "LAMB93", "IENH", ""},
+        {"source", "LAMB93", "ENHCS", ""},  // a file this system wrote: C and S are skipped
+        {"source", "LAEA_EU", "ENCS", ""},
+        {"source", "LAMB93", "ILPH", projected + "a point of a projected CRS is read from E and N"},
+        {"source", "LAMB93", "IXYZ", projected + onlyXYZ},
+        {"source", "LAMB93", "ILPH", projected + "a point of a projected CRS is read from E and N",
+         KIND_KML},
+        {"source", "RGF93G", "ILPH", "", KIND_GPX},
+        // A CRS that the catalogue lacks, or one that is no geodetic CRS, is the set-up's affair.
+        {"source", "NOT_A_CRS", "ENH", ""},
+        {"target", "SYNTHH", "ENH", ""},
+        {"target", "", "ENH", ""},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.side + " " + c.crs + " " + c.format);
+        OptionsRecord record;
+        ResetOptions(&record);
+        EndpointOptions& side = c.side == "target" ? record.target : record.source;
+        side.geodeticCRSid = c.crs;
+        side.formatId = c.format;
+        side.dataFileKind = c.kind;
+        const std::string shown = c.kind == KIND_BASIC ? c.format : DataFileKind[c.kind];
+        std::string expected = c.error;
+        if (!expected.empty() && expected.rfind("The ", 0) != 0) {
+            expected = "The " + c.side + " format " + shown + " does not fit the " + expected;
+        }
+        std::string error;
+        try {
+            CheckFormatsFitCRS(record, set);
+        } catch (const std::string& text) {
+            error = text;
+        }
+        EXPECT_EQ(error, expected);
     }
 }
 

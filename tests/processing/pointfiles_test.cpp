@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,29 +37,40 @@ OptionsRecord Options(const std::string& separator = "_", const std::string& uni
     return record;
 }
 
-double Member(const PointRecord& point, char letter) {
+// The number member of a letter (X Y Z L P H E N V C S), or null.
+template <class Point>
+auto MemberOf(Point& point, char letter) -> decltype(&point.X) {
     switch (letter) {
         case 'X':
-            return point.X;
+            return &point.X;
         case 'Y':
-            return point.Y;
+            return &point.Y;
         case 'Z':
-            return point.Z;
+            return &point.Z;
         case 'L':
-            return point.L;
+            return &point.L;
         case 'P':
-            return point.P;
+            return &point.P;
         case 'H':
-            return point.H;
+            return &point.H;
         case 'E':
-            return point.E;
+            return &point.E;
         case 'N':
-            return point.N;
+            return &point.N;
         case 'V':
-            return point.V;
+            return &point.V;
+        case 'C':
+            return &point.C;
+        case 'S':
+            return &point.S;
         default:
-            return NAN;
+            return nullptr;
     }
+}
+
+double Member(const PointRecord& point, char letter) {
+    const double* member = MemberOf(point, letter);
+    return member != nullptr ? *member : NAN;
 }
 
 enum Reader { FIELDS, LINE };
@@ -921,6 +933,118 @@ TEST(GpxOutput, WaypointsReadBack) {
     EXPECT_EQ(point.id, "no ele");
     EXPECT_TRUE(point.withoutHeight);
     std::remove(record.target.pathname.c_str());
+}
+
+// A height, coordinate, convergence, scale error or deflection that rounds to zero at the digits
+// written has no minus sign, in every form: the text line, the JSON members of a single point,
+// the field of the graphical program, KML and GPX; a plain sexagesimal angle that rounds to zero
+// takes the positive hemisphere letter. Each value is negative by less than half of its last
+// shown digit.
+TEST(SignedZeros, AValueThatRoundsToZeroHasNoSign) {
+    const std::string deg = "\xC2\xB0";
+    struct Case {
+        const char* form;  // "text", "json", "field", "kml" or "gpx"
+        char letter;
+        double value;
+        const char* unit;  // the target angular unit
+        bool plain;
+        int digits;  // linear digits, or angular digits for L and P
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"text", 'H', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"text", 'X', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"text", 'Y', -0.04, "DEGREES", false, 1, "0.0"},
+        {"text", 'Z', -0.4, "DEGREES", false, 0, "0"},
+        {"text", 'E', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"text", 'N', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"text", 'V', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"text", 'C', -4e-7, "DEGREES", false, 3, "0.000000"},
+        {"text", 'S', -0.04, "DEGREES", false, 3, "0.0"},
+        {"text", 'D', -0.0, "DEGREES", false, 3, "0.0e+00 0.0e+00"},
+        {"text", 'L', -4e-10, "DEGREES", false, 9, "0.000000000"},
+        {"text", 'P', -4e-6, "SECONDS", false, 5, "0.00000"},
+        {"text", 'L', -4e-10, "DMS", false, 9, "0.000000000"},
+        {"text", 'L', -4e-10, "DMS", true, 9, "000" + deg + "00'00.00000\"E"},
+        {"text", 'P', -4e-10, "DMS", true, 9, "00" + deg + "00'00.00000\"N"},
+        {"text", 'P', -0.0000004, "DMS", true, 2, "00" + deg + "00'N"},
+        {"text", 'L', -4e-7, "DM", false, 4, "0.0000"},
+        {"text", 'L', -4e-7, "DM", true, 4, "000" + deg + "00.00'E"},
+        {"text", 'P', -0.004, "DM", true, 0, "00" + deg + "N"},
+        {"json", 'H', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"json", 'C', -4e-7, "DEGREES", false, 3, "0.000000"},
+        {"json", 'S', -0.04, "DEGREES", false, 3, "0.0"},
+        {"json", 'P', -4e-10, "DEGREES", false, 9, "0.000000000"},
+        {"json", 'L', -4e-10, "DMS", true, 9, "000" + deg + "00'00.00000\"E "},
+        {"field", 'E', -0.0004, "DEGREES", false, 3, "0.000"},
+        {"field", 'C', -4e-7, "DEGREES", false, 3, "0.000000"},
+        {"field", 'L', -4e-10, "DMS", true, 9, "000" + deg + "00'00.00000\"E "},
+        {"kml", 'H', -4e-14, "DEGREES", false, 3, "0."},
+        {"kml", 'L', -4e-14, "DEGREES", false, 3, "0."},
+        {"kml", 'P', -4e-14, "DEGREES", false, 3, "0."},
+        {"gpx", 'H', -0.00004, "DEGREES", false, 3, "0."},
+        {"gpx", 'L', -4e-14, "DEGREES", false, 3, "0."},
+        {"gpx", 'P', -4e-14, "DEGREES", false, 3, "0."},
+    };
+    for (const Case& c : cases) {
+        const std::string form = c.form;
+        SCOPED_TRACE(form + " " + c.letter + " " + c.unit + (c.plain ? " plain" : ""));
+        OptionsRecord record = Options();
+        record.target.angularUnit = c.unit;
+        record.target.formatId = std::string(1, c.letter);
+        record.plainDMS = c.plain;
+        PointRecord point;
+        ResetPoint(&point);
+        point.display.linearDigits = c.digits;
+        point.display.angularDigits = c.digits;
+        point.display.angularUnit = c.unit;
+        point.display.plainDMS = c.plain;
+        if (c.letter == 'D') {
+            point.operationFlags = 2;
+            point.deflectionEta = c.value;
+            point.deflectionXi = c.value;
+        } else {
+            *MemberOf(point, c.letter) = c.value;
+        }
+        std::ostringstream out;
+        PrepareOutputStream(out);
+        int position = 0;
+        if (form == "field") {
+            EXPECT_EQ(PointFieldText(&point, c.letter), c.expected);
+            continue;
+        }
+        if (form == "text" || form == "json") {
+            if (form == "json") record.outputFormat = "JSON";
+            WritePoint(out, &record, &point, &position);
+            std::string text = out.str();
+            if (form == "json") {
+                const nlohmann::json members = nlohmann::json::parse("{" + text + "}");
+                EXPECT_EQ(members[record.target.formatId], c.expected) << text;
+            } else {
+                // The field, after its padding (the deflection is followed by its precision).
+                const std::size_t first = text.find_first_not_of(' ');
+                EXPECT_EQ(text.substr(first, c.expected.size()), c.expected) << text;
+                EXPECT_EQ(text.find('-'), std::string::npos) << text;
+            }
+            continue;
+        }
+        record.target.dataFileKind = form == "kml" ? KIND_KML : KIND_GPX;
+        WritePoint(out, &record, &point, &position);
+        const std::string text = out.str();
+        std::string expected;
+        if (form == "kml") {
+            const std::string l = c.letter == 'L' ? c.expected : "0.";
+            const std::string p = c.letter == 'P' ? c.expected : "0.";
+            const std::string h = c.letter == 'H' ? c.expected : "0.";
+            expected = "<coordinates>" + l + "," + p + "," + h + "</coordinates>";
+        } else {
+            expected = "lat=\"" + std::string(c.letter == 'P' ? c.expected : "0.") + "\" lon=\"" +
+                       (c.letter == 'L' ? c.expected : "0.") + "\"><ele>" +
+                       (c.letter == 'H' ? c.expected : "0.") + "</ele>";
+        }
+        EXPECT_NE(text.find(expected), std::string::npos) << text;
+        EXPECT_EQ(text.find('-'), std::string::npos) << text;
+    }
 }
 
 TEST(XmlEscape, EntitiesAndCharactersXmlRefuses) {

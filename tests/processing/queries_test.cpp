@@ -167,6 +167,17 @@ const std::vector<ListCase>& ListCases() {
          "IENH:id easting northing ell.height",
          false},
         {{"--getDataPointFormat", "-sRGF93GEO"}, "XYZ:XYZ,IXYZ:id XYZ", false},
+        // The lists are asked for before the choices are made: formats that do not fit the CRSs
+        // given (a projected source read as L P, a geographic target written as E N) are no
+        // refusal here.
+        {{"--getDataPointFormat", "-sRGF93GEO", "-fILPH", "-SWGS84G", "-FIENH"},
+         "XYZ:XYZ,IXYZ:id XYZ",
+         false},
+        {{"--getTargetGeodeticCRS", "-sLAMB93", "-fILPH", "-IWGS84", "-SWGS84G", "-FIENH"},
+         "WGS84GEO:geocentric,WGS84G:geographic,UTM30W:WGS 84 / UTM zone 30N,"
+         "UTM31W:WGS 84 / UTM zone 31N,UTM32W:WGS 84 / UTM zone 32N,"
+         "ANTARCTIC_PS:WGS 84 / Antarctic Polar Stereographic",
+         false},
         // The source side answers when it can; a projected source has no unit, and the target
         // is then not asked.
         {{"--getUom", "-fLP"}, kUnits, false},

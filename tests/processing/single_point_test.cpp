@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -44,6 +45,20 @@ OptionsRecord PointOptions(double lon, double lat, double h) {
     options.point.id = "P1";
     options.point.L = lon;
     options.point.P = lat;
+    options.point.H = h;
+    return options;
+}
+
+// Options of one point from NTF (Paris) Lambert II etendu (IENH) to Lambert-93 in
+// `targetFormat`, the formats checked.
+OptionsRecord LambertIIPointOptions(double e, double n, double h, const std::string& targetFormat) {
+    OptionsRecord options = PointOptions(0, 0, 0);
+    options.source.geodeticCRSid = "LAMB2E";
+    options.source.formatId = "IENH";
+    options.target.formatId = targetFormat;
+    CheckFormats(&options);
+    options.point.E = e;
+    options.point.N = n;
     options.point.H = h;
     return options;
 }
@@ -188,14 +203,127 @@ TEST(SinglePoint, JsonIsOneDocumentWithTheOperationAndThePrecision) {
     }
 }
 
+// Over the three CRS types and the letters of a target: a letter that the run accepts is written
+// with its value, never as an unfilled 0; a letter the CRS cannot fill is refused before anything
+// is printed. The point is RGF93 v1 2.35 E 48.85 N 100 m; references from PROJ:
+//   echo 48.85 2.35 100 | cs2cs -f %.4f EPSG:4965 EPSG:4964
+//   4201539.3976  172423.8334 4779673.6994
+//   echo 48.85 2.35 | cs2cs -f %.4f EPSG:4171 EPSG:2154
+//   652301.5648  6861302.7259
+//   echo 2.35 48.85 | proj -V +proj=lcc +lat_0=46.5 +lon_0=3 +lat_1=49 +lat_2=44 +x_0=700000
+//        +y_0=6600000 +ellps=GRS80
+//   Convergence -0.47164505 (this system gives the opposite sign), scale -0.01122 % (-112.2 ppm)
+TEST(SinglePoint, EveryAcceptedTargetLetterIsFilled) {
+    struct Target {
+        const char* crs;
+        std::map<char, double> values;  // the letters the CRS gives, with their reference
+    };
+    const std::map<char, double> geographic = {{'L', 2.35}, {'P', 48.85}, {'H', 100.0}};
+    std::map<char, double> geocentric = geographic;
+    geocentric.insert({{'X', 4201539.3976}, {'Y', 172423.8334}, {'Z', 4779673.6994}});
+    std::map<char, double> projected = geographic;
+    projected.insert({{'E', 652301.5648}, {'N', 6861302.7259}, {'C', 0.47164505}, {'S', -112.2}});
+    const Target targets[] = {
+        {"RGF93GEO", geocentric}, {"RGF93G", geographic}, {"LAMB93", projected}};
+    const std::map<char, double> tolerance = {{'X', 6e-4}, {'Y', 6e-4}, {'Z', 6e-4}, {'E', 6e-4},
+                                              {'N', 6e-4}, {'H', 6e-4}, {'L', 1e-9}, {'P', 1e-9},
+                                              {'C', 6e-7}, {'S', 0.051}};
+    for (const Target& target : targets) {
+        for (const std::string group : {"XYZ", "LP", "H", "EN", "CS"}) {
+            SCOPED_TRACE(std::string(target.crs) + " " + group);
+            OptionsRecord options = PointOptions(2.35, 48.85, 100.0);
+            options.target.geodeticCRSid = target.crs;
+            options.target.formatId = "I" + group;
+            CheckFormats(&options);
+            bool gives = true;
+            for (const char letter : group) gives = gives && target.values.count(letter) > 0;
+            std::string printed;
+            std::string error;
+            try {
+                printed = PrintedBy(options);
+            } catch (const std::string& text) {
+                error = text;
+            }
+            if (!gives) {
+                EXPECT_EQ(error.rfind("The target format I" + group + " does not fit the ", 0), 0u)
+                    << error;
+                EXPECT_EQ(printed, "");
+                continue;
+            }
+            ASSERT_EQ(error, "");
+            const std::vector<std::string> w = Words(printed);
+            ASSERT_EQ(w.size(), group.size() + 1) << printed;
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                const char letter = group[k];
+                EXPECT_NEAR(std::stod(w[k + 1]), target.values.at(letter), tolerance.at(letter))
+                    << letter << " in " << printed;
+            }
+        }
+    }
+}
+
+// The run's own formats are checked, on every road of a single point: a chain through the key
+// frame (whose legs read and write geographic degrees) keeps its projected formats, the
+// graphical program's point is refused like the console's, and so is an LAEA target asked for
+// convergence and scale (proj -V gives 16.994 deg of convergence at 30 E 60 N, and a meridian
+// scale of 1.0042 for a parallel scale of 0.9959: no single scale error).
+TEST(SinglePoint, FormatsThatDoNotFitTheirCRSAreRefusedOnEveryRoad) {
+    GeodeticSet set;
+    loadMetadata(SampleCatalogue(), &set, 0);
+    // NTF (Paris) Lambert II etendu to Lambert-93, chained through WGS 84. PROJ row
+    // lamb2e_to_lamb93 of tests/data/operate: 632543.21 2428765.43 gives 683839.2502 6861841.0271.
+    const OptionsRecord chain = LambertIIPointOptions(632543.21, 2428765.43, 100.0, "IENHCS");
+    const std::vector<std::string> w = Words(PrintedBy(chain, &set));
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_NEAR(std::stod(w[1]), 683839.2502, 1e-3);
+    EXPECT_NEAR(std::stod(w[2]), 6861841.0271, 1e-3);
+    EXPECT_NEAR(processPoint(chain, &set).E, 683839.2502, 1e-3);
+
+    OptionsRecord geographicTarget = PointOptions(2.35, 48.85, 100.0);
+    geographicTarget.target.geodeticCRSid = "WGS84G";
+    geographicTarget.target.formatId = "IENH";
+    OptionsRecord projectedSource = PointOptions(2.35, 48.85, 100.0);
+    projectedSource.source.geodeticCRSid = "LAMB93";
+    OptionsRecord laea = PointOptions(30.0, 60.0, 0.0);
+    laea.source.geodeticCRSid = "ETRS89G";
+    laea.target.geodeticCRSid = "LAEA_EU";
+    OptionsRecord chainToGeographic = chain;
+    chainToGeographic.target.geodeticCRSid = "RGF93G";
+    const std::pair<OptionsRecord, std::string> cases[] = {
+        {geographicTarget,
+         "The target format IENH does not fit the geographic CRS WGS84G: E and N "
+         "are only for a projected CRS"},
+        {projectedSource,
+         "The source format ILPH does not fit the projected CRS LAMB93: a point "
+         "of a projected CRS is read from E and N"},
+        {laea,
+         "The target CRS LAEA_EU (Lambert azimuthal equal-area) gives no meridian "
+         "convergence or scale error"},
+        {chainToGeographic,
+         "The target format IENHCS does not fit the geographic CRS RGF93G: E "
+         "and N are only for a projected CRS"},
+    };
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(message);
+        std::string error;
+        try {
+            EXPECT_EQ(PrintedBy(options, &set), "");
+        } catch (const std::string& text) {
+            error = text;
+        }
+        EXPECT_EQ(error, message);
+        error.clear();
+        try {
+            processPoint(options, &set);
+        } catch (const std::string& text) {
+            error = text;
+        }
+        EXPECT_EQ(error, message);
+    }
+}
+
 TEST(SinglePoint, FollowUpTextFollowsThePointLineDirectly) {
-    OptionsRecord options = PointOptions(0, 0, 0);
-    options.source.geodeticCRSid = "LAMB2E";
-    options.source.formatId = "IENH";
-    options.target.formatId = "IENH";
-    CheckFormats(&options);
-    options.point.E = 600000.0;
-    options.point.N = 2430000.0;
+    OptionsRecord options = LambertIIPointOptions(600000.0, 2430000.0, 0.0, "IENH");
     const std::string line = PrintedBy(options);
     options.followUpTransfos = 1;
     const std::string printed = PrintedBy(options);

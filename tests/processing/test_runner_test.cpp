@@ -367,7 +367,7 @@ TEST(RunTest, ResidualsOfEveryPairOnTheSampleCatalogue) {
     const std::vector<std::string>& toWgs = pairs.at("(1 to 2) NTFG. to WGS84G.");
     ASSERT_EQ(toWgs.size(), 3u);
     EXPECT_EQ(toWgs[0], "1      2.349277031   48.849930761   143.200");
-    EXPECT_NE(toWgs[1].find("  L: -0.0  P:-11.1  H: -0.0  W:  0.0 **** shift (11.0"),
+    EXPECT_NE(toWgs[1].find("  L:  0.0  P:-11.1  H:  0.0  W:  0.0 **** shift (11.0"),
               std::string::npos)
         << toWgs[1];
     EXPECT_EQ(pairs.at("(2 to 2) WGS84G. to WGS84G.")[1].find("shift"), std::string::npos);
@@ -483,6 +483,40 @@ TEST(RunTest, BadInputGivesTheTextsAndWritesTheOpenTestLog) {
               std::string::npos)
         << bad;
     EXPECT_FALSE(fs::exists(dir / "testnounit.log"));
+}
+
+// A pair whose formats do not fit its CRSs is reported in the test log in place of its points,
+// as a pair whose operation cannot be set up, and the other pairs run: here the geographic block
+// was given the projected letters E N by mistake. Reference: the Lambert-93 point of PROJ,
+//   echo 48.85 2.35 | cs2cs -f %.4f EPSG:4171 EPSG:2154   (652301.5648 6861302.7259)
+TEST(RunTest, APairWhoseFormatsDoNotFitItsCRSsIsReported) {
+    const fs::path dir = ScratchDirectory("orvex_test_runner");
+    const std::string list = (dir / "list.txt").string();
+    WriteFile(list, "1 misfit");
+    WriteFile(dir / "misfit.txt", "Misfit\n" + SampleCatalogue() +
+                                      "\n2 1 1\n--sourceCRS=LAMB93 --sourceFormat=ENH\n1\n"
+                                      "1 652301.5648 6861302.7259 100\n"
+                                      "--sourceCRS=RGF93G --sourceFormat=ENH\n1\n"
+                                      "1 2.35 48.85 100\n");
+    RunCapturingStdout(list, 1);
+    const std::string log = ReadFile(dir / "testmisfit.log");
+    const auto sections = PairSections(log);
+    ASSERT_EQ(sections.size(), 4u) << log;
+    const std::string target =
+        "The target format ENH does not fit the geographic CRS RGF93G: E and N are only for a "
+        "projected CRS";
+    const std::string source =
+        "The source format ENH does not fit the geographic CRS RGF93G: E and N are only for a "
+        "projected CRS";
+    EXPECT_EQ(sections.at("(1 to 2) LAMB93. to RGF93G."), std::vector<std::string>{target});
+    EXPECT_EQ(sections.at("(2 to 1) RGF93G. to LAMB93."), std::vector<std::string>{source});
+    EXPECT_EQ(sections.at("(2 to 2) RGF93G. to RGF93G."), std::vector<std::string>{source});
+    const std::vector<std::string>& fits = sections.at("(1 to 1) LAMB93. to LAMB93.");
+    ASSERT_EQ(fits.size(), 1u);
+    const std::vector<double> values = Numbers(fits[0]);
+    ASSERT_GE(values.size(), 2u) << fits[0];
+    EXPECT_NEAR(values[0], 652301.5648, 6e-4);
+    EXPECT_NEAR(values[1], 6861302.7259, 6e-4);
 }
 
 TEST(RunTest, ATestLogNeverReplacesAFileTheRunReads) {
