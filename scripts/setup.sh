@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libtinyxml2-dev libgtest-dev libbenchmark-dev
           qtbase5-dev nlohmann-json3-dev proj-bin proj-data xvfb xdotool x11-apps clang
-          libclang-rt-14-dev python3)
+          libclang-rt-14-dev clang-format python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
