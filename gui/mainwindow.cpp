@@ -217,6 +217,12 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
          {lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL, lineditSourceP,
           lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV})
         edit->installEventFilter(this);
+    // The target point shows a result: it is read and copied, never typed.
+    for (QLineEdit* edit :
+         {lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
+          lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
+          lineditTargetC, lineditTargetS, lineditTargetD})
+        edit->setReadOnly(true);
     for (QLabel** label : {&labelStatus, &labelSourceGeodeticInfo, &labelSourceVerticalInfo,
                            &labelTargetGeodeticInfo, &labelTargetVerticalInfo, &labelSourceHeader,
                            &labelTargetHeader})
@@ -261,6 +267,7 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     tabwidgetSourceDataFile = new QTabWidget(this);
     tabwidgetTargetDataFile = new QTabWidget(this);
     buttonProcess = new QToolButton(this);
+    buttonProcess->installEventFilter(this);
     labelLogo = new QLabel(this);
 
     buildDataPanel("Input");
@@ -533,9 +540,11 @@ void MainWindow::buildDataPanel(const QString& name) {
     QTabWidget* tabs = side.tabs;
     if (!input) {
         buttonProcess->setText(FromText(CalculateButtonText));
+        // Disabled (while a run goes on) it looks as disabled as the settings around it.
         buttonProcess->setStyleSheet(
             "QToolButton { background-color : rgb(245,222,179); color : green; font: bold 14px; "
-            "padding: 5px }");
+            "padding: 5px } QToolButton:disabled { background-color : rgb(224,224,224); "
+            "color : rgb(150,150,150); }");
         labelLogo->setStyleSheet(LogoStyleSheet(options.logoFilename));
         labelLogo->setScaledContents(false);
         labelLogo->setMinimumSize(100, 110);
@@ -630,6 +639,11 @@ void MainWindow::makeConnections() {
     connect(lineditTargetDataFile, &QLineEdit::textChanged, this,
             &W::lineditTargetDataFile_textChanged);
     connect(buttonProcess, &QToolButton::clicked, this, &W::buttonProcess_clicked);
+    // Return in a source point edit calculates, as it does on the focused Calculate button.
+    for (QLineEdit* edit :
+         {lineditSourceI, lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL,
+          lineditSourceP, lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV})
+        connect(edit, &QLineEdit::returnPressed, this, &W::buttonProcess_clicked);
 }
 
 // ---- options and catalogue -----------------------------------------------------------------
@@ -679,6 +693,12 @@ void MainWindow::adoptShownUnit(const SidePanel& side) {
 bool MainWindow::InitWidgetValues(std::string path) {
     loadOptions(path);
     setWindowIcon(QIcon(FromText(options.iconFilename)));
+    // Authoritative vertical frames that are not offered (the tool unticked, or fewer than two
+    // vertical frames) are not used either.
+    if (options.noUseVerticalFrameAuthoritative || geodeticSet.verticalFrames.size() <= 1) {
+        options.source.verticalFrameAuthoritative = false;
+        options.target.verticalFrameAuthoritative = false;
+    }
     bool complete = true;
     try {
         // Source side; only it shows the point of the options.

@@ -53,6 +53,14 @@ inline const char* const StatusStyleSuccess =
     "QLabel { background-color : green; color : black; font: bold 12px;}";
 inline const char* const StatusStyleFailure =
     "QLabel { background-color : red; color : black; font: bold 12px;}";
+// A data-file run in which some points failed: amber text on a pale ground.
+inline const char* const StatusStyleWarning =
+    "QLabel { background-color : rgb(255,243,214); color : #b36b00; font: bold 12px;}";
+
+// The style of a data-file run's result text ("Points processed with success: n/m"): failure
+// when no point succeeded (0/0 too), warning when some failed, success when all did; a text of
+// another form takes the warning style.
+const char* FileRunStyle(const std::string& result);
 
 // The form: central widget, menu bar and status bar of the window.
 class Ui_MainWindow {
@@ -372,6 +380,9 @@ class MainWindow : public QMainWindow {
     void adoptShownUnit(const SidePanel& side);
     // The side's check boxes, groups, validity area and data-file path set from the options.
     void setPanelFromOptions(const SidePanel& side);
+    // The points of the source data file read into `points` (not transformed), under the run
+    // guard. Throws the error of the reading.
+    void loadSourcePoints();
     // While a calculation runs, the tab shown goes back to the data mode; returns true then.
     bool keepModeTabWhileRunning(QTabWidget* tabs);
     // After a failed change of tab: the data mode `mode` again (its format lists refilled when
@@ -382,6 +393,14 @@ class MainWindow : public QMainWindow {
     void selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save);
 
     void makeConnections();
+    // The format in which Copy Target Point writes the target point: the coordinates that the
+    // target's CRS type gives (X Y Z and L P H for a geocentric target, L P H for a geographic
+    // one, E N H and L P H for a projected one), with the id first when the target format has
+    // one and the vertical height V last when it has one.
+    std::string copyTargetPointFormat() const;
+    // The focus order of the point panels: the source point edits in the order of the source
+    // format, then Calculate, then the target point edits in the order of the target format.
+    void orderPointFocus();
     // The target point's value edits emptied (the id is kept).
     void clearTargetPoint();
     // The source point as the source edits show it: the display unit, digits and plain-DMS flag
@@ -407,6 +426,12 @@ class MainWindow : public QMainWindow {
     void enableVerticalFrameChooser(const SidePanel& side);
     void numericSourceEdit(double PointRecord::*member, const QString& text);
     void angleSourceEdit(bool longitude, const QString& text);
+    // Refuses a target data file that is an options file: the one in use, or that of any zone of
+    // the start directory (FileClashMessage + ": " + the target + FileClashJoin + the options
+    // file), or a new file whose name begins with the options-file prefix in a zone directory,
+    // which would be taken for that zone's options file (OptionsFileNameTargetMessage + ": " +
+    // the target).
+    void refuseOptionsFileTarget() const;
     void runFileCalculation();
     void runPointCalculation();
     void calculate();

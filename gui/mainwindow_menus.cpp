@@ -103,11 +103,29 @@ void MainWindow::menuTool_Clear_triggered() {
         edit->clear();
 }
 
+std::string MainWindow::copyTargetPointFormat() const {
+    const std::string& format = options.target.formatId;
+    std::string copy = FormatHasId(format) ? "I" : "";
+    switch (options.target.geodeticCRStype) {
+        case GEOCENTRIC:
+            copy += "XYZLPH";
+            break;
+        case PROJECTED:
+            copy += "ENHLPH";
+            break;
+        default:
+            copy += "LPH";
+            break;
+    }
+    if (FormatHasVertical(format)) copy += "V";
+    return copy;
+}
+
 void MainWindow::menuTool_CopyTargetPoint_triggered() {
     if (running) return;
     const RunGuard guard(this);
     const std::string saved = options.target.formatId;
-    options.target.formatId = FormatHasVertical(saved) ? "XYZLPHENV" : "XYZLPHEN";
+    options.target.formatId = copyTargetPointFormat();
     try {
         checkRunFields();
         readSourceEdits();
@@ -182,6 +200,17 @@ void MainWindow::menuTool_Authoritative_triggered() {
     options.noUseVerticalFrameAuthoritative = !options.noUseVerticalFrameAuthoritative;
     checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
     checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+    // Authoritative frames no longer offered are no longer used: both sides go back to their
+    // vertical frames, whose choosers are shown again.
+    if (options.noUseVerticalFrameAuthoritative) {
+        try {
+            setVerticalAuthoritative(Qt::Unchecked);
+            displaySourceValidityArea();
+            displayTargetValidityArea();
+        } catch (const std::string& text) {
+            showFailure(text);
+        }
+    }
 }
 
 // ---- Help ----------------------------------------------------------------------------------
@@ -207,10 +236,12 @@ QStringList MainWindow::userManualCandidates() const {
 }
 
 void MainWindow::menuHelp_Doc_triggered() {
+    if (running) return;
     openHelpFile(FromText(options.appHelp), MessageFragment[FRAG_INSTALL_CHM_VIEWER]);
 }
 
 void MainWindow::menuHelp_User_triggered() {
+    if (running) return;
     const QStringList candidates = userManualCandidates();
     QString path = candidates.last();
     for (int k = 0; k < candidates.size(); ++k) {
@@ -224,6 +255,7 @@ void MainWindow::menuHelp_User_triggered() {
 }
 
 void MainWindow::menuHelp_About_triggered() {
+    if (running) return;
     const std::string text = options.appTitle + "\n" + options.appVersion + "\n" +
                              options.appDescription + "\n" + options.appCopyright + "\n" +
                              LibraryVersionLabel + LibraryVersion + "\n" + InterfaceVersionLabel +

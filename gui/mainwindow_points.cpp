@@ -213,6 +213,29 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
     tabs->insertTab(1, page, QString::fromStdString(GuiLabel[LABEL_POINT]));
     tabs->setCurrentIndex(current);
     fitFieldWidths();
+    orderPointFocus();
+}
+
+// The edits changed their parent page: the focus chain is laid again.
+void MainWindow::orderPointFocus() {
+    if (buttonProcess == nullptr) return;
+    auto edits = [](const std::string& format, const std::vector<QLineEdit*>& all) {
+        std::vector<QLineEdit*> shown;
+        for (char letter : format) {
+            const char* at = std::strchr(PointLetters, letter);
+            if (letter == '\0' || at == nullptr) continue;
+            QLineEdit* edit = all[static_cast<std::size_t>(at - PointLetters)];
+            if (std::find(shown.begin(), shown.end(), edit) == shown.end()) shown.push_back(edit);
+        }
+        return shown;
+    };
+    std::vector<QWidget*> chain;
+    for (QLineEdit* edit : edits(options.source.formatId, sourcePanel().pointEdits))
+        chain.push_back(edit);
+    chain.push_back(buttonProcess);
+    for (QLineEdit* edit : edits(options.target.formatId, targetPanel().pointEdits))
+        chain.push_back(edit);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) setTabOrder(chain[k], chain[k + 1]);
 }
 
 PointRecord MainWindow::sourceShown(const PointRecord& point) const {
@@ -324,6 +347,14 @@ void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Return or Enter on the focused Calculate button calculates, as Space does.
+    if (watched == buttonProcess && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (buttonProcess->isEnabled()) buttonProcess->click();
+            return true;
+        }
+    }
     if (type != QEvent::KeyPress && type != QEvent::Drop && type != QEvent::ContextMenu)
         return QMainWindow::eventFilter(watched, event);
     QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
@@ -520,6 +551,8 @@ void MainWindow::selectDataFile(const SidePanel& side, const EndpointOptions& ot
     const QString chosen =
         save ? QFileDialog::getSaveFileName(nullptr, title, QString::fromStdString(dir), QString())
              : QFileDialog::getOpenFileName(nullptr, title, QString::fromStdString(dir), QString());
+    // A cancelled dialog chooses nothing: the path stays as it was.
+    if (chosen.isEmpty()) return;
     side.options.pathname = chosen.toStdString();
     side.dataFile->setText(chosen);
 }
@@ -557,6 +590,26 @@ void MainWindow::restoreMode(int mode) {
     }
 }
 
+void MainWindow::loadSourcePoints() {
+    // The load reports its progress, which lets events through: it runs under the same guard as
+    // a calculation, so that no setting, zone or second run changes what it loads into.
+    const RunGuard guard(this);
+    options.loadAsVector = 1;
+    options.gridLoading = LoadingType[LOAD_BINARY];
+    std::ifstream input(options.source.pathname);
+    StreamPair streams{&input, nullptr};
+    // The points replace those of the last file only when the whole file loaded.
+    PointVector loaded;
+    try {
+        processFile(options, &loaded, &geodeticSet, &streams);
+    } catch (...) {
+        options.loadAsVector = 0;
+        throw;
+    }
+    options.loadAsVector = 0;
+    points = std::move(loaded);
+}
+
 // The two tab slots stay apart: on the source side the change from the File tab to the Point
 // tab reads the data file and shows its first point, and the sides catch errors at different
 // places (the source side still turns the target tab after a failure).
@@ -568,20 +621,8 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
     if (options.dataMode != i + 1) {
         try {
             if (options.dataMode == 1 && i + 1 == 2) {
-                options.loadAsVector = 1;
-                options.gridLoading = LoadingType[LOAD_BINARY];
-                std::ifstream input(options.source.pathname);
-                StreamPair streams{&input, nullptr};
-                // The points replace those of the last file only when the whole file loaded.
-                PointVector loaded;
-                try {
-                    processFile(options, &loaded, &geodeticSet, &streams);
-                } catch (...) {
-                    options.loadAsVector = 0;
-                    throw;
-                }
-                options.loadAsVector = 0;
-                points = std::move(loaded);
+                // No file named: the tab switches without loading anything.
+                if (!options.source.pathname.empty()) loadSourcePoints();
                 findCompatibleFormat(options.source.formatId, lists.source.pointFormatIndex,
                                      lists.source.pointFormatIds);
                 if (!points.empty()) {
@@ -595,6 +636,9 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
             options.dataMode = i + 1;
             populateSourceFormat();
             populateTargetFormat();
+            // The tab chosen is shown, whatever was asked of the tab widget during the load.
+            const QSignalBlocker block(tabwidgetSourceDataFile);
+            tabwidgetSourceDataFile->setCurrentIndex(i);
         } catch (const std::string& error) {
             // The mode stays as it was: the tab goes back and the error stays on red.
             restoreMode(previousMode);

@@ -25,6 +25,10 @@ void Rebuild(GeodeticSubsetLists* lists, OptionsRecord* options, GeodeticSet* se
 
 }  // namespace
 
+// The clearing and the filling make Qt pick the first item for a moment; the combo's slot never
+// sees that pick, which would store an entry nobody chose (and clear or refill what depends on
+// it). It runs once, on the entry that the refill selects: the entry that was chosen when it is
+// still in the list, so that a refill selecting the same entry changes nothing.
 void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::string>& texts,
                                   int index) {
     struct Filling {
@@ -32,15 +36,17 @@ void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::strin
         explicit Filling(int& count) : fills(count) { ++fills; }
         ~Filling() { --fills; }
     } filling(comboFills);
-    combo->clear();
-    if (texts.empty()) return;
-    // A slot run by an insertion may refill the combo itself: stop once it is full.
-    const std::vector<std::string> copy = texts;
-    for (const std::string& text : copy) {
-        if (combo->count() >= static_cast<int>(copy.size())) break;
-        combo->addItem(tr(text.c_str()));
+    const bool quiet = combo->signalsBlocked();
+    {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        // A copy: `texts` may be a list that a slot rebuilds.
+        const std::vector<std::string> copy = texts;
+        for (const std::string& text : copy) combo->addItem(tr(text.c_str()));
+        combo->setCurrentIndex(copy.empty() ? -1 : index);
     }
-    combo->setCurrentIndex(index);
+    const int chosen = combo->currentIndex();
+    if (!quiet && chosen >= 0) emit combo->currentIndexChanged(chosen);
 }
 
 void MainWindow::populateFormat(const SidePanel& side) {

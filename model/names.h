@@ -1316,6 +1316,11 @@ inline const std::string EmptyTargetFileMessage =
 inline const std::string MissingPointIdMessage =
     "The point has no id: type one in the id field of the Input panel";
 inline const std::string FieldNotNumberMessage = "Not a number in the Input field ";
+// A data-file target named like an options file (OptionsFilePrefix) in a zone directory, which
+// the zone search would read as the zone's options file: OptionsFileNameTargetMessage + ": " +
+// the target.
+inline const std::string OptionsFileNameTargetMessage =
+    "The target file would be taken for the options file of its zone";
 inline const std::string LayoutHorizontal = "Horizontal";
 inline const std::string LayoutVertical = "Vertical";
 // The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is
