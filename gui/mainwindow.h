@@ -393,6 +393,11 @@ class MainWindow : public QMainWindow {
     void selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save);
 
     void makeConnections();
+    // "" when the target CRS gives a meridian convergence and a scale error (a projected CRS
+    // whose projection computes them); for a Lambert azimuthal equal-area target, the message
+    // that says it gives none (NoConvergenceScaleMessage). Any other CRS type gives "" too (it
+    // has no convergence to print).
+    std::string targetWithoutConvergence() const;
     // The format in which Copy Target Point writes the target point: the coordinates that the
     // target's CRS type gives (X Y Z and L P H for a geocentric target, L P H for a geographic
     // one, E N H and L P H for a projected one), with the id first when the target format has

@@ -224,6 +224,11 @@ void MainWindow::runPointCalculation() {
     } else {
         lineditTargetS->setText(QString::fromStdString(PointFieldText(&r, 'S')));
     }
+    // A projection that gives no convergence and no scale error leaves them empty, not 0.
+    if (!targetWithoutConvergence().empty()) {
+        lineditTargetC->clear();
+        lineditTargetS->clear();
+    }
     std::string info = r.verticalInfo;
     if (!info.empty()) info = VerticalInfoOpen + info + VerticalInfoClose;
     const std::string status = GeodeticPrecisionText + PrecisionCodeText(r.geodeticPrecisionCode) +

@@ -204,6 +204,18 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
         }
         edit->show();
     }
+    // The convergence and the scale error that the target CRS does not give: said in their place.
+    const std::string without =
+        side == "target" && options.printCS ? targetWithoutConvergence() : "";
+    if (!without.empty()) {
+        QLabel* said = new QLabel(QString::fromStdString(without));
+        said->setObjectName("labelTargetNoConvergence");
+        said->setWordWrap(true);
+        said->setMaximumWidth(260);
+        grid->addWidget(said, rows ? 0 : 1, 2, rows ? std::max(row, 2) : 2, 2,
+                        Qt::AlignLeft | Qt::AlignTop);
+        resultRow = std::max(resultRow, rows ? 2 : 3);
+    }
     grid->setRowStretch(std::max(std::max(row, resultRow), 1), 1);
     if (tabs->count() > 1) {
         QWidget* old = tabs->widget(1);
@@ -288,7 +300,8 @@ void MainWindow::displayIOHeader(const QString& name) {
         labelSourceHeader->setText(QString::fromStdString(text));
     } else {
         if (options.target.geodeticCRStype == GEOGRAPHIC) text += ", " + GuiLabel[LABEL_UNIT];
-        if (options.target.geodeticCRStype == PROJECTED && options.printCS)
+        if (options.target.geodeticCRStype == PROJECTED && options.printCS &&
+            targetWithoutConvergence().empty())
             text += ", " + GuiLabel[LABEL_CONVERGENCE_UNIT];
         if (lists.target.dimension == 4) text += ", " + GuiLabel[LABEL_COORDINATE_EPOCH];
         labelTargetHeader->setText(QString::fromStdString(text));

@@ -355,13 +355,29 @@ void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
     }
 }
 
+std::string MainWindow::targetWithoutConvergence() const {
+    // The method id of the Lambert azimuthal equal-area projection.
+    static const std::string laea = "PRCM015from2Dto2D";
+    if (options.target.geodeticCRStype != PROJECTED) return std::string();
+    const CRS* crs = geodeticSet.FindCRS(options.target.geodeticCRSid);
+    if (crs == nullptr || crs->definingConversion == nullptr ||
+        crs->definingConversion->GetInitParamMethodId() != laea)
+        return std::string();
+    return QString::fromStdString(NoConvergenceScaleMessage)
+        .arg(QString::fromStdString(crs->GetId()), QString::fromStdString(LaeaProjectionName))
+        .toStdString();
+}
+
+// A projected target whose projection gives no convergence and no scale error (Lambert
+// azimuthal equal-area) gets no CS: its Point tab says so in their place.
 void MainWindow::checkboxPrintCS_stateChanged(int state) {
     try {
         options.target.formatId = StripFormatSuffixes(options.target.formatId);
         if (state != 0) {
             if (options.target.geodeticCRStype == PROJECTED) {
-                comboboxTargetAngularUnit->show();
-                options.target.formatId += "CS";
+                const bool convergence = targetWithoutConvergence().empty();
+                comboboxTargetAngularUnit->setVisible(convergence);
+                if (convergence) options.target.formatId += "CS";
             }
             options.printCS = true;
         } else {

@@ -1321,6 +1321,13 @@ inline const std::string FieldNotNumberMessage = "Not a number in the Input fiel
 // the target.
 inline const std::string OptionsFileNameTargetMessage =
     "The target file would be taken for the options file of its zone";
+// A target CRS whose projection gives no meridian convergence and no scale error (the Lambert
+// azimuthal equal-area, whose projection returns 0 and 0 for them) says so where they would be
+// shown: NoConvergenceScaleMessage with "%1" the CRS id and "%2" the projection's name
+// (LaeaProjectionName).
+inline const std::string NoConvergenceScaleMessage =
+    "The target CRS %1 (%2) gives no meridian convergence or scale error";
+inline const std::string LaeaProjectionName = "Lambert azimuthal equal-area";
 inline const std::string LayoutHorizontal = "Horizontal";
 inline const std::string LayoutVertical = "Vertical";
 // The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is

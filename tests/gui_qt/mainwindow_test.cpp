@@ -1022,6 +1022,72 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.comboboxTargetAngularUnit->isHidden(), projected);
     }
 
+    // A Lambert azimuthal equal-area target gives no meridian convergence and no scale error:
+    // with Print more results its format gets no CS and its Point tab says so where they would
+    // be; its point is calculated (proj +proj=laea +lat_0=52 +lon_0=10 +x_0=4321000
+    // +y_0=3210000 +ellps=GRS80 gives E 3760536.8229 N 2888771.0210 for 2.35 E 48.85 N; cs2cs
+    // EPSG:4258 EPSG:3035 gives the same in the order N E). A conformal projected target shows
+    // both again.
+    void laeaTargetGivesNoConvergence() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93", {{"sourceGeodeticFrameId", "ETRS89"},
+                                                         {"sourceGeodeticCRSid", "ETRS89G"},
+                                                         {"targetGeodeticFrameId", "ETRS89"},
+                                                         {"targetGeodeticCRSid", "LAEA_EU"},
+                                                         {"targetGeodeticCRStype", "3"},
+                                                         {"targetDataFormat", "IENH"},
+                                                         {"printCS", "1"}})}});
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        const QString said =
+            "The target CRS LAEA_EU (Lambert azimuthal equal-area) gives no meridian convergence "
+            "or scale error";
+        auto shown = [&]() {
+            QLabel* label =
+                window.tabwidgetTargetDataFile->findChild<QLabel*>("labelTargetNoConvergence");
+            return label != nullptr && label->isVisibleTo(window.tabwidgetTargetDataFile)
+                       ? label->text()
+                       : QString();
+        };
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QCOMPARE(shown(), said);
+        QVERIFY(window.lineditTargetC->isHidden());
+        QVERIFY(window.lineditTargetS->isHidden());
+        QVERIFY(window.comboboxTargetAngularUnit->isHidden());
+        QVERIFY(!window.labelTargetHeader->text().contains("Convergence unit"));
+        QVERIFY(window.labelStatus->text().contains("--targetFormat=IENH."));
+        QTest::keyClick(window.lineditSourceL, Qt::Key_Return);
+        QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                 qPrintable(window.labelStatus->text()));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 3760536.8229) < 0.001);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 2888771.0210) < 0.001);
+        QCOMPARE(window.lineditTargetC->text(), QString());
+        // Print more results off, then on again.
+        window.actionCS->trigger();
+        QCOMPARE(shown(), QString());
+        window.actionCS->trigger();
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QCOMPARE(shown(), said);
+        // A geographic target, then Lambert-93 (a conformal projection) in RGF93 v1.
+        ChooseInCombo(window.comboboxTargetGeodeticCRS,
+                      IndexOf(window.lists.target.geodeticCRSIds, "ETRS89G"));
+        QCOMPARE(shown(), QString());
+        ChooseInCombo(window.comboboxTargetGeodeticCRS,
+                      IndexOf(window.lists.target.geodeticCRSIds, "LAEA_EU"));
+        QCOMPARE(shown(), said);
+        ChooseInCombo(window.comboboxTargetGeodeticFrame,
+                      IndexOf(window.lists.target.geodeticFrameIds, "RGF93"));
+        ChooseInCombo(window.comboboxTargetGeodeticCRS,
+                      IndexOf(window.lists.target.geodeticCRSIds, "LAMB93"));
+        QCOMPARE(window.options.target.geodeticCRSid, std::string("LAMB93"));
+        QVERIFY2(window.options.target.formatId.size() > 2 &&
+                     window.options.target.formatId.substr(window.options.target.formatId.size() -
+                                                           2) == "CS",
+                 window.options.target.formatId.c_str());
+        QCOMPARE(shown(), QString());
+        QVERIFY(!window.lineditTargetC->isHidden());
+        QVERIFY(window.labelTargetHeader->text().contains("Convergence unit"));
+    }
+
     // ---- point entry ------------------------------------------------------------------------
 
     // A line of easting, northing and height pasted into the E edit fills E, N and H (an id
