@@ -116,8 +116,15 @@ class MainWindow : public QMainWindow {
     // Point and data-file panels.
     void buildCoordinateGrid(const QString& side, QTabWidget* tabs, const std::string& format,
                              const std::vector<QLineEdit*>& edits);
-    void displaySourcePoint(const PointRecord& point);
-    void parsePastedPoint(const QString& text);
+    // The point becomes the source point and the source edits show it. A longitude or latitude
+    // that cannot be shown in the source unit, or lies beyond ±360° or ±90°, leaves its edit
+    // empty; returns the messages that say so for the letters of the source format, one a line,
+    // each preceded by OptionsFileKeyStart + the key + ": " when the point is `stored` (the
+    // options file's); "" when every field is shown.
+    std::string displaySourcePoint(const PointRecord& point, bool stored = false);
+    // Returns the messages of a pasted longitude or latitude beyond its limits, which are shown
+    // as pasted and not stored.
+    std::string parsePastedPoint(const QString& text);
     void displayIOHeader(const QString& name);
     // Minimum widths of the point edits and the unit combos that show their whole content (a
     // 12-character id, a longitude with 9 decimals, the longest unit text) in the window's font.
@@ -441,10 +448,51 @@ class MainWindow : public QMainWindow {
     void runPointCalculation();
     void calculate();
 
+    // A choice that the options file names with an id the catalogue does not have, or does not
+    // offer for the other choices: its combo box shows nothing and its setting stays empty (the
+    // lists' rebuilds do not complete it) until it is chosen; meanwhile no run starts, and the
+    // options file is written back with the value it held.
+    struct UnresolvedChoice {
+        QComboBox* MainWindow::*combo;
+        std::string message;  // OptionsFileKeyStart + the key + ": " + the value + why
+        std::string stored;   // the value of the options file
+        std::string& (*member)(OptionsRecord&);
+        std::string& (*derived)(OptionsRecord&);  // a setting that follows it, or null
+        void clear(OptionsRecord& record) const {
+            member(record).clear();
+            if (derived != nullptr) derived(record).clear();
+        }
+    };
+    // The ids of the options just read that name nothing in the catalogue, emptied so that the
+    // lists are completed from the other choices (before the lists are built).
+    void findUnknownIds();
+    // The choices that the lists just built do not offer.
+    void findChoicesNotOffered();
+    // The choices found by the two above made empty in the window (a transformation goes to
+    // the first entry of its list, whose id is empty); returns their messages.
+    std::vector<std::string> leaveUnresolvedChoicesEmpty();
+    // `getAllGeodeticSubsetLists` on the window's options, the unresolved choices kept empty.
+    void rebuildLists();
+    // The combo's choice is made: it is no longer unresolved.
+    void resolveChoice(QComboBox* combo);
+    // The options as the options file is to hold them: the unresolved choices with the values
+    // they were read with.
+    OptionsRecord optionsToWrite() const;
+    std::vector<UnresolvedChoice> foundChoices;
+    std::vector<UnresolvedChoice> unresolved;
+
     bool running = false;
     // The unit in which the longitude and latitude of `options.point` are held: the source unit
     // they were typed or loaded in.
     std::string sourcePointUnit;
+    // The longitude and latitude of `options.point` before their edits were last edited (set
+    // when an edit takes the focus, and whenever the point is set otherwise), in the source
+    // unit: an edit whose text is refused gives the point back that value.
+    struct {
+        double L = 0.0;
+        double P = 0.0;
+    } angleBeforeEdit;
+    void rememberAngles();
     // Non-zero while `populateComboBox` fills a combo: the transient choices of a fill do not
     // convert the source point.
     int comboFills = 0;

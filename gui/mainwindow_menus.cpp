@@ -92,6 +92,7 @@ void MainWindow::menuTool_Clear_triggered() {
          {&PointRecord::X, &PointRecord::Y, &PointRecord::Z, &PointRecord::L, &PointRecord::P,
           &PointRecord::H, &PointRecord::E, &PointRecord::N, &PointRecord::V})
         options.point.*member = 0.0;
+    rememberAngles();
     for (QLineEdit* edit :
          {lineditSourceDataFile, lineditTargetDataFile, lineditSourceI, lineditSourceX,
           lineditSourceY,        lineditSourceZ,        lineditSourceL, lineditSourceP,
@@ -147,6 +148,8 @@ void MainWindow::menuTool_Swap_triggered() {
     if (running) return;
     const OptionsRecord before = options;
     try {
+        // A choice left empty at start-up has no side to go to.
+        if (!unresolved.empty()) throw unresolved.front().message;
         {
             const RunGuard guard(this);
             if (options.dataMode == 2) {

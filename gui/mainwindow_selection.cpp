@@ -3,6 +3,7 @@
 // through the library and refills the dependent combo boxes, whose own slots then run in turn
 // (the refill emits their index signals).
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "gui/commandline.h"
 #include "gui/mainwindow.h"
@@ -17,10 +18,6 @@ namespace {
 std::string At(const std::vector<std::string>& ids, int index) {
     if (index < 0 || index >= static_cast<int>(ids.size())) return std::string();
     return ids[static_cast<std::size_t>(index)];
-}
-
-void Rebuild(GeodeticSubsetLists* lists, OptionsRecord* options, GeodeticSet* set) {
-    getAllGeodeticSubsetLists(lists, options, set);
 }
 
 }  // namespace
@@ -47,6 +44,21 @@ void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::strin
     }
     const int chosen = combo->currentIndex();
     if (!quiet && chosen >= 0) emit combo->currentIndexChanged(chosen);
+}
+
+void MainWindow::rebuildLists() {
+    getAllGeodeticSubsetLists(&lists, &options, &geodeticSet);
+    // The library completes empty choices; those the options file named wrongly stay empty
+    // until they are chosen.
+    for (const UnresolvedChoice& choice : unresolved) choice.clear(options);
+}
+
+void MainWindow::resolveChoice(QComboBox* combo) {
+    unresolved.erase(std::remove_if(unresolved.begin(), unresolved.end(),
+                                    [&](const UnresolvedChoice& choice) {
+                                        return this->*(choice.combo) == combo;
+                                    }),
+                     unresolved.end());
 }
 
 void MainWindow::populateFormat(const SidePanel& side) {
@@ -147,13 +159,14 @@ void MainWindow::chooseGeodeticFrame(const SidePanel& side, int i) {
     if (id != side.options.geodeticFrameId) {
         side.options.geodeticFrameId = id;
         if (widgetsInitialised) side.options.geodeticCRSid.clear();
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
     }
     populateComboBox(side.geodeticCRS, side.lists.geodeticCRSTexts, side.lists.geodeticCRSIndex);
 }
 
 void MainWindow::comboboxSourceGeodeticFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceGeodeticFrame);
     try {
         chooseGeodeticFrame(sourcePanel(), i);
         populateComboBox(comboboxTargetGeodeticFrame, lists.target.geodeticFrameTexts,
@@ -166,6 +179,7 @@ void MainWindow::comboboxSourceGeodeticFrame_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetGeodeticFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetGeodeticFrame);
     try {
         chooseGeodeticFrame(targetPanel(), i);
         populateComboBox(comboboxTargetVerticalFrame, lists.target.verticalFrameTexts,
@@ -186,7 +200,7 @@ void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVert
     const std::string id = At(side.lists.geodeticCRSIds, i);
     if (id != side.options.geodeticCRSid) {
         side.options.geodeticCRSid = id;
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
     }
     populateFormat(side);
     populateComboBox(side.angularUnit, side.lists.unitTexts, side.lists.unitIndex);
@@ -210,6 +224,7 @@ void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVert
 
 void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceGeodeticCRS);
     try {
         chooseGeodeticCRS(sourcePanel(), i, true);
     } catch (const std::string& text) {
@@ -219,6 +234,7 @@ void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetGeodeticCRS_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetGeodeticCRS);
     try {
         chooseGeodeticCRS(targetPanel(), i, false);
     } catch (const std::string& text) {
@@ -232,12 +248,13 @@ void MainWindow::chooseVerticalFrame(const SidePanel& side, int i) {
     const std::string id = At(side.lists.verticalFrameIds, i);
     if (id != side.options.verticalFrameId) {
         side.options.verticalFrameId = id;
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
     }
 }
 
 void MainWindow::comboboxSourceVerticalFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceVerticalFrame);
     try {
         const SidePanel side = sourcePanel();
         chooseVerticalFrame(side, i);
@@ -252,6 +269,7 @@ void MainWindow::comboboxSourceVerticalFrame_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetVerticalFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetVerticalFrame);
     try {
         const SidePanel side = targetPanel();
         chooseVerticalFrame(side, i);
@@ -284,6 +302,7 @@ void MainWindow::rebuildCoordinateGrid(const SidePanel& side) {
 // convergence is printed.
 void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceFormat);
     try {
         const SidePanel side = sourcePanel();
         comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
@@ -295,11 +314,11 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
         }
         const bool blocked = comboboxSourceFormat->blockSignals(true);
         try {
-            Rebuild(&lists, &options, &geodeticSet);
+            rebuildLists();
             populateComboBox(comboboxSourceVerticalFrame, lists.source.verticalFrameTexts,
                              lists.source.verticalFrameIndex);
             if (options.dataMode == 1 && adjustNmeaKmlFormat(&options.source, &geodeticSet)) {
-                Rebuild(&lists, &options, &geodeticSet);
+                rebuildLists();
                 comboboxSourceGeodeticCRS->setCurrentText(
                     QString::fromStdString(CRStypeText[options.source.geodeticCRStype]));
                 comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
@@ -321,6 +340,7 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetFormat);
     try {
         const SidePanel side = targetPanel();
         chooseFormat(side, i);
@@ -332,7 +352,7 @@ void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
             options.target.verticalFrameId.clear();
             options.target.verticalCRSid.clear();
         }
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
         populateComboBox(comboboxTargetVerticalFrame, lists.target.verticalFrameTexts,
                          lists.target.verticalFrameIndex);
         if (options.target.geodeticCRStype == GEOGRAPHIC ||
@@ -430,6 +450,7 @@ void MainWindow::comboboxTargetAngularUnit_currentIndexChanged(int i) {
 
 void MainWindow::comboboxGeodeticTransfo_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxGeodeticTransfo);
     try {
         options.geodeticTransfoId = At(lists.geodeticTransfoIds, i);
         displayCommandLine();
@@ -440,6 +461,7 @@ void MainWindow::comboboxGeodeticTransfo_currentIndexChanged(int i) {
 
 void MainWindow::comboboxVerticalTransfo_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxVerticalTransfo);
     try {
         options.verticalTransfoId = At(lists.verticalTransfoIds, i);
         displayCommandLine();
@@ -481,7 +503,7 @@ void MainWindow::groupboxSourceGeodeticCRS_toggled(bool checked) {
     try {
         options.source.useGeodeticCRS = checked;
         groupboxTargetGeodeticCRS->setChecked(checked);
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
         populateComboBox(comboboxSourceVerticalFrame, lists.source.verticalFrameTexts,
                          lists.source.verticalFrameIndex);
         displayCommandLine();

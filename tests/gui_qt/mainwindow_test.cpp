@@ -703,7 +703,7 @@ class MainWindowTest : public QObject {
                                                 {"targetVerticalFrameId", "SYNTHV"},
                                                 {"targetVerticalCRSid", "SYNTHH"},
                                                 {"useTargetVerticalCRS", "1"},
-                                                {"targetDataFormat", "IENHV"}})}});
+                                                {"targetDataFormat", "IENV"}})}});
         MainWindow window("");
         QStringList messages;
         QObject::connect(&window.herald, &MessageHerald::messageSignal,
@@ -711,7 +711,7 @@ class MainWindowTest : public QObject {
         window.buttonProcess_clicked();
         QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
                  qPrintable(window.labelStatus->text()));
-        QCOMPARE(window.options.target.formatId, std::string("IENHV"));
+        QCOMPARE(window.options.target.formatId, std::string("IENV"));
         QVERIFY(std::fabs(FieldValue(window.lineditTargetV) - (100 - 43.50645)) < 0.001);
         QVERIFY(messages.size() >= 2);
         QCOMPARE(messages.last(), QString::fromStdString(RunningText));
@@ -960,9 +960,9 @@ class MainWindowTest : public QObject {
         MakeStartDir({{"zone", ZoneOptions("lambert93", {{"targetVerticalFrameId", "SYNTHV"},
                                                          {"targetVerticalCRSid", "SYNTHH"},
                                                          {"useTargetVerticalCRS", "1"},
-                                                         {"targetDataFormat", "IENHV"}})}});
+                                                         {"targetDataFormat", "IENV"}})}});
         MainWindow window("");
-        QCOMPARE(window.options.target.formatId, std::string("IENHV"));
+        QCOMPARE(window.options.target.formatId, std::string("IENV"));
         QVERIFY(window.groupboxTargetVerticalCRS->isChecked());
         QCOMPARE(window.options.target.verticalFrameId, std::string("SYNTHV"));
         // RGF93 v1 to RGF93 v1: no transformation to choose.
@@ -1088,7 +1088,318 @@ class MainWindowTest : public QObject {
         QVERIFY(window.labelTargetHeader->text().contains("Convergence unit"));
     }
 
+    // A restart from an options file holding one bad value (tests/data/gui, written by
+    // make_bad_options.py from the lambert93 zone): the window opens with every other setting
+    // loaded, in point mode; the value's field or choice is left empty and the red status names
+    // the key and the value; Calculate refuses until it is filled in or chosen, and the options
+    // file is written back with what it held. A transformation that the catalogue does not have
+    // goes to the catalogue's own choice (the empty id of the list's first entry).
+    void restartFromABadStoredValue_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");  // a line of the red status
+        QTest::addColumn<QString>("refusal");  // Calculate's refusal, "" when it calculates
+        QTest::addColumn<QString>("retype");   // the value typed in the emptied field, "" none
+        // Once filled in or chosen: 0 no calculation (it would convert a grid beside the sample
+        // catalogue), 1 Calculate succeeds, 2 it refuses no more for the bad value.
+        QTest::addColumn<int>("after");
+        const QString empty = QString::fromStdString(EmptyFieldMessage);
+        QTest::newRow("latitude 12345 in DMS")
+            << "bad_latitude_dms.xml"
+            << "P"
+            << "The key P: Latitude 12345 cannot be shown in DMS" << empty + "Latitude"
+            << "48.51" << 1;
+        QTest::newRow("longitude 652301.565 in DMS")
+            << "bad_longitude_dms.xml"
+            << "L"
+            << "The key L: Longitude 652301.565 cannot be shown in DMS" << empty + "Longitude"
+            << "2.21" << 1;
+        QTest::newRow("longitude of 400 degrees")
+            << "longitude_beyond.xml"
+            << "L"
+            << "The key L: Longitude 400 is beyond \u00B1360\u00B0" << empty + "Longitude"
+            << "2.35" << 1;
+        QTest::newRow("latitude of 101 gons")
+            << "latitude_beyond_gons.xml"
+            << "P"
+            << "The key P: Latitude 101 GONS is beyond \u00B190\u00B0" << empty + "Latitude"
+            << "54.2777777778" << 1;
+        const QString unknown = QString::fromStdString(UnknownIdText);
+        const QString notOffered = QString::fromStdString(NotOfferedIdText);
+        QTest::newRow("source frame") << "unknown_source_frame.xml"
+                                      << "sourceGeodeticFrameId"
+                                      << "The key sourceGeodeticFrameId: ZZZ" + unknown << "@"
+                                      << "" << 2;
+        QTest::newRow("source CRS") << "unknown_source_crs.xml"
+                                    << "sourceGeodeticCRSid"
+                                    << "The key sourceGeodeticCRSid: XXX" + unknown << "@"
+                                    << "" << 2;
+        QTest::newRow("target frame") << "unknown_target_frame.xml"
+                                      << "targetGeodeticFrameId"
+                                      << "The key targetGeodeticFrameId: ZZZ" + unknown << "@"
+                                      << "" << 1;
+        QTest::newRow("target CRS") << "unknown_target_crs.xml"
+                                    << "targetGeodeticCRSid"
+                                    << "The key targetGeodeticCRSid: XXX" + unknown << "@"
+                                    << "" << 1;
+        QTest::newRow("source format") << "unknown_source_format.xml"
+                                       << "sourceDataFormat"
+                                       << "The key sourceDataFormat: QQQ" + notOffered << "@"
+                                       << "" << 1;
+        QTest::newRow("target format") << "unknown_target_format.xml"
+                                       << "targetDataFormat"
+                                       << "The key targetDataFormat: QQQ" + notOffered << "@"
+                                       << "" << 1;
+        QTest::newRow("target vertical frame")
+            << "unknown_vertical_frame.xml"
+            << "targetVerticalFrameId"
+            << "The key targetVerticalFrameId: ZZZ" + unknown << "@"
+            << "" << 0;
+        QTest::newRow("target vertical CRS") << "unknown_vertical_crs.xml"
+                                             << "targetVerticalCRSid"
+                                             << "The key targetVerticalCRSid: ZZZ" + unknown << "@"
+                                             << "" << 0;
+        QTest::newRow("geodetic transformation") << "unknown_geodetic_transfo.xml"
+                                                 << "geodeticTransfoId"
+                                                 << "The key geodeticTransfoId: TTT" + unknown << ""
+                                                 << "" << 1;
+        QTest::newRow("vertical transformation") << "unknown_vertical_transfo.xml"
+                                                 << "verticalTransfoId"
+                                                 << "The key verticalTransfoId: TTT" + unknown << ""
+                                                 << "" << 1;
+    }
+    void restartFromABadStoredValue() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QString, refusal);
+        QFETCH(QString, retype);
+        QFETCH(int, after);
+        std::string text = ReadWhole(SourceDir + "/tests/data/gui/" + fixture);
+        const std::string open = "<metadataFile>";
+        const std::size_t a = text.find(open) + open.size();
+        text.replace(a, text.find("</metadataFile>") - a, SampleCatalogue.toStdString());
+        const QString base = MakeStartDir({{"zone", text}});
+        // The stored value as the file holds it.
+        const QRegularExpression element("<" + key + ">[^<]*</" + key + ">");
+        const QString stored = element.match(QString::fromStdString(text)).captured(0);
+        QVERIFY(!stored.isEmpty());
+        const bool point = key.size() == 1;
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+            QCOMPARE(window.options.dataMode, 2);
+            QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 1);
+            QCOMPARE(window.tabwidgetTargetDataFile->currentIndex(), 1);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QVERIFY2(window.labelStatus->text().split('\n').contains(message),
+                     qPrintable(window.labelStatus->text()));
+            // Every other choice is made.
+            const std::vector<std::pair<QComboBox*, const char*>> combos = {
+                {window.comboboxSourceGeodeticFrame, "sourceGeodeticFrameId"},
+                {window.comboboxSourceGeodeticCRS, "sourceGeodeticCRSid"},
+                {window.comboboxSourceFormat, "sourceDataFormat"},
+                {window.comboboxTargetGeodeticFrame, "targetGeodeticFrameId"},
+                {window.comboboxTargetGeodeticCRS, "targetGeodeticCRSid"},
+                {window.comboboxTargetFormat, "targetDataFormat"},
+                {window.comboboxGeodeticTransfo, "geodeticTransfoId"},
+                {window.comboboxVerticalTransfo, "verticalTransfoId"}};
+            QComboBox* flagged = nullptr;
+            for (const auto& [combo, name] : combos) {
+                QVERIFY(combo->count() > 0);
+                // A wrong CRS leaves that side's format unoffered too (the lists are those of
+                // the frame's first CRS, geocentric).
+                const bool empty = combo->currentIndex() < 0;
+                if (key == name) flagged = combo;
+                if (key == name && refusal == "@") {
+                    QVERIFY2(empty, name);
+                } else if (!(key == "targetGeodeticCRSid" &&
+                             combo == window.comboboxTargetFormat) &&
+                           !(key == "sourceGeodeticCRSid" &&
+                             combo == window.comboboxSourceFormat)) {
+                    QVERIFY2(!empty, name);
+                }
+            }
+            if (key.startsWith("targetVertical")) flagged = window.comboboxTargetVerticalFrame;
+            if (refusal == "@") QVERIFY(flagged != nullptr && flagged->currentIndex() < 0);
+            QCOMPARE(window.lineditSourceI->text(), QString("PARIS"));
+            QCOMPARE(window.lineditSourceH->text(), QString("100.000"));
+            if (point) {
+                QLineEdit* edit = key == "L" ? window.lineditSourceL : window.lineditSourceP;
+                QCOMPARE(edit->text(), QString());
+            }
+            window.buttonProcess->click();
+            if (refusal.isEmpty()) {
+                QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                         qPrintable(window.labelStatus->text()));
+            } else {
+                QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+                QCOMPARE(window.labelStatus->text(), refusal == "@" ? message : refusal);
+                QCOMPARE(window.lineditTargetE->text(), QString("0"));
+            }
+        }
+        // Written back as it was read (a transformation went to the catalogue's own choice).
+        const std::string written = ReadWhole(base + "/zone/orvex_options.xml");
+        const QString now = element.match(QString::fromStdString(written)).captured(0);
+        auto value = [&](const QString& e) { return e.section('>', 1).section('<', 0, 0); };
+        if (key.endsWith("TransfoId"))
+            QCOMPARE(value(now), QString());
+        else if (point)  // the same number, in the writer's fixed notation
+            QVERIFY2(std::fabs(value(now).toDouble() - value(stored).toDouble()) < 1e-9,
+                     qPrintable(now));
+        else
+            QCOMPARE(now, stored);
+
+        // Again, and the field filled in or the choice made.
+        QDir::setCurrent(base);
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        QCOMPARE(window.labelStatus->text().split('\n').contains(message),
+                 !key.endsWith("TransfoId"));
+        if (point) {
+            TypeInto(key == "L" ? window.lineditSourceL : window.lineditSourceP, retype);
+        } else if (refusal == "@") {
+            QComboBox* combo = key == "sourceGeodeticFrameId"   ? window.comboboxSourceGeodeticFrame
+                               : key == "sourceGeodeticCRSid"   ? window.comboboxSourceGeodeticCRS
+                               : key == "targetGeodeticFrameId" ? window.comboboxTargetGeodeticFrame
+                               : key == "targetGeodeticCRSid"   ? window.comboboxTargetGeodeticCRS
+                               : key == "sourceDataFormat"      ? window.comboboxSourceFormat
+                               : key == "targetDataFormat"      ? window.comboboxTargetFormat
+                                                           : window.comboboxTargetVerticalFrame;
+            ChooseInCombo(combo, 0);
+            QCOMPARE(combo->currentIndex(), 0);
+            // A CRS chosen anew refills its side's formats: one is chosen with it.
+            QVERIFY(window.comboboxSourceFormat->currentIndex() >= 0);
+            QVERIFY(window.comboboxTargetFormat->currentIndex() >= 0);
+        }
+        if (after == 0) return;
+        window.buttonProcess->click();
+        if (after == 2) {
+            // The frame's first CRS is geocentric: the point of the geographic format is refused
+            // there, for what it is.
+            QVERIFY2(window.labelStatus->text() != message, qPrintable(message));
+            return;
+        }
+        QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                 qPrintable(window.labelStatus->text()));
+        if (point && key == "P") {
+            // cs2cs EPSG:4171 EPSG:2154: 652301.5648 6861302.7259 for 2.35 E 48.85 N.
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
+        }
+    }
+
     // ---- point entry ------------------------------------------------------------------------
+
+    // A longitude or latitude that does not read strictly in the source unit, or lies beyond
+    // ±360° or ±90°, is never stored: the point keeps what it held (and the options file with
+    // it), and what the edit shows is refused for what it is.
+    void anglesThatAreNeverStored_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("road");  // "type" or "paste"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("then");     // a unit chosen afterwards, "" none
+        QTest::addColumn<QString>("said");     // the red status after the entry, "" none
+        QTest::addColumn<QString>("refusal");  // Calculate's refusal
+        // The point's value kept at the end, in the last unit, -1 for the one it had (2.35 E
+        // 48.85 N: 2°21' E is 2.21 as a packed DMS number).
+        QTest::addColumn<double>("kept");
+        QTest::newRow("12345 typed in DMS")
+            << "DMS"
+            << "P"
+            << "type"
+            << "12345"
+            << ""
+            << "" << QString::fromStdString(ErrorCode[ERR_BAD_DMS_VALUE]) + " : 12345" << -1.0;
+        QTest::newRow("652301.565 pasted in degrees, then DMS")
+            << "DEGREES"
+            << "L"
+            << "paste"
+            << "652301.565"
+            << "DMS"
+            << "Longitude 652301.565 cannot be shown in DMS"
+            << QString::fromStdString(ErrorCode[ERR_BAD_DMS_VALUE]) + " : 652301.565" << 2.21;
+        QTest::newRow("95 typed as a latitude") << "DEGREES"
+                                                << "P"
+                                                << "type"
+                                                << "95"
+                                                << ""
+                                                << ""
+                                                << "Latitude 95 is beyond \u00B190\u00B0" << -1.0;
+        QTest::newRow("-361 typed as a longitude")
+            << "DEGREES"
+            << "L"
+            << "type"
+            << "-361"
+            << ""
+            << ""
+            << "Longitude -361 is beyond \u00B1360\u00B0" << -1.0;
+        QTest::newRow("a line pasted with a latitude beyond")
+            << "DEGREES"
+            << "P"
+            << "paste"
+            << "2.35 95 100"
+            << ""
+            << "Latitude 95 is beyond \u00B190\u00B0"
+            << "Latitude 95 is beyond \u00B190\u00B0" << -1.0;
+        QTest::newRow("101 gons typed as a latitude")
+            << "GONS"
+            << "P"
+            << "type"
+            << "101"
+            << ""
+            << ""
+            << "Latitude 101 GONS is beyond \u00B190\u00B0" << -1.0;
+    }
+    void anglesThatAreNeverStored() {
+        QFETCH(QString, unit);
+        QFETCH(QString, letter);
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, then);
+        QFETCH(QString, said);
+        QFETCH(QString, refusal);
+        QFETCH(double, kept);
+        const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            ChooseInCombo(window.comboboxSourceAngularUnit,
+                          IndexOf(window.lists.source.unitIds, unit.toStdString()));
+            QCOMPARE(QString::fromStdString(window.options.source.angularUnit), unit);
+            const bool longitude = letter == "L";
+            if (kept < 0) kept = longitude ? window.options.point.L : window.options.point.P;
+            QLineEdit* edit = longitude ? window.lineditSourceL : window.lineditSourceP;
+            if (road == "type")
+                TypeInto(edit, text);
+            else
+                PasteInto(edit, text);
+            if (!then.isEmpty())
+                ChooseInCombo(window.comboboxSourceAngularUnit,
+                              IndexOf(window.lists.source.unitIds, then.toStdString()));
+            if (said.isEmpty()) {
+                QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+            } else {
+                QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+                QCOMPARE(window.labelStatus->text(), said);
+            }
+            QVERIFY(std::fabs((longitude ? window.options.point.L : window.options.point.P) -
+                              kept) < 1e-9);
+            window.buttonProcess->click();
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QCOMPARE(window.labelStatus->text(), refusal);
+            QVERIFY(std::fabs((longitude ? window.options.point.L : window.options.point.P) -
+                              kept) < 1e-9);
+        }
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        QVERIFY(std::fabs((letter == "L" ? written.point.L : written.point.P) - kept) < 1e-9);
+        // It starts without a word.
+        QDir::setCurrent(base);
+        MainWindow window("");
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+    }
 
     // A line of easting, northing and height pasted into the E edit fills E, N and H (an id
     // column is skipped) and rewrites the edits in their display form; Calculate then gives the
@@ -1760,14 +2071,14 @@ class MainWindowTest : public QObject {
     // starts without them.
     void untickingTheAuthoritativeTool() {
         const QString base =
-            MakeStartDir({{"zone", FourDOptions({{"sourceDataFormat", "ILPHV"},
-                                                 {"targetDataFormat", "ILPHV"},
+            MakeStartDir({{"zone", FourDOptions({{"sourceDataFormat", "ILPV"},
+                                                 {"targetDataFormat", "ILPV"},
                                                  {"useSourceVerticalCRS", "1"},
                                                  {"useTargetVerticalCRS", "1"}})}});
         {
             MainWindow window("");
             QVERIFY(ShowActive(&window));
-            QCOMPARE(window.options.source.formatId, std::string("ILPHV"));
+            QCOMPARE(window.options.source.formatId, std::string("ILPV"));
             QTest::mouseClick(window.checkboxSourceVerticalAuthoritative, Qt::LeftButton);
             QVERIFY(window.options.source.verticalFrameAuthoritative);
             QVERIFY(window.options.target.verticalFrameAuthoritative);
@@ -1795,8 +2106,8 @@ class MainWindowTest : public QObject {
         // Stored with the tool unticked and the frames chosen (as the fault left it).
         QDir::setCurrent(base);
         WriteWhole(base + "/zone/orvex_options.xml",
-                   FourDOptions({{"sourceDataFormat", "ILPHV"},
-                                 {"targetDataFormat", "ILPHV"},
+                   FourDOptions({{"sourceDataFormat", "ILPV"},
+                                 {"targetDataFormat", "ILPV"},
                                  {"useSourceVerticalCRS", "1"},
                                  {"useTargetVerticalCRS", "1"},
                                  {"noUseVerticalFrameAuthoritative", "1"},
@@ -2086,7 +2397,7 @@ class MainWindowTest : public QObject {
             << QStringList{"PARIS", "4201539.3976", "172423.8334", "4779673.6994"} + geographic;
         QTest::newRow("projected, vertical height")
             << "LAMB93" << 3 << "ILPH"
-            << "IENHV"
+            << "IENV"
             << QStringList{"PARIS", "652301.5648", "6861302.7259", "100"} + geographic +
                    QStringList{QString::number(100 - 43.50645, 'f', 5)};
     }
