@@ -240,11 +240,16 @@ QStringList MainWindow::userManualCandidates() const {
 
 void MainWindow::menuHelp_Doc_triggered() {
     if (running) return;
+    // No file named: the setting is said, not an empty path.
+    if (options.appHelp.empty())
+        return showMessage(FromText(OptionsFileKeyStart + "appHelp" + HelpKeyEmptyText));
     openHelpFile(FromText(options.appHelp), MessageFragment[FRAG_INSTALL_CHM_VIEWER]);
 }
 
 void MainWindow::menuHelp_User_triggered() {
     if (running) return;
+    if (options.appUserManual.empty())
+        return showMessage(FromText(OptionsFileKeyStart + "appUserManual" + HelpKeyEmptyText));
     const QStringList candidates = userManualCandidates();
     QString path = candidates.last();
     for (int k = 0; k < candidates.size(); ++k) {

@@ -1349,6 +1349,9 @@ inline const std::string OptionsFileNameTargetMessage =
 inline const std::string NoConvergenceScaleMessage =
     "The target CRS %1 (%2) gives no meridian convergence or scale error";
 inline const std::string LaeaProjectionName = "Lambert azimuthal equal-area";
+// Help > Documentation or User manual with no file named in the options file:
+// OptionsFileKeyStart + the key (appHelp, appUserManual) + HelpKeyEmptyText.
+inline const std::string HelpKeyEmptyText = " is empty: no file is named to open";
 inline const std::string LayoutHorizontal = "Horizontal";
 inline const std::string LayoutVertical = "Vertical";
 // The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is

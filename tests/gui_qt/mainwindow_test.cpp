@@ -2673,10 +2673,15 @@ class MainWindowTest : public QObject {
                                         << ""
                                         << "manual.pdf" << true << ""
                                         << "@/../manual.pdf not found";
-        QTest::newRow("manual not named") << "user"
-                                          << ""
-                                          << "" << true << ""
-                                          << "@/../ not found";
+        QTest::newRow("manual not named")
+            << "user"
+            << ""
+            << "" << true << ""
+            << "The key appUserManual is empty: no file is named to open";
+        QTest::newRow("doc not named") << "doc"
+                                       << ""
+                                       << "" << true << ""
+                                       << "The key appHelp is empty: no file is named to open";
         QTest::newRow("manual, no viewer") << "user"
                                            << "manual.pdf"
                                            << "manual.pdf" << false << ""
