@@ -39,10 +39,25 @@ OptionsRecord Record(const std::string& separator) {
     return record;
 }
 
+// `text` with each line feed replaced by `lineEnd`.
+std::string WithLineEnd(const std::string& text, const std::string& lineEnd) {
+    std::string result;
+    result.reserve(text.size() * 2);
+    for (const char c : text) {
+        if (c == '\n') {
+            result += lineEnd;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 template <int (*Reader)(std::istream&, const OptionsRecord*, const std::string&, PointRecord*,
                         int*)>
-void ReadLines(benchmark::State& state, const std::string& separator, char character) {
-    const std::string text = PointText(character);
+void ReadLines(benchmark::State& state, const std::string& separator, char character,
+               const std::string& lineEnd = "\n") {
+    const std::string text = WithLineEnd(PointText(character), lineEnd);
     const OptionsRecord record = Record(separator);
     const std::string format = "IENH";
     PointRecord point;
@@ -63,6 +78,17 @@ BENCHMARK(BM_ReadPointFields)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPointLine(benchmark::State& state) { ReadLines<ReadPointLine>(state, ";", ';'); }
 BENCHMARK(BM_ReadPointLine)->Unit(benchmark::kMillisecond);
+
+// Files of CR LF and of lone CR line ends read as fast.
+void BM_ReadPointFieldsCrLf(benchmark::State& state) {
+    ReadLines<ReadPointFields>(state, "_", ' ', "\r\n");
+}
+BENCHMARK(BM_ReadPointFieldsCrLf)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPointFieldsCr(benchmark::State& state) {
+    ReadLines<ReadPointFields>(state, "_", ' ', "\r");
+}
+BENCHMARK(BM_ReadPointFieldsCr)->Unit(benchmark::kMillisecond);
 
 // The same lines read by stream extraction, for comparison.
 void BM_ReadByStreamExtraction(benchmark::State& state) {

@@ -143,9 +143,12 @@ struct KeyWriter {
 };
 
 // Reads each key that the root holds (as an attribute or a child element) into its member; a key
-// that is absent leaves its member as it is.
+// that is absent leaves its member as it is. A number (an epoch, the display precision, a
+// coordinate of the point) must be the whole text of its key, as on the command line: "2015,5"
+// is refused, never read as 2015.
 struct KeyReader {
     const XMLElement* root;
+    const std::string& path;
 
     bool Holds(const char* key) const {
         return root->FindAttribute(key) != nullptr || root->FirstChildElement(key) != nullptr;
@@ -160,7 +163,12 @@ struct KeyReader {
         if (Holds(key)) member = ReadXmlBool(root, key);
     }
     void operator()(const char* key, double& member, int) const {
-        if (Holds(key)) member = ReadXmlDouble(root, key);
+        if (!Holds(key)) return;
+        const std::string text = ReadXmlString(root, key);
+        if (!ReadWholeDouble(text, member)) {
+            throw OptionsFileKeyStart + key + ": \"" + text + "\"" + CatalogueValueNotNumber +
+                "\n" + path;
+        }
     }
 };
 
@@ -197,7 +205,7 @@ void FillFromText(OptionsRecord* options, const std::string& text, const std::st
     if (root == nullptr) {
         ThrowAboutFile(OptionsRootElement + " " + PointReadStatus[READ_TAG_NOT_FOUND], path);
     }
-    VisitOptionKeys(*options, KeyReader{root});
+    VisitOptionKeys(*options, KeyReader{root, path});
     const std::pair<const char*, const std::string*> units[] = {
         {"sourceDataUnit", &options->source.angularUnit},
         {"targetDataUnit", &options->target.angularUnit}};

@@ -33,7 +33,9 @@
 // text reads back unchanged; an int in decimal; a bool "0" or "1"; fixed n by
 // `DoubleToFixedText`(value, n) (n decimals, trailing zeros cut: 2010.5 is "2010.5", 0 is "0.");
 // displayPrecision by `DoubleToText` (0.001 is "0.001"). Everything in the classic locale.
-// Read forms are those of model/xmlread.h ("true" is a bool too; "2a" is the int 2).
+// Read forms are those of model/xmlread.h ("true" is a bool too; "2a" is the int 2), but for the
+// doubles (epochs, displayPrecision, the point's coordinates), which must be a finite decimal
+// number that is the whole text, white space around it allowed, as on the command line.
 //
 // The file holds no linear unit, log path, grid loading mode, output format, operation,
 // transformation frame id or data-file kind, and none of the query and mode flags: these, and
@@ -65,7 +67,9 @@ constexpr std::size_t OptionsFileMaxBytes = 4u << 20;
 //   "ORVEX_OPTIONS tag not found"   the document has no root element `ORVEX_OPTIONS`;
 //   "The key targetDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, SECONDS,
 //   DEGREES, DMS, DM, GONS)"        a sourceDataUnit or targetDataUnit that is set and names
-//                                   no angular unit.
+//                                   no angular unit;
+//   "The key sourceEpoch: \"2015,5\" is not a finite number"
+//                                   a double key whose text is no whole number (empty included).
 std::string ReadOptionsFile(OptionsRecord* options, const std::string& path);
 
 // The same from `text`, the whole contents of the options file at `path` (which only names the

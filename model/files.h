@@ -6,13 +6,21 @@
 // known by its `weakly_canonical` absolute form.
 //
 // Temporary files: a result is written into a file created exclusively beside its (resolved)
-// target and renamed over it only when complete; the temporary file takes the mode of the file
-// it replaces. Its name is hidden: "." + the target's name with ".<pid>.<random>" put before the
-// target's extension (at the end when there is none), then ReplacementFileSuffix: "out.txt" is
-// written as ".out.<pid>.<random>.txt" + ReplacementFileSuffix. A temporary file never takes
-// the name of a result (nor one that a zone search or a grid look-up would take for a result),
-// and one left by a process that no longer runs is removed the next time that target is
-// written.
+// target and renamed over it only when complete. The temporary file is created readable by its
+// owner alone (a new target: with the mode of any new file), given the mode of the file it
+// replaces, and written and flushed to the disk through the descriptor that created it; it is
+// never opened again by its name. Its name is hidden: "." + the target's name with
+// ".<pid>.<random>" put before the target's extension (at the end when there is none), then
+// ReplacementFileSuffix: "out.txt" is written as ".out.<pid>.<random>.txt" +
+// ReplacementFileSuffix. A name that would be longer than its folder takes
+// (`FileNameLimit`) keeps less of the target's stem (then of its extension), never cut inside a
+// UTF-8 character. A temporary file never takes the name of a result (nor one that a zone search
+// or a grid look-up would take for a result), and one left by a process that no longer runs is
+// removed the next time that target is written.
+//
+// A run stopped by a signal (`TemporaryFileCleanup`) removes its temporary files first: each is
+// entered in a fixed table before it is created and taken out once it is renamed or removed,
+// and the handler removes those in the table, then ends the process as the signal would have.
 #ifndef ORVEX_MODEL_FILES_H
 #define ORVEX_MODEL_FILES_H
 
@@ -83,8 +91,18 @@ void NoteInputFile(const std::string& path);
 void RefuseFileClashes(const std::vector<std::string>& outputs,
                        const std::vector<std::string>& inputs);
 
-// The name of the temporary file for `target` (already resolved), with the given random part.
-std::string TemporaryPathFor(const std::string& target, const std::string& randomPart);
+// The most bytes a file name may have in `directory` (empty: the working directory), or 255
+// when the file system does not tell.
+std::size_t FileNameLimit(const std::string& directory);
+
+// Refuses a result path whose file name has more bytes than its folder takes, before anything
+// is written: FileNameTooLongMessage + ": " + the path. Empty paths are skipped.
+void RefuseOverlongFileNames(const std::vector<std::string>& paths);
+
+// The name of the temporary file for `target` (already resolved), with the given random part,
+// fitted to `nameLimit` bytes.
+std::string TemporaryPathFor(const std::string& target, const std::string& randomPart,
+                             std::size_t nameLimit);
 
 // Removes the temporary files of `target` (already resolved) left by processes that no longer
 // run. Never throws.
@@ -102,11 +120,13 @@ class ReplacementFile {
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Prepares the writing of `target`: creates the temporary file exclusively (or nothing for a
-    // direct target). False when it cannot be created.
+    // direct target). False when it cannot be created, or when the target's name is longer than
+    // its folder takes.
     bool Create(const std::string& target);
 
-    // Opens `stream` on the file to write (the temporary file, or the target when direct), for
-    // binary writing, truncating. False when it cannot be opened.
+    // Opens `stream` on the file to write, for binary writing: the temporary file through the
+    // descriptor that created it, or the target when direct (truncating). False when it cannot
+    // be opened. The stream's own buffer is replaced by one of the file.
     bool Open(std::ofstream& stream, std::ios::openmode mode = std::ios::binary);
 
     // The file that receives the bytes.
@@ -122,15 +142,37 @@ class ReplacementFile {
     void Discard();
 
   private:
+    void CloseDescriptor();
+    void ForgetTemporary();
+
     std::string target_;     // the path as given
     std::string resolved_;   // the target with its symbolic links resolved
     std::string writePath_;  // the temporary file, or the target itself when direct
     bool direct_ = false;
-    bool pending_ = false;  // a temporary file exists and is not committed
+    bool pending_ = false;   // a temporary file exists and is not committed
+    int descriptor_ = -1;    // the temporary file's, from its creation to its commit
+    int cleanupEntry_ = -1;  // its entry in the table of the signal handler, or -1
 };
 
 // Writes `bytes` into `target` through a `ReplacementFile`; false on any failure (the target is
 // then as it was).
 bool ReplaceFileContents(const std::string& target, const std::string& bytes);
+
+// Held by a program's entry for as long as it may write results: SIGINT, SIGTERM, SIGHUP,
+// SIGPIPE, SIGQUIT, SIGXFSZ, SIGXCPU and SIGALRM then remove the temporary files of the
+// process before they end it as their default action does (the signal is raised again). Only
+// signals left at their default action are taken: one that the host program handles or ignores
+// (nohup, a trap) stays as it is. On leaving, each signal taken goes back to its default action
+// unless someone else changed it meanwhile.
+class TemporaryFileCleanup {
+  public:
+    TemporaryFileCleanup();
+    ~TemporaryFileCleanup();
+    TemporaryFileCleanup(const TemporaryFileCleanup&) = delete;
+    TemporaryFileCleanup& operator=(const TemporaryFileCleanup&) = delete;
+
+  private:
+    unsigned taken_ = 0;  // bit i: the i-th signal of the list was taken
+};
 
 #endif  // ORVEX_MODEL_FILES_H

@@ -5,6 +5,7 @@
 
 #include "model/files.h"
 #include "model/names.h"
+#include "model/progress.h"
 
 bool OpenLogFile(std::ofstream& log, const std::string& path) {
     if (log.is_open()) log.close();
@@ -70,6 +71,7 @@ void RunLog::OpenFile() {
 void RunLog::SayNotWritten() {
     if (said_) return;
     said_ = true;
+    ConsoleProgressLine().Clear();
     std::cerr << LogCannotBeWritten << ": " << path_ << std::endl;
 }
 
@@ -79,7 +81,10 @@ void RunLog::Close() {
             Start();
         } catch (const std::string& text) {
             // A clash that the run already gave as its error is not said again.
-            if (!said_ && !ErrorWritten(text)) std::cerr << text << std::endl;
+            if (!said_ && !ErrorWritten(text)) {
+                ConsoleProgressLine().Clear();
+                std::cerr << text << std::endl;
+            }
             said_ = true;
         }
     }

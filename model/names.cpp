@@ -31,3 +31,9 @@ std::time_t ReferenceDateTime() {
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
+
+std::string GridLoadingRefusal(const std::string& text) {
+    return ErrorCode[ERR_INVALID_OPTION_OR_ARGUMENT] + ": " + GridLoadingOption + text +
+           GridLoadingNamesOpen + LoadingType[LOAD_BINARY] + ", " + LoadingType[LOAD_ARRAY] + ", " +
+           LoadingType[LOAD_UNDEFINED] + ")";
+}

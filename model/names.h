@@ -115,6 +115,17 @@ inline const std::string LoadingType[] = {"UNDEFINED", "BINARY", "ARRAY", "HEADE
 constexpr int LoadingTypeCount = static_cast<int>(std::size(LoadingType));
 static_assert(LoadingTypeCount == LOAD_XML + 1, "LoadingType and LoadingTypeValue differ");
 
+// The option gridLoading: a run that transforms points takes BINARY, ARRAY or UNDEFINED (the
+// default); HEADER and XML load a grid's header only, which transforms no point, and are left to
+// the runs that load no grid (help, queries). A text that is no `LoadingType` name is refused
+// where the option is read, HEADER and XML where a run sets up its operation, each as
+// `GridLoadingRefusal`(text).
+inline const std::string GridLoadingOption = "--gridLoading=";
+inline const std::string GridLoadingNamesOpen = " (one of: ";
+// ErrorCode[ERR_INVALID_OPTION_OR_ARGUMENT] + ": " + GridLoadingOption + the text +
+// GridLoadingNamesOpen + "BINARY, ARRAY, UNDEFINED" + ")".
+std::string GridLoadingRefusal(const std::string& text);
+
 // Grid file formats, with the file-name extension of each. The extension table is only indexed
 // (to name a grid's native binary copy); it is never searched, so its two "gsb" entries are no
 // ambiguity.
@@ -762,9 +773,14 @@ inline const std::string LegacyHeaderTag = "TT";
 inline const std::string OperationConversion = "conversion";
 inline const std::string OperationTransformation = "transformation";
 
-// The library's version line (help text, About box): the label, then the version.
+// The library's version line (help text, About box): the label, then the version, which is the
+// build's project version (ORVEX_VERSION, set by the root CMakeLists for every target that
+// links the library).
+#ifndef ORVEX_VERSION
+#error "ORVEX_VERSION is set by the build (the project version of the root CMakeLists)"
+#endif
 inline const std::string LibraryVersionLabel = "orvexlib version ";
-inline const std::string LibraryVersion = "1.3.0";
+inline const std::string LibraryVersion = ORVEX_VERSION;
 
 // Messages of the processing entry points. A mode the dispatcher cannot run yet is named after
 // ModeNotAvailableMessage and ": "; a point-file kind with no reader or writer after the two
@@ -776,6 +792,10 @@ inline const std::string NoPointWriterMessage = "No point writer for this target
 inline const std::string ExceptionPrefix = "Exception: ";
 inline const std::string UnknownExceptionText = "Unknown exception";
 inline const std::string NonProcessedExceptionText = "Non-processed exception!";
+// orvexCmd's result (or error) that did not reach standard output, a full device or a closed
+// standard output: said on standard error as StandardOutputCannotBeWritten + ": " + the system's
+// reason ("No space left on device", "Bad file descriptor"), and the exit status is 1.
+inline const std::string StandardOutputCannotBeWritten = "The standard output cannot be written";
 
 // Refusals of a run's format checks (processing/formats), each before anything is opened:
 //  - no format for the side of a point or data-file run: SourceFormatMissingMessage,
@@ -1169,7 +1189,9 @@ inline const std::string InitConversionFrameText = "InitConversion: geodetic fra
 // cannot be written is OptionsFileCannotWrite + "\n" + path. A value that the command line would
 // not read back unchanged is CommandLineValueRefused + the option or key + ": " + the value. A
 // side's unit key that names no angular unit is OptionsFileKeyStart + the key + ": " + the unit
-// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path.
+// refusal of model/angles (`NotAngularUnitMessage`) + "\n" + path. A number key whose text is no
+// whole number is OptionsFileKeyStart + the key + ": \"" + the text + "\"" +
+// CatalogueValueNotNumber + "\n" + path.
 inline const std::string OptionsRootElement = "ORVEX_OPTIONS";
 inline const std::string OptionsFileCannotWrite = "Cannot write ";
 inline const std::string OptionsFileTooLarge = "Options file too large";  // + "\n" + path
@@ -1180,10 +1202,15 @@ inline const std::string CommandLineValueRefused =
 
 // The set-up of an operation (operations/catoperation) and its selection of transformations.
 // A geodetic CRS without geodetic frame is CatOperationSetupPrefix + CRS id + one of the two
-// NULL-pointer texts.
+// NULL-pointer texts. One whose frame names a reference system, or whose system or defining
+// conversion names an ellipsoid or a prime meridian, that the catalogue does not hold is
+// CatOperationSetupPrefix + CRS id + the label of the object + its id + " not found".
 inline const std::string CatOperationSetupPrefix = "CatOperation constructor: ";
 inline const std::string SourceGeodeticFrameNull = ": SourceGeodeticFrame NULL pointer";
 inline const std::string TargetGeodeticFrameNull = ": TargetGeodeticFrame NULL pointer";
+inline const std::string SetupReferenceSystemLabel = ": reference system ";
+inline const std::string SetupEllipsoidLabel = ": ellipsoid ";
+inline const std::string SetupPrimeMeridianLabel = ": prime meridian ";
 // Results of `CheckEpoch4D`.
 inline const std::string Epoch4DValid = "4Dok";
 inline const std::string Epoch4DInvalid = "4Dfail";
@@ -1274,16 +1301,24 @@ inline const std::string TargetIsSourceMessage = "The target file is the source 
 // is refused as ThreadCountVariable + ThreadCountRefusal + ": " + the value.
 inline const std::string ThreadCountVariable = "ORVEX_THREADS";
 inline const std::string ThreadCountRefusal = " must be a whole number from 1 to 256";
+// A run that cannot get the memory for its points and their texts (on its threads or on the
+// calling thread) ends with PointsMemoryMessage + ": " + the source path.
+inline const std::string PointsMemoryMessage =
+    "Not enough memory to transform the points of the data file";
 
 // Files of a run (model/files, model/log). An output (target, follow-up file, log, test log) that
 // is a file the run reads or another of its outputs is refused before anything is written:
 // FileClashMessage + ": " + the output + FileClashJoin + the other file. A result file is
 // written into a temporary file beside it, whose name ends with ReplacementFileSuffix. A log
 // that cannot be written is said once on standard error: LogCannotBeWritten + ": " + its path.
+// A result whose file name has more bytes than its folder takes is refused before anything is
+// written: FileNameTooLongMessage + ": " + its path.
 inline const std::string FileClashMessage = "An output file of the run is a file it already uses";
 inline const std::string FileClashJoin = " = ";
 inline const std::string ReplacementFileSuffix = ".tmp";
 inline const std::string LogCannotBeWritten = "The log file cannot be written";
+inline const std::string FileNameTooLongMessage =
+    "The name of the output file is longer than its file system takes";
 
 // The graphical program's window (gui/mainwindow). The About box ends with LibraryVersionLabel +
 // LibraryVersion and InterfaceVersionLabel + LibraryVersion. A point result is shown as

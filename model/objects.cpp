@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "model/angles.h"
-#include "model/json.h"
 #include "model/files.h"
+#include "model/json.h"
 #include "model/names.h"
 #include "model/text.h"
 #include "model/xmlread.h"
@@ -157,6 +157,8 @@ namespace {
 constexpr std::size_t kLongitudeColumn = 1;  // columns 2 to 13
 constexpr std::size_t kLatitudeColumn = 14;  // columns 15 to 26
 constexpr std::size_t kFieldWidth = 12;
+// The characters of a line that are kept: more than the columns that are read.
+constexpr std::size_t kKeptLineLength = 256;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -213,9 +215,9 @@ void ReadBoundaryFile(const std::string& path, std::vector<BoundaryPolygon>& pol
     bool inBlock = false;  // a label line was read and its end line not yet
     std::string line;
     long long lineNumber = 0;
-    while (std::getline(in, line)) {
+    // Only the first columns of a line are read: the rest of a long line is dropped.
+    while (ReadTextLine(in, line, kKeptLineLength)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!inBlock) {
             block.label = line.substr(0, 2);
             block.vertices.clear();

@@ -17,8 +17,8 @@
 //     the first character; columns 1 and 14 are not read), each a decimal number in degrees
 //     with optional leading and trailing blanks inside its field;
 //   - an end line whose first three characters are "***".
-// Lines end at LF; a CR before it is ignored. A last block without its end line is kept when it
-// has vertices; blank lines after the last block are ignored.
+// Lines end at LF, CR or CR LF (`ReadTextLine`, model/text.h). A last block without its end line
+// is kept when it has vertices; blank lines after the last block are ignored.
 #ifndef ORVEX_MODEL_OBJECTS_H
 #define ORVEX_MODEL_OBJECTS_H
 

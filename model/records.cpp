@@ -62,6 +62,7 @@ void ResetPoint(PointRecord* point) {
     point->verticalInfo.clear();
     point->gridInfo.clear();
     point->operationFlags = 0;
+    point->withoutHeight = false;
     // The digits of an unset display precision, worked out once (points are reset per point).
     static const PointDisplaySpec unset = [] {
         PointDisplaySpec display;
@@ -120,6 +121,7 @@ void CopyPointValues(PointRecord* destination, const PointRecord* source) {
     destination->verticalInfo = source->verticalInfo;
     destination->gridInfo = source->gridInfo;
     destination->operationFlags = source->operationFlags;
+    destination->withoutHeight = source->withoutHeight;
 }
 
 void CopyPointResults(PointRecord* destination, const PointRecord* source) {
@@ -181,6 +183,14 @@ bool FormatHasHeight(const std::string& format) {
 bool FormatHasId(const std::string& format) { return format.find('I') != std::string::npos; }
 
 bool FormatHasVertical(const std::string& format) { return format.find('V') != std::string::npos; }
+
+bool FormatCarriesHeight(const std::string& format) {
+    // A plain loop: the point readers ask it for every line.
+    for (const char letter : format) {
+        if (letter == 'H' || letter == 'X' || letter == 'V') return true;
+    }
+    return false;
+}
 
 bool IsListQuery(const OptionsRecord& options) {
     return options.getSourceGeodeticFrame || options.getSourceGeodeticCRS ||

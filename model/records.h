@@ -80,6 +80,10 @@ struct PointRecord {
     // was applied and `geodeticPrecisionCode` holds its precision; value 2, the vertical steps
     // ran and `verticalPrecisionCode` and the deflection hold their results.
     int operationFlags = 0;
+    // The point was read without a height (a KML Point of two numbers, a GPX waypoint without
+    // "ele", a text format with neither H, X nor V): its heights are not the source's, and a KML
+    // or GPX target writes it without one. Text targets follow their format's letters.
+    bool withoutHeight = false;
 };
 
 // An ordered sequence of points, owned by value.
@@ -208,8 +212,8 @@ struct StreamPair {
 void ResetOptions(OptionsRecord* record);
 
 // Sets the point defaults: coordinates and results 0, empty id and information texts, kind,
-// precision codes and flags 0, display digits for a precision of 0 (3 linear, 0 angular). The
-// display unit and plainDMS keep their values.
+// precision codes and flags 0, withoutHeight false, display digits for a precision of 0 (3 linear,
+// 0 angular). The display unit and plainDMS keep their values.
 void ResetPoint(PointRecord* point);
 
 // Copies every member of `source` into `destination`; the two sides go through
@@ -225,7 +229,8 @@ void CopyEndpointOptions(const EndpointOptions* source, EndpointOptions* destina
 void SwapEndpointOptions(EndpointOptions* a, EndpointOptions* b);
 
 // Copies id, the thirteen doubles, coordinateKind, both precision codes, the display digits,
-// display plainDMS, verticalInfo, gridInfo and operationFlags; not the display angularUnit.
+// display plainDMS, verticalInfo, gridInfo, operationFlags and withoutHeight; not the display
+// angularUnit.
 void CopyPointValues(PointRecord* destination, const PointRecord* source);
 
 // Copies the vertical results of a leg: V, the deflection, verticalPrecisionCode, verticalInfo
@@ -246,6 +251,8 @@ bool FormatHasConvergence(const std::string& format);  // 'C'
 bool FormatHasHeight(const std::string& format);       // 'H' or 'X'
 bool FormatHasId(const std::string& format);           // 'I'
 bool FormatHasVertical(const std::string& format);     // 'V'
+// Whether a point read in the format has a height of its own: 'H', 'X' or 'V'.
+bool FormatCarriesHeight(const std::string& format);
 
 // True when the run is one of the list queries for a user interface (getUom, getDataFileFormat,
 // getDataPointFormat, the frame, CRS and vertical CRS lists of both sides, getGeodeticTransfo,

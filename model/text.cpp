@@ -5,7 +5,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
+#include <istream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -232,6 +234,126 @@ std::string TextAfterLastChar(const std::string& text, char ch) {
 void CutAtLineEnd(std::string& text) {
     const std::size_t at = text.find_first_of("\r\n");
     if (at != std::string::npos) text.erase(at);
+}
+
+namespace {
+
+// The get area of a stream buffer, for the line reader to scan it in place. The pointers to the
+// protected members are taken through a derived class, which may name them; they apply to any
+// stream buffer.
+struct GetArea : std::streambuf {
+    static char* Next(std::streambuf* buffer) { return (buffer->*&GetArea::gptr)(); }
+    static char* End(std::streambuf* buffer) { return (buffer->*&GetArea::egptr)(); }
+    static void Take(std::streambuf* buffer, std::size_t count) {
+        while (count > 0) {
+            const int step = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+            (buffer->*&GetArea::gbump)(step);
+            count -= static_cast<std::size_t>(step);
+        }
+    }
+};
+
+// The first LF or CR of [begin, end), or `end`. The LF is looked for in windows that grow, so
+// that a text of CR line ends is not searched to its end for an LF at every line.
+const char* FindLineEnd(const char* begin, const char* end) {
+    std::size_t window = 256;
+    for (const char* from = begin;;) {
+        const std::size_t left = static_cast<std::size_t>(end - from);
+        const char* limit = left > window ? from + window : end;
+        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(limit - from));
+        const char* stop = lf != nullptr ? static_cast<const char*>(lf) : limit;
+        if (const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(stop - from))) {
+            return static_cast<const char*>(cr);
+        }
+        if (lf != nullptr || limit == end) return stop;
+        from = limit;
+        window *= 2;
+    }
+}
+
+// Takes the next line and its line end from `in`, handing the characters of the line to
+// `append`(part, count), at most `keep` of them in all; see `AppendTextLine`.
+template <class Append>
+bool TakeTextLine(std::istream& in, std::size_t keep, bool* longer, Append append) {
+    using Traits = std::istream::traits_type;
+    if (longer != nullptr) *longer = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr || !in.good()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    std::size_t kept = 0;
+    // Keeps what fits of `count` characters of the line.
+    const auto keepPart = [&](const char* part, std::size_t count) {
+        const std::size_t take = std::min(count, keep - kept);
+        append(part, take);
+        kept += take;
+        if (take < count && longer != nullptr) *longer = true;
+    };
+    bool any = false;  // a character or a line end was taken
+    for (;;) {
+        const Traits::int_type c = buffer->sgetc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return any;
+        }
+        any = true;
+        char first = Traits::to_char_type(c);
+        const char* begin = GetArea::Next(buffer);
+        const char* const end = GetArea::End(buffer);
+        if (begin == end) {
+            // A buffer without a get area: one character at a time.
+            buffer->sbumpc();
+            if (first != '\n' && first != '\r') {
+                keepPart(&first, 1);
+                continue;
+            }
+        } else {
+            // The characters at hand, up to the next line end.
+            const char* at = FindLineEnd(begin, end);
+            keepPart(begin, static_cast<std::size_t>(at - begin));
+            GetArea::Take(buffer, static_cast<std::size_t>(at - begin));
+            if (at == end) continue;
+            first = *at;
+            GetArea::Take(buffer, 1);
+        }
+        // The line end: one LF, one CR, or a CR and the LF right after it.
+        if (first == '\r') {
+            const Traits::int_type next = buffer->sgetc();
+            if (Traits::eq_int_type(next, Traits::eof())) {
+                in.setstate(std::ios::eofbit);
+            } else if (Traits::to_char_type(next) == '\n') {
+                buffer->sbumpc();
+            }
+        }
+        return true;
+    }
+}
+
+}  // namespace
+
+bool AppendTextLine(std::istream& in, std::string& text, std::size_t keep, bool* longer) {
+    return TakeTextLine(in, keep, longer,
+                        [&text](const char* part, std::size_t count) { text.append(part, count); });
+}
+
+bool ReadTextLine(std::istream& in, char* line, std::size_t capacity, std::size_t* length,
+                  bool* longer) {
+    *length = 0;
+    return TakeTextLine(in, capacity, longer, [line, length](const char* part, std::size_t count) {
+        std::memcpy(line + *length, part, count);
+        *length += count;
+    });
+}
+
+bool ReadTextLine(std::istream& in, std::string& line, std::size_t keep, bool* longer) {
+    line.clear();
+    return AppendTextLine(in, line, keep, longer);
+}
+
+bool SkipTextLine(std::istream& in) {
+    std::string nothing;
+    return AppendTextLine(in, nothing, 0);
 }
 
 std::string ReplaceChar(const std::string& text, char from, char to) {

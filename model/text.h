@@ -10,6 +10,7 @@
 #define ORVEX_MODEL_TEXT_H
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,37 @@ std::string TextAfterLastChar(const std::string& text, char ch);
 
 // Removes everything from the first CR or LF on.
 void CutAtLineEnd(std::string& text);
+
+// ---------------------------------------------------------------------------------------------
+// Lines of text files
+// ---------------------------------------------------------------------------------------------
+
+// Every line reader of the library (point files and their threads, catalogues, boundary files,
+// grid headers, test files) cuts lines by one rule: a line ends at a line feed (LF), at a
+// carriage return (CR), or at a CR followed by an LF, which is one line end; the last line of a
+// file may have none. So files written with LF, CR LF or CR line ends, or a mix of them, hold
+// the same lines and the same line numbers.
+//
+// Appends the characters of the next line of `in` to `text`, at most `keep` of them, and takes
+// the rest of the line and its line end from the input. `*longer`, when given, tells whether the
+// line had more than `keep` characters. False, with nothing appended, when the input holds no
+// character more (the stream then has its eof and fail states, as after std::getline); a line
+// whose end is the end of the input sets the eof state.
+bool AppendTextLine(std::istream& in, std::string& text, std::size_t keep = std::string::npos,
+                    bool* longer = nullptr);
+
+// `AppendTextLine` into an emptied `line`.
+bool ReadTextLine(std::istream& in, std::string& line, std::size_t keep = std::string::npos,
+                  bool* longer = nullptr);
+
+// The same into the caller's array `line` of `capacity` characters, of which `*length` are the
+// line's (at most `capacity`; no terminating NUL). For a reader whose buffer must have no
+// destructor (a thread-local one, whose destructor the C library would have to register).
+bool ReadTextLine(std::istream& in, char* line, std::size_t capacity, std::size_t* length,
+                  bool* longer = nullptr);
+
+// Takes the next line and its line end from the input, keeping nothing; false at the end.
+bool SkipTextLine(std::istream& in);
 
 // A copy with every `from` replaced by `to`.
 std::string ReplaceChar(const std::string& text, char from, char to);

@@ -82,6 +82,40 @@ GeodeticReferenceFrame* RequireGeodeticFrame(const CRS* crs, const std::string& 
     return frame;
 }
 
+template <class Object>
+bool HoldsId(const std::vector<Object>& objects, const std::string& id) {
+    for (const Object& object : objects) {
+        if (object.id == id) return true;
+    }
+    return false;
+}
+
+// Refuses a geodetic CRS whose frame names a reference system, or whose system or defining
+// conversion names an ellipsoid or a prime meridian, that the catalogue does not hold. Linking
+// leaves such links empty and their constants 0, which would give numbers: an ellipsoid whose
+// semi-major axis is 0, longitudes counted from Greenwich in place of the named meridian. A
+// system or a conversion that names no prime meridian counts from Greenwich.
+void RequireDefinedConstants(const GeodeticSet& set, const CRS& crs,
+                             const GeodeticReferenceFrame& frame, const std::string& crsId) {
+    const auto refuse = [&crsId](const std::string& label, const std::string& id) {
+        return CatOperationSetupPrefix + crsId + label + id + MessageFragment[FRAG_NOT_FOUND];
+    };
+    const GeodeticReferenceSystem* system = frame.system;
+    if (system == nullptr) throw refuse(SetupReferenceSystemLabel, frame.referenceSystemId);
+    if (!HoldsId(set.ellipsoids, system->ellipsoidId)) {
+        throw refuse(SetupEllipsoidLabel, system->ellipsoidId);
+    }
+    if (!system->primeMeridianId.empty() && !HoldsId(set.meridians, system->primeMeridianId)) {
+        throw refuse(SetupPrimeMeridianLabel, system->primeMeridianId);
+    }
+    if (crs.crsType == PROJECTED && crs.definingConversion != nullptr) {
+        const std::string& meridian = crs.definingConversion->GetPrimeMeridianId();
+        if (!meridian.empty() && !HoldsId(set.meridians, meridian)) {
+            throw refuse(SetupPrimeMeridianLabel, meridian);
+        }
+    }
+}
+
 // Greenwich longitude of the frame's prime meridian when the frame uses another frame's
 // transformations (their longitudes are counted from Greenwich), else 0.
 double MeridianShiftOf(const GeodeticReferenceFrame* frame) {
@@ -199,10 +233,24 @@ bool TakeSideEpoch(std::vector<Transformation>& transformations, bool sourceSide
     return true;
 }
 
+// The loading mode of the grids of a run that transforms points: BINARY or ARRAY as named;
+// UNDEFINED (or no name) BINARY for a test run and ARRAY otherwise. HEADER and XML hold no grid
+// values and any other text names no mode: both are refused.
+int PointRunLoadingType(const OptionsRecord& options) {
+    const std::string& name = options.gridLoading;
+    if (name.empty() || name == LoadingType[LOAD_UNDEFINED]) {
+        return options.runTest != 0 ? LOAD_BINARY : LOAD_ARRAY;
+    }
+    if (name == LoadingType[LOAD_BINARY]) return LOAD_BINARY;
+    if (name == LoadingType[LOAD_ARRAY]) return LOAD_ARRAY;
+    throw GridLoadingRefusal(name);
+}
+
 }  // namespace
 
 int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySide) {
     Reset();
+    const int loadingType = PointRunLoadingType(options);
     if (set == nullptr) {
         errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
         return errorCode;
@@ -266,12 +314,16 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
         SourceCRStype = sourceGeodeticCRS->crsType;
         sourceGeodeticFrame = RequireGeodeticFrame(sourceGeodeticCRS, options.source.geodeticCRSid,
                                                    SourceGeodeticFrameNull);
+        RequireDefinedConstants(*set, *sourceGeodeticCRS, *sourceGeodeticFrame,
+                                options.source.geodeticCRSid);
         sourceTransformationFrameId = TransformationFrameOf(*sourceGeodeticFrame);
         sourceConversion = InitConversion(sourceGeodeticCRS);
     }
     if (targetGeodeticCRS != nullptr) {
         targetGeodeticFrame = RequireGeodeticFrame(targetGeodeticCRS, options.target.geodeticCRSid,
                                                    TargetGeodeticFrameNull);
+        RequireDefinedConstants(*set, *targetGeodeticCRS, *targetGeodeticFrame,
+                                options.target.geodeticCRSid);
         targetTransformationFrameId = TransformationFrameOf(*targetGeodeticFrame);
         targetConversion = InitConversion(targetGeodeticCRS);
         targetConversion->computeConvergenceScale = options.printCSflag != 0;
@@ -305,11 +357,6 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
 
     sourceWithoutHeight = !CarriesEllipsoidalHeight(options.source);
     targetWithoutHeight = !CarriesEllipsoidalHeight(options.target);
-
-    int loadingType = NameToIndex(options.gridLoading, LoadingType);
-    if (loadingType == LOAD_UNDEFINED) {
-        loadingType = options.runTest != 0 ? LOAD_BINARY : LOAD_ARRAY;
-    }
 
     // Epochs of 4D frames; the key-frame side of a chain leg between 3D frames takes its epoch
     // from its transformations below.

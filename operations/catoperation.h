@@ -108,12 +108,18 @@ class CatOperation : public OrvexObject {
     // Returns `errorCode`: 0, or the set-up status (1 to 4 unknown CRS, 9 ambiguous vertical
     // transformations, 10 or 11 a side without CRS, 12 or 14 no required transformation, 17 a
     // source type and unit without domain, 19 or 20 an invalid epoch, 22 or 23 an epoch replaced
-    // by the predefined epoch of the selected transformation). Throws a text for a geodetic CRS
-    // without geodetic frame, for a plate motion model without its boundary file or polygon, and
-    // what `InitConversion`, `Transformation::LoadGrid` and `ReadBoundaryFile` throw. When an
-    // epoch change between two 4D frames selected the geodetic transformations, two different
-    // vertical frames are joined by the vertical selection all the same (status 14 when nothing
-    // joins them), so that no height passes unconverted.
+    // by the predefined epoch of the selected transformation). The grids load in the mode that
+    // the options' `gridLoading` names, BINARY or ARRAY; UNDEFINED (or no name) gives BINARY for a
+    // test run and ARRAY otherwise; any other name (HEADER and XML, which hold no grid values,
+    // included) throws `GridLoadingRefusal` before anything is looked up. Throws a text for a
+    // geodetic CRS without geodetic frame, for one whose frame's reference system, whose system's
+    // ellipsoid or prime meridian, or whose defining conversion's prime meridian the catalogue
+    // does not hold (before any grid or boundary file is opened), for a plate motion model
+    // without its boundary file or polygon, and what `InitConversion`, `Transformation::LoadGrid`
+    // and `ReadBoundaryFile` throw. When an epoch change between two 4D frames selected the
+    // geodetic transformations, two different vertical frames are joined by the vertical
+    // selection all the same (status 14 when nothing joins them), so that no height passes
+    // unconverted.
     //
     // `keySide` names the side of a chain leg between two 3D frames that is the 4D key frame
     // (`ChainKeySide`). That side has no epoch of its own: it passes the epoch check, and its
@@ -148,11 +154,12 @@ class CatOperation : public OrvexObject {
     // Epoch change between two 4D frames (both epochs valid, a key geodetic frame named).
     // Different frames: selects the geodetic transformations; with different epochs sets status
     // 12 (the compound operation chains through the key frame) and returns false; with equal
-    // epochs carries the first "frame transformation" to the source epoch and returns true.
+    // epochs carries every "frame transformation" to the source epoch and returns true.
     // Same frame: equal epochs return false (the ordinary selection follows); different epochs in
-    // the key frame select its motion models with force, scale the grid motion models by the
-    // epoch difference dt (years), carry the plate motion models to dt and give each its boundary
-    // polygon from `boundaryFile` (in the catalogue's directory); status 12 elsewhere.
+    // the key frame select its motion models with force, scale every grid motion model and grid
+    // by the epoch difference dt (years), wherever it stands among the plate motion models, carry
+    // the plate motion models to dt and give each its boundary polygon from `boundaryFile` (in
+    // the catalogue's directory); status 12 elsewhere.
     bool InitEpochTransformation(const std::string& sourceFrameId, double sourceEpoch,
                                  const std::string& targetFrameId, double targetEpoch,
                                  const GeodeticSet& set, const std::string& boundaryFile,

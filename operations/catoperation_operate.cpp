@@ -3,24 +3,34 @@
 //
 // The road of a point: source coordinates to geographic radians (units, inverse projection or
 // geocentric to geographic), the tests against the CRS-type domain and the validity areas (whose
-// longitudes count from Greenwich, also for a CRS on the Paris meridian), the
-// source-side vertical step, the frame transformation (Helmert constants or a grid), the target
-// validity test, the target-side vertical steps, the forward projection or geocentric conversion
+// longitudes count from the CRS's own prime meridian, as the point's do), the source-side
+// vertical step, the frame transformation (Helmert constants or a grid), the target validity
+// test, the target-side vertical steps, the forward projection or geocentric conversion
 // of the target, a last vertical step between two vertical frames, and the output units.
 //
 // Geodetic step. Constant sets: three geocentric translations scaled by RATE_FACTOR, or the
 // 7- and 14-parameter Helmert transformation (operations/helmert.cpp); a plate motion model (id
 // beginning "PMM") moves the point horizontally and keeps its ellipsoidal height. Grids:
+//   - NTv2 grids (binary or ascii), whatever node frame the catalogue gives them: the file's
+//     nodes lie in the frame its shifts start from. The latitude shift and the longitude shift
+//     (positive west), in arc seconds, are interpolated at the point and added. In reverse the
+//     source point is the one whose forward shift lands on the given point, found by a
+//     fixed-point iteration from the given point: each pass interpolates the shift at the
+//     current estimate, until an estimate moves by less than 1e-12 rad; 10 passes without
+//     converging, an estimate that leaves the grid, or a source point outside the grid's area
+//     (which the forward would not take), fail the point with "Interpolation failed". The
+//     ellipsoidal height is carried through;
 //   - geocentric translations whose nodes lie in the frame the point arrives in (nodes in the
 //     target frame applied directly, nodes in the source frame applied in reverse) are found by
-//     a fixed-point iteration that starts from zero shifts: each pass interpolates at the point
-//     moved by the current shifts, until two passes differ by less than 1e-7 m in each of the
-//     three translations (a few passes for shifts of a few hundred metres over grids of 0.1
-//     degree; at most `MaxShiftIterations`);
+//     a fixed-point iteration that starts from the grid's initial values (the catalogue's
+//     estimate of its translations, a legacy TSG0 line's; zero shifts without them): each pass
+//     interpolates at the point moved by the current shifts, until two passes differ by less
+//     than 1e-7 m in each of the three translations (a few passes for shifts of a few hundred
+//     metres over grids of 0.1 degree; at most `MaxShiftIterations`); an estimate that leaves
+//     the grid fails the point with "Interpolation failed". The initial values only seed the
+//     iteration: they are no shift of their own, and the other grid roads do not read them;
 //   - geocentric translations whose nodes lie in the frame the point comes from are
 //     interpolated at the point and added (subtracted in reverse);
-//   - NTv2 grids give the latitude shift and the longitude shift (positive west) in arc
-//     seconds at the point; the ellipsoidal height is carried through;
 //   - a geographic grid of another kind, with nodes outside the target frame, is no shift this
 //     step knows: the point fails with "No geodetic transformation found for this point".
 // A constant set of another value count than 3, 7 or 14 fails the point the same way.
@@ -33,8 +43,10 @@
 // the vertical.
 //
 // A height outside the domain of vertical coordinates fails the point like any coordinate outside
-// its domain; a point that the geodetic step moves to no finite number, or whose result holds a
-// value that is not a finite number, fails with its own status.
+// its domain, and so does a result outside the domain of the target (its coordinates and both
+// heights pass the tests of a source point of the target CRS); a point that the geodetic step
+// moves to no finite number, or whose result holds a value that is not a finite number, fails
+// with its own status.
 //
 // Per point nothing is allocated: the working record is a member that keeps its capacity, the
 // follow-up texts are cleared (keeping their capacity) and numbers are appended to them with
@@ -52,12 +64,20 @@
 #include "operations/grids/interpolation.h"
 #include "operations/projections/conversion.h"
 #include "operations/projections/geocentric.h"
+#include "operations/projections/latitude.h"
 #include "operations/transformation.h"
 
 namespace {
 
 // Radians per arc second (NTv2 shifts are in arc seconds).
 constexpr double RadiansPerArcSecond = 4.84813681109536e-6;
+// Convergence of the reverse of an NTv2 grid: the move of the estimate in one pass, radians
+// (6 micrometres on the ground).
+constexpr double InverseShiftConvergence = 1e-12;
+// Bound of that iteration. Its passes shrink the error by the ratio of the change of the shifts
+// across a cell to the cell's size, a few thousandths on published grids, so that it converges in
+// three or four passes; a grid that needs ten does not give one source point.
+constexpr int MaxInverseShiftPasses = 10;
 // Convergence of the fixed-point iteration of a translation grid, metres.
 constexpr double ShiftConvergence = 1e-7;
 // Bound of that iteration: it converges in a handful of passes wherever the shifts vary slowly
@@ -77,13 +97,20 @@ const UnitDomain& DomainOf(int crsType, int unit) {
     return CRSTypeUnitDomain[crsType][unit];
 }
 
-// The longitude to add to a longitude of `frame`'s CRSs to count it from Greenwich, as validity
-// areas are given: the frame's prime meridian when its transformations are those of another
-// frame (whose longitudes are counted from Greenwich, so that the operation shifts them), else
-// 0. The same rule as the meridian shifts of the set-up.
-double GreenwichShiftOf(const GeodeticReferenceFrame* frame) {
-    if (frame == nullptr || frame->transformationFrameId == frame->id) return 0.0;
-    return frame->primeMeridianLongitude;
+// Whether the point lies in the validity area of `crs`, its longitude counted from the CRS's own
+// prime meridian as the area's are. Areas are plain boxes, which may reach beyond 180 degrees
+// (170..190 is an area), while a transformation or an inverse projection gives its longitude in
+// its own range (180.0001 after a shift, or -179.9999): a longitude that the box misses but one
+// turn east or west brings into it becomes that longitude. Nothing else is wrapped.
+bool InsideTurning(const CRS& crs, double* L, double P) {
+    if (crs.IsInside(*L, P)) return true;
+    for (const double turn : {-kTwoPi, kTwoPi}) {
+        if (crs.IsInside(*L + turn, P)) {
+            *L += turn;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsNTv2(int gridType) {
@@ -137,6 +164,29 @@ bool DeliversFiniteValues(const PointRecord& p, int targetType, bool convergence
     return finite;
 }
 
+// Whether the delivered point lies in the domain of its CRS type as a source point of the target
+// CRS must: its coordinates (longitude and latitude in the target angular unit, radians when it
+// is 0; easting and northing, or X^2 + Y^2 + Z^2, in metres) and both heights. A grid node or a
+// constant that moves a point out of every domain (a height of -3e38 m, a distance of 1e300 m)
+// fails it instead of printing as a result.
+bool InTargetDomain(const PointRecord& p, int targetType, int angularUnit) {
+    const UnitDomain& heights = DomainOf(VERTICAL, METERS);
+    if (!Inside(heights, p.H) || !Inside(heights, p.V)) return false;
+    switch (targetType) {
+        case GEOCENTRIC:
+            return Inside(DomainOf(GEOCENTRIC, METERS), p.X * p.X + p.Y * p.Y + p.Z * p.Z);
+        case PROJECTED: {
+            const UnitDomain& domain = DomainOf(PROJECTED, METERS);
+            return Inside(domain, p.E) && Inside(domain, p.N);
+        }
+        default: {
+            const UnitDomain& domain =
+                DomainOf(GEOGRAPHIC, angularUnit != 0 ? angularUnit : RADIANS);
+            return Inside(domain, p.L) && Inside(domain, p.P);
+        }
+    }
+}
+
 // The status of a geodetic step whose six outputs are written: a point moved to no number (a NaN
 // or infinite node or constant) fails here, before a validity test would call it outside.
 int FiniteOutputs(const double* L, const double* P, const double* H, const double* X,
@@ -161,20 +211,26 @@ void OutputEllipsoid(const Transformation& transformation, double* a, double* e2
 }
 
 // Geocentric translations of a grid whose nodes lie in the frame the point arrives in: the
-// shifts are interpolated at the moved point, starting from zero shifts. `sign` is +1 for the
-// direct application, -1 for the reverse; (a, e2) is the ellipsoid of the arriving frame.
-// Returns 0 with the translations in `shift`, or 16.
+// shifts are interpolated at the moved point, starting from the grid's initial values (zero
+// shifts when it has fewer than three). `sign` is +1 for the direct application, -1 for the
+// reverse; (a, e2) is the ellipsoid of the arriving frame. Returns 0 with the translations in
+// `shift`, or a failure status.
 int IterateArrivalNodeShifts(Transformation& grid, double X, double Y, double Z, double sign,
                              double a, double e2, double* values, double shift[3],
                              int* precisionCode) {
     const double factor = sign * grid.RATE_FACTOR;
-    shift[0] = shift[1] = shift[2] = 0.0;
+    const std::vector<double>& seed = grid.initValues;
+    for (std::size_t i = 0; i < 3; ++i) shift[i] = seed.size() >= 3 ? seed[i] : 0.0;
+    if (!AllFinite({shift[0], shift[1], shift[2]})) return OP_RESULT_NOT_FINITE;
     for (int pass = 0; pass < MaxShiftIterations; ++pass) {
         double lon = 0.0;
         double lat = 0.0;
         double h = 0.0;
         GeocentricToGeographic(X + factor * shift[0], Y + factor * shift[1], Z + factor * shift[2],
                                a, e2, &lon, &lat, &h);
+        // An estimate beyond the grid (initial values far from the grid's shifts, or shifts that
+        // carry it out) reads no shift.
+        if (!grid.InterpolationReaches(RADIANS, lon, lat)) return OP_INTERPOLATION_FAILED;
         if (grid.Interpolate(RADIANS, lon, lat, values, precisionCode) != 0) {
             return OP_INTERPOLATION_FAILED;
         }
@@ -186,6 +242,54 @@ int IterateArrivalNodeShifts(Transformation& grid, double X, double Y, double Z,
             shift[i] = values[i];
         }
         if (converged) return OP_SUCCESS;
+    }
+    return OP_INTERPOLATION_FAILED;
+}
+
+// The NTv2 shifts of the grid at (lon, lat), radians to add to the longitude and the latitude:
+// values[0] is the latitude shift and values[1] the longitude shift counted positive west, both
+// in arc seconds. Returns 0, or a failure status.
+int NTv2ShiftAt(Transformation& grid, double lon, double lat, double* values, int* precisionCode,
+                double* dLon, double* dLat) {
+    if (grid.Interpolate(RADIANS, lon, lat, values, precisionCode) != 0) {
+        return OP_INTERPOLATION_FAILED;
+    }
+    *dLon = -values[1] * RadiansPerArcSecond;
+    *dLat = values[0] * RadiansPerArcSecond;
+    return AllFinite({*dLon, *dLat}) ? OP_SUCCESS : OP_RESULT_NOT_FINITE;
+}
+
+// The source point of an NTv2 grid applied in reverse: the point (outLon, outLat) whose forward
+// shift lands on (lon, lat). The nodes lie in the source frame, so the shift is read at the
+// estimate of the source point, starting from the given point. A source point outside the
+// grid's area, where the forward would not take it back, is none. Returns 0, or a failure
+// status.
+int InvertNTv2Shift(Transformation& grid, double lon, double lat, double* values,
+                    int* precisionCode, double* outLon, double* outLat) {
+    double estimateLon = lon;
+    double estimateLat = lat;
+    for (int pass = 0; pass < MaxInverseShiftPasses; ++pass) {
+        // The given point is read as the forward reads its points; a later estimate that falls
+        // beyond the grid has no shift to read.
+        if (pass > 0 && !grid.InterpolationReaches(RADIANS, estimateLon, estimateLat)) {
+            return OP_INTERPOLATION_FAILED;
+        }
+        double dLon = 0.0;
+        double dLat = 0.0;
+        const int status =
+            NTv2ShiftAt(grid, estimateLon, estimateLat, values, precisionCode, &dLon, &dLat);
+        if (status != OP_SUCCESS) return status;
+        const double nextLon = lon - dLon;
+        const double nextLat = lat - dLat;
+        const double change = std::hypot(nextLon - estimateLon, nextLat - estimateLat);
+        estimateLon = nextLon;
+        estimateLat = nextLat;
+        if (change < InverseShiftConvergence) {
+            if (!grid.IsInside(estimateLon, estimateLat)) return OP_INTERPOLATION_FAILED;
+            *outLon = estimateLon;
+            *outLat = estimateLat;
+            return OP_SUCCESS;
+        }
     }
     return OP_INTERPOLATION_FAILED;
 }
@@ -236,13 +340,25 @@ int CatOperation::ApplyGeodeticTransformation(double L, double P, double H, doub
 
     double values[ValueBufferSize] = {};
     const int count = T.N_val;
-    if (IsNTv2(T.GridType) && T.NodeFrameInfo != NODEFRAME_TARGET) {
+    if (IsNTv2(T.GridType)) {
+        // Latitude and longitude shifts, never translations: a node frame that the catalogue
+        // gives the grid changes nothing.
         if (count < 2) return OP_INTERPOLATION_FAILED;
-        if (T.Interpolate(RADIANS, L, P, values, precisionCode) != 0) {
-            return OP_INTERPOLATION_FAILED;
+        double lon = 0.0;
+        double lat = 0.0;
+        int status = OP_SUCCESS;
+        if (direct) {
+            double dLon = 0.0;
+            double dLat = 0.0;
+            status = NTv2ShiftAt(T, L, P, values, precisionCode, &dLon, &dLat);
+            lon = L + dLon;
+            lat = P + dLat;
+        } else {
+            status = InvertNTv2Shift(T, L, P, values, precisionCode, &lon, &lat);
         }
-        *outL = L - sign * values[1] * RadiansPerArcSecond;
-        *outP = P + sign * values[0] * RadiansPerArcSecond;
+        if (status != OP_SUCCESS) return status;
+        *outL = lon;
+        *outP = lat;
         *outH = H;
         GeographicToGeocentric(aOut, e2Out, *outL, *outP, H, outX, outY, outZ);
     } else if (T.NodeFrameInfo == NODEFRAME_TARGET || T.crs_type == GEOCENTRIC) {
@@ -348,6 +464,7 @@ int CatOperation::Operate(PointRecord& point) {
     work.display.linearDigits = point.display.linearDigits;
     work.display.angularDigits = point.display.angularDigits;
     work.operationFlags = point.operationFlags;
+    work.withoutHeight = point.withoutHeight;
 
     // 3. The follow-up texts hold the values of this point only.
     ClearFollowUps(geodeticTransfos);
@@ -403,11 +520,12 @@ int CatOperation::Operate(PointRecord& point) {
             throw std::string(OperateCurrentTypeText + MessageFragment[FRAG_UNINITIALIZED]);
     }
 
-    // 6. Validity of the source CRS. Validity areas count longitudes from Greenwich.
-    const double sourceToGreenwich = GreenwichShiftOf(sourceGeodeticFrame);
-    const double targetToGreenwich = GreenwichShiftOf(targetGeodeticFrame);
+    // 6. Validity of the source CRS, whose area counts longitudes from its own prime meridian as
+    // the point's do. A longitude the point was given is taken as it stands; one computed here
+    // (inverse projection, geocentric conversion) may turn into the area.
     if (sourceGeodeticCRS != nullptr &&
-        !sourceGeodeticCRS->IsInside(point.L + sourceToGreenwich, point.P)) {
+        !(SourceCRStype == GEOGRAPHIC ? sourceGeodeticCRS->IsInside(point.L, point.P)
+                                      : InsideTurning(*sourceGeodeticCRS, &point.L, point.P))) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -421,8 +539,8 @@ int CatOperation::Operate(PointRecord& point) {
     // 8. Without a geodetic transformation the target CRS is tested in the source frame.
     const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
     const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
-    // After the shift the longitude is counted as in the target CRS.
-    if (!geodetic && !targetGeodeticCRS->IsInside(point.L + targetToGreenwich, point.P)) {
+    // After the shift the longitude is counted from the target CRS's prime meridian.
+    if (!geodetic && !InsideTurning(*targetGeodeticCRS, &point.L, point.P)) {
         if (targetAngularUnit != 0) {
             point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
             point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
@@ -503,7 +621,7 @@ int CatOperation::Operate(PointRecord& point) {
 
         // 13. Validity of the target CRS in the target frame.
         work.L -= targetMeridianShift;
-        if (!targetGeodeticCRS->IsInside(work.L + targetToGreenwich, work.P)) {
+        if (!InsideTurning(*targetGeodeticCRS, &work.L, work.P)) {
             if (targetAngularUnit != 0) {
                 work.L = UnitConvert(work.L, RADIANS, targetAngularUnit);
                 work.P = UnitConvert(work.P, RADIANS, targetAngularUnit);
@@ -581,5 +699,6 @@ int CatOperation::Operate(PointRecord& point) {
                               computeDeflection)) {
         return OP_RESULT_NOT_FINITE;
     }
+    if (!InTargetDomain(point, current, targetAngularUnit)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
     return OP_SUCCESS;
 }

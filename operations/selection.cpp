@@ -232,10 +232,11 @@ bool CatOperation::InitEpochTransformation(const std::string& sourceFrameId, dou
             errorCode = OP_REQUIRED_GEODETIC_TRANSFO_NOT_FOUND;
             return false;
         }
+        // Every frame transformation between the two frames is carried to the epoch: the point
+        // may fall in any of them.
         for (Transformation& transformation : geodeticTransfos) {
             if (BeginsWith(transformation.DESC, FrameTransformationDesc)) {
                 transformation.PropagateParametersToEpoch(sourceEpoch);
-                break;
             }
         }
         return true;
@@ -251,28 +252,26 @@ bool CatOperation::InitEpochTransformation(const std::string& sourceFrameId, dou
         return false;
     }
 
-    // Motion models of the key frame: the grids before the first plate motion model are scaled
-    // by dt; the plate motion models need their boundary polygons.
-    std::vector<BoundaryPolygon> polygons;
-    std::string boundaryPath;
+    // Motion models of the key frame: every grid motion model and every grid is scaled by dt,
+    // wherever it stands among the plate motion models; the plate motion models need their
+    // boundary polygons.
     bool plateMotion = false;
     for (Transformation& transformation : geodeticTransfos) {
         if (BeginsWith(transformation.DESC, PlateMotionModelDesc)) {
-            boundaryPath = set.metadataDirectory + boundaryFile;
-            std::error_code error;
-            if (boundaryFile.empty() || !std::filesystem::is_regular_file(boundaryPath, error)) {
-                throw ErrorCode[ERR_BAD_BOUNDARY_FILENAME] + ": " + boundaryPath;
-            }
-            ReadBoundaryFile(boundaryPath, polygons);
             plateMotion = true;
-            break;
-        }
-        if (BeginsWith(transformation.DESC, GridMotionModelDesc) ||
-            transformation.Layout < LAYOUT_CONSTANT) {
+        } else if (BeginsWith(transformation.DESC, GridMotionModelDesc) ||
+                   transformation.Layout < LAYOUT_CONSTANT) {
             transformation.RATE_FACTOR = dt;
         }
     }
     if (plateMotion) {
+        const std::string boundaryPath = set.metadataDirectory + boundaryFile;
+        std::error_code error;
+        if (boundaryFile.empty() || !std::filesystem::is_regular_file(boundaryPath, error)) {
+            throw ErrorCode[ERR_BAD_BOUNDARY_FILENAME] + ": " + boundaryPath;
+        }
+        std::vector<BoundaryPolygon> polygons;
+        ReadBoundaryFile(boundaryPath, polygons);
         const double noBase[7] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         for (Transformation& transformation : geodeticTransfos) {
             if (!BeginsWith(transformation.DESC, PlateMotionModelDesc)) {

@@ -306,6 +306,10 @@ class Transformation : public Operation {
     int Interpolate(int unit, double lon, double lat, double* values, int* requestAndCode);
     int BilinearInterpolation(double x, double y, double* values, int* requestAndCode);
     int SplineInterpolation(int order, double x, double y, double* values, int* code);
+    // Whether `Interpolate` at a point given in `unit` lies in the grid (with the band one cell
+    // wide beyond the edges where the interpolation has one) rather than throwing its
+    // out-of-grid text.
+    bool InterpolationReaches(int unit, double lon, double lat);
     // The N_val values and the precision code of node (col, row); a node outside the grid reads
     // as VALUE_UNK with code 0. Returns false when the node could not be read from the file.
     bool Element(int col, int row, double* values, int* code);

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
-#include <locale>
 #include <sstream>
 #include <vector>
 
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "model/text.h"
 #include "processing/formats.h"
 
 namespace {
@@ -68,34 +68,21 @@ void SplitFormat(const std::string& value, EndpointOptions* side) {
     SplitInto(value, members, 3);
 }
 
-std::string PathValue(std::string value) {
+std::string PathValue(std::string value, PathAtSign atSign) {
+    if (atSign == PATH_AT_KEPT) return value;
     for (char& c : value) {
         if (c == '@') c = ' ';
     }
     return value;
 }
 
-// A decimal number at the start of the text (classic locale); false, leaving *value, when the
-// text does not begin with one.
-bool ScanLeadingNumber(const std::string& text, double* value) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double number = 0.0;
-    if (!(in >> number)) return false;
-    *value = number;
-    return true;
-}
-
-// A decimal number that is the whole text, white space around it allowed.
-bool ScanWholeNumber(const std::string& text, double* value) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double number = 0.0;
-    if (!(in >> number)) return false;
-    in >> std::ws;
-    if (!in.eof()) return false;
-    *value = number;
-    return true;
+// The value of a numeric option, read whole (`ReadWholeDouble`): "2015,5" or "0x10" would
+// otherwise give the number they begin with. Throws "Invalid option or argument: --" + the long
+// name + "=" + the value, whichever form the option was given in.
+void ReadOptionNumber(char letter, const std::string& value, double* member) {
+    if (ReadWholeDouble(value, *member)) return;
+    ThrowError(ERR_INVALID_OPTION_OR_ARGUMENT,
+               std::string("--") + FindShortOption(letter)->longName + "=" + value);
 }
 
 double* PointMember(PointRecord* point, char letter) {
@@ -204,7 +191,8 @@ const char* const HelpSyntaxLines[] = {
 
 }  // namespace
 
-void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index) {
+void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index,
+                      PathAtSign atSign) {
     ResetOptions(record);
     *index = 1;
     if (argv == nullptr) return;
@@ -216,11 +204,11 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
             if (row == nullptr) ThrowError(ERR_INVALID_LONG_OPTION, argument);
             const std::size_t nameLength = std::strlen(row->longName);
             if (row->argument == OPTION_NO_ARGUMENT) {
-                ApplyOption(row->shortName, std::string(), record);
+                ApplyOption(row->shortName, std::string(), record, atSign);
             } else if (text.size() == nameLength + 1) {
                 ThrowError(ERR_INVALID_OPTION_WITHOUT_ARGUMENT, argument);
             } else if (text.size() > nameLength && text[nameLength] == '=') {
-                ApplyOption(row->shortName, text.substr(nameLength + 1), record);
+                ApplyOption(row->shortName, text.substr(nameLength + 1), record, atSign);
             } else {
                 ThrowError(ERR_INVALID_LONG_OPTION, argument);
             }
@@ -232,12 +220,13 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
             const OptionDefinition* row = FindShortOption(argument[1]);
             if (row == nullptr) ThrowError(ERR_INVALID_SHORT_OPTION, argument);
             if (row->argument == OPTION_NO_ARGUMENT) {
-                ApplyOption(row->shortName, std::string(), record);
+                ApplyOption(row->shortName, std::string(), record, atSign);
             } else if (argument.size() > 2) {
-                ApplyOption(row->shortName, argument.substr(2), record);
+                ApplyOption(row->shortName, argument.substr(2), record, atSign);
             } else if (*index + 1 < argc) {
                 ++*index;
-                ApplyOption(row->shortName, argv[*index] != nullptr ? argv[*index] : "", record);
+                ApplyOption(row->shortName, argv[*index] != nullptr ? argv[*index] : "", record,
+                            atSign);
             } else {
                 ThrowError(ERR_INVALID_OPTION_WITHOUT_ARGUMENT, argument);
             }
@@ -250,7 +239,7 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
     }
 }
 
-void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
+void ApplyOption(char letter, const std::string& value, OptionsRecord* record, PathAtSign atSign) {
     EndpointOptions& source = record->source;
     EndpointOptions& target = record->target;
     switch (letter) {
@@ -260,9 +249,14 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
         case 'b':
             record->boundaryFile = value;
             return;
-        case 'g':
+        case 'g': {
+            // Only the names of the loading modes; which of them a run can use is told when it
+            // sets up its operation.
+            int mode = LOAD_UNDEFINED;
+            if (!SetIndexWhenFound(value, LoadingType, mode)) throw GridLoadingRefusal(value);
             record->gridLoading = value;
             return;
+        }
         case 'o':
             record->logPathname = value;
             return;
@@ -273,10 +267,10 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
             record->separator = value;
             return;
         case 'p':
-            source.pathname = PathValue(value);
+            source.pathname = PathValue(value, atSign);
             return;
         case 'P':
-            target.pathname = PathValue(value);
+            target.pathname = PathValue(value, atSign);
             return;
         case 'i':
             SplitIds(value, &source.geodeticFrameId, &source.verticalFrameId, true);
@@ -300,13 +294,13 @@ void ApplyOption(char letter, const std::string& value, OptionsRecord* record) {
             SplitFormat(value, &target);
             return;
         case 'e':
-            ScanLeadingNumber(value, &source.epoch);
+            ReadOptionNumber(letter, value, &source.epoch);
             return;
         case 'E':
-            ScanLeadingNumber(value, &target.epoch);
+            ReadOptionNumber(letter, value, &target.epoch);
             return;
         case 'n':
-            ScanLeadingNumber(value, &record->displayPrecision);
+            ReadOptionNumber(letter, value, &record->displayPrecision);
             return;
         case 'c':
             record->processAsVector = 1;
@@ -416,7 +410,7 @@ void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* reco
                 read = true;
             }
         } else if (double* member = PointMember(&record->point, letter)) {
-            read = ScanWholeNumber(argument, member);
+            read = ReadWholeDouble(argument, *member);
         }
         if (!read) ThrowError(ERR_INVALID_OPTION_OR_ARGUMENT, readSoFar);
     }

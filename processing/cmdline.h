@@ -13,8 +13,9 @@
 // Dotted values ("FormatId.LinearUnit.AngularUnit", "GeodeticCRSid.VerticalCRSid") set one
 // member per part, in order; members beyond the parts given keep their values ("A" sets the
 // first, "A." the first to A and the second to empty, ".B" the first to empty and the second to
-// B). For frames and CRSs a part "UNDEFINED" becomes empty. In a path option every '@' becomes a
-// blank (the string form has no quoting).
+// B). For frames and CRSs a part "UNDEFINED" becomes empty. In a data-file path option of the
+// string form and of the exported entry every '@' becomes a blank (the string form has no
+// quoting); orvexCmd's own arguments keep '@' as a character of the path (`PATH_AT_KEPT`).
 //
 // Errors are thrown as texts and end the parse; the record keeps what was applied so far.
 #ifndef ORVEX_PROCESSING_CMDLINE_H
@@ -28,7 +29,13 @@
 enum OptionArgument : int {
     OPTION_NO_ARGUMENT,
     OPTION_STRING,  // a text of any length
-    OPTION_FLOAT    // a decimal number
+    OPTION_FLOAT    // a decimal number, the whole value
+};
+
+// What a data-file path option (sourcePathname, targetPathname) does with an '@'.
+enum PathAtSign : int {
+    PATH_AT_IS_BLANK,  // '@' stands for a blank: the string form, whose words cannot hold one
+    PATH_AT_KEPT       // '@' is a character of the path: arguments that carry their own blanks
 };
 
 // One row of the option table.
@@ -103,26 +110,36 @@ static_assert(OptionCount == 44, "the option table has 44 rows");
 //   option that takes a value given as the last argument with none joined to it;
 // - "Invalid short option name": a dash and a letter that is no short option (before the first
 //   value; "-1.5" is a value).
-void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index);
+// `atSign` tells what the path options do with an '@' (`ApplyOption`).
+void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, int* index,
+                      PathAtSign atSign = PATH_AT_IS_BLANK);
 
 // Applies one option, by its short letter, with its value (empty for an option without one).
-// The option with no short letter (usage) and any other letter throw "Unknown error".
-void ApplyOption(char letter, const std::string& value, OptionsRecord* record);
+// With `PATH_AT_IS_BLANK` every '@' of a data-file path becomes a blank; with `PATH_AT_KEPT` the
+// path is taken as it is. A numeric option (sourceEpoch, targetEpoch, displayPrecision) takes a
+// finite decimal number that is its whole value (`ReadWholeDouble`: white space around it
+// allowed); any other value throws "Invalid option or argument: --" + the long name + "=" + the
+// value ("--sourceEpoch=2015,5"), whichever form it was given in. gridLoading takes one of the
+// `LoadingType` names as written (UNDEFINED, BINARY, ARRAY, HEADER, XML); any other text throws
+// `GridLoadingRefusal` (the operation set-up refuses HEADER and XML for a run that transforms
+// points). The option with no short letter (usage) and any other letter throw "Unknown error".
+void ApplyOption(char letter, const std::string& value, OptionsRecord* record,
+                 PathAtSign atSign = PATH_AT_IS_BLANK);
 
 // Reads the coordinates of the single point from argv[*index] on into `record->point`, one
-// argument per letter of the source format: I the id (a word), X Y Z L P H E N V a decimal
-// number that must be the whole argument (classic locale). *index ends at argc.
+// argument per letter of the source format: I the id (a word), X Y Z L P H E N V a finite
+// decimal number that must be the whole argument (`ReadWholeDouble`). *index ends at argc.
 // Errors, each followed by ": " and every argument read so far, each preceded by a blank:
 // "Invalid option or argument" for a letter that names no value, a value past the last letter or
 // a value that is no number; "Bad coordinate input." when letters are left over. The point's
 // `coordinateKind` is not set here (the source format check does it).
 void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* record, int* index);
 
-// The string form: splits the text at white space (blanks, TABs, line ends; no quoting), parses
-// the words as arguments 1 to n, checks the source format (`CheckEndpointFormat`) and the target
-// angular unit (`CheckAngularUnit`), and sets the display digits of the embedded point from
-// `displayPrecision` and the target angular unit. The rest of the target format is not checked
-// here.
+// The string form: splits the text at white space (blanks, TABs, line ends; no quoting, so an
+// '@' in a data-file path stands for a blank), parses the words as arguments 1 to n, checks the
+// source format (`CheckEndpointFormat`) and the target angular unit (`CheckAngularUnit`), and
+// sets the display digits of the embedded point from `displayPrecision` and the target angular
+// unit. The rest of the target format is not checked here.
 void ParseCommandString(const std::string& commandLine, OptionsRecord* record);
 
 // The help text, UTF-8: the library version line, the syntax of options, one line per option

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "model/names.h"
 #include "model/objects.h"
 #include "model/pointformat.h"
+#include "model/progress.h"
 #include "model/text.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/compound.h"
@@ -121,12 +123,18 @@ void OpenTarget(std::ofstream& stream, const OptionsRecord& options, const std::
     OpenOutputFile(stream, &options, description, flags);
 }
 
+// What a data-file run writes besides its log: nothing (a point vector loaded for display), the
+// target alone (a point vector transformed and written), or the target and, when asked, the
+// follow-up file.
+enum class RunResults { NONE, TARGET, TARGET_AND_FOLLOW_UP };
+
 // The outputs of a data-file run: the target, the follow-up file and the log.
-std::vector<std::string> RunOutputs(const OptionsRecord& options, bool results) {
+std::vector<std::string> RunOutputs(const OptionsRecord& options, RunResults results) {
     std::vector<std::string> outputs;
-    if (results) {
+    if (results != RunResults::NONE) {
         outputs.push_back(options.target.pathname);
-        if (options.followUpTransfos && !options.target.pathname.empty()) {
+        if (results == RunResults::TARGET_AND_FOLLOW_UP && options.followUpTransfos &&
+            !options.target.pathname.empty()) {
             outputs.push_back(FollowUpPathname(&options));
         }
     }
@@ -134,12 +142,14 @@ std::vector<std::string> RunOutputs(const OptionsRecord& options, bool results) 
     return outputs;
 }
 
-// Refuses outputs that clash with the source, the files known before the catalogue loads (the
-// catalogue named by the options, the XML written from a legacy one, or the files of the
-// caller's catalogue) and each other; then, once the set-up has run, the same with every file
-// that it read.
+// Refuses result names longer than their folders take, and outputs that clash with the source,
+// the files known before the catalogue loads (the catalogue named by the options, the XML
+// written from a legacy one, or the files of the caller's catalogue) and each other; then, once
+// the set-up has run, the same with every file that it read.
 void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet* set,
-                                bool results) {
+                                RunResults results) {
+    std::vector<std::string> outputs = RunOutputs(options, results);
+    RefuseOverlongFileNames(std::vector<std::string>(outputs.begin(), outputs.end() - 1));
     // Noted first, so that a log refused here is never opened over one of them at the end.
     NoteInputFile(options.source.pathname);
     if (set != nullptr) {
@@ -148,31 +158,36 @@ void RefuseClashesBeforeLoading(const OptionsRecord& options, const GeodeticSet*
         NoteInputFile(options.metadataFile);
         NoteInputFile(ReplaceExtension(options.metadataFile, "xml"));
     }
-    const std::vector<std::string> outputs = RunOutputs(options, results);
     for (std::size_t i = 0; i + 1 < outputs.size(); ++i) CurrentRunInputs().NoteOutput(outputs[i]);
     RefuseFileClashes(outputs, {});
 }
 
-void RefuseClashesAfterSetUp(const OptionsRecord& options, bool results) {
+void RefuseClashesAfterSetUp(const OptionsRecord& options, RunResults results) {
     RefuseFileClashes(RunOutputs(options, results), {options.source.pathname});
     CurrentRunLog().Start();
 }
 
 // The progress of a run: every 1000 counted points to the catalogue's message bearer, or, when
-// there is none, on a line of its own to standard error for a console run that a person reads
-// (`WantsConsoleProgress`), so that standard output holds the results alone.
+// there is none, on the progress line of standard error for a console run that a person reads
+// (`WantsConsoleProgress`), so that standard output holds the results alone. The line is
+// blanked when the run ends, whether it worked or failed.
 class Progress {
   public:
     Progress(const GeodeticSet* set, const OptionsRecord& options)
         : bearer_(set != nullptr ? set->messageBearer : nullptr),
           console_(bearer_ == nullptr && WantsConsoleProgress(options)) {}
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    ~Progress() {
+        if (console_) ConsoleProgressLine().Clear();
+    }
 
     void Count(unsigned long count) {
         if (count == 0 || count % ProgressInterval != 0) return;
         if (bearer_ != nullptr) {
             bearer_->DisplayMessage(std::to_string(count));
         } else if (console_) {
-            std::cerr << count << std::endl;
+            ConsoleProgressLine().Show(std::to_string(count));
         }
     }
 
@@ -256,6 +271,12 @@ std::string ResultText(const OptionsRecord& options, unsigned long written, unsi
     const std::string text = OperateResult[OP_POINTS_PROCESSED] + ": " + std::to_string(written) +
                              "/" + std::to_string(count);
     return WrapOutputMessage(&options, text, "{", "}", true);
+}
+
+// The end of a run that cannot get the memory for its points: PointsMemoryMessage + ": " + the
+// source path.
+std::string PointsMemoryText(const OptionsRecord& options) {
+    return PointsMemoryMessage + ": " + options.source.pathname;
 }
 
 // Writes one point to the target; a target whose stream failed (a full disk) is "Creation of
@@ -345,6 +366,8 @@ class PointsWorker : public BlockWorker {
         PrepareOutputStream(target_);
     }
 
+    // A text of the block that could not grow is a memory failure, never a failed file: the
+    // run ends with PointsMemoryMessage.
     void Process(LineBlock* block) override {
         source_.Reset(block->text);
         in_.clear();
@@ -362,15 +385,22 @@ class PointsWorker : public BlockWorker {
                                     target_, followUp_ ? &followUpText_ : nullptr)) {
                         ++block->written;
                     }
+                    if (OutOfMemory()) throw PointsMemoryText(shared_.options);
                 });
+        } catch (const std::bad_alloc&) {
+            Finish();
+            throw PointsMemoryText(shared_.options);
         } catch (...) {
             Finish();
+            if (OutOfMemory()) throw PointsMemoryText(shared_.options);
             throw;
         }
         Finish();
     }
 
   private:
+    bool OutOfMemory() const { return targetSink_.OutOfMemory() || followUpSink_.OutOfMemory(); }
+
     void Finish() {
         targetSink_.Finish();
         followUpSink_.Finish();
@@ -476,7 +506,12 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
             CheckPointRunKinds(&options);
             RefuseTargetOverSource(options);
         }
-        RefuseClashesBeforeLoading(options, set, !vectorMode);
+        // Every mode but the loading of a vector writes its target; only a run that streams its
+        // points writes the follow-up file.
+        const RunResults results = vectorLoad        ? RunResults::NONE
+                                   : vectorTransform ? RunResults::TARGET
+                                                     : RunResults::TARGET_AND_FOLLOW_UP;
+        RefuseClashesBeforeLoading(options, set, results);
         const int threads = vectorMode ? 1 : DataFileThreadCount();
 
         const std::time_t start = std::time(nullptr);
@@ -500,7 +535,7 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0 && !vectorLoad) throw OperateResultText(compound.status);
-        RefuseClashesAfterSetUp(options, !vectorMode);
+        RefuseClashesAfterSetUp(options, results);
 
         // Output.
         RunFile targetFile;
@@ -607,6 +642,11 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
     } catch (const std::string& text) {
         CurrentRunLog().WriteError(text);
         throw;
+    } catch (const std::bad_alloc&) {
+        // The points, their texts or the blocks of the threads found no memory.
+        const std::string text = PointsMemoryText(options);
+        CurrentRunLog().WriteError(text);
+        throw text;
     }
 }
 
@@ -618,7 +658,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
     try {
         CheckPointRunKinds(&options);
         RefuseTargetOverSource(options);
-        RefuseClashesBeforeLoading(options, set, true);
+        RefuseClashesBeforeLoading(options, set, RunResults::TARGET);
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = XmlSidesFitted(options);
         PointRecord point = run.point;
@@ -626,12 +666,12 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
 
         tinyxml2::XMLDocument document;
         const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &options);
-        const std::string& pointName = XmlPointElementName(options.source.dataFileKind);
+        const int kind = options.source.dataFileKind;
 
         const ModeCatalogue catalogue(set, options);
         CompoundOperation compound(run, catalogue.Get());
         if (compound.status != 0) throw OperateResultText(compound.status);
-        RefuseClashesAfterSetUp(options, true);
+        RefuseClashesAfterSetUp(options, RunResults::TARGET);
 
         RunFile targetFile;
         ResultFile targetResult;
@@ -642,8 +682,8 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         TransformationVia via(catalogue.Get());
         progress.emplace(catalogue.Get(), options);
         unsigned long written = 0;
-        for (const tinyxml2::XMLElement* element = root->FirstChildElement(pointName.c_str());
-             element != nullptr; element = element->NextSiblingElement(pointName.c_str())) {
+        for (const tinyxml2::XMLElement* element = FirstXmlPoint(root, kind); element != nullptr;
+             element = NextXmlPoint(root, element, kind)) {
             ++count;
             const int status = ReadXmlPoint(element, &options, &point);
             if (status != READ_OK) {

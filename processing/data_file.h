@@ -67,7 +67,9 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
                         StreamPair* streams);
 
 // Runs one KML or GPX source file (read whole by the XML parser; the stream pair is not used)
-// into the target file. An element that cannot be read gives an error line ("*", the element's
+// into the target file: every point element, in document order (`FirstXmlPoint`,
+// `NextXmlPoint`: for KML every placemark of the Document and Folder elements at any depth), is
+// one counted element. An element that cannot be read gives an error line ("*", the element's
 // number, ":", the reading-status text), one that cannot be transformed a line of its status
 // text, both in the form of the target kind. Throws the texts of `LoadXmlPointFile` for a source
 // that cannot be read, and the set-up status text before the target is opened.

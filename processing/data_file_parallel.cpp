@@ -10,80 +10,46 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "model/names.h"
+#include "model/text.h"
 #include "processing/pointfiles.h"
 
 namespace {
-
-// Source bytes read at once.
-constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
 
 // The characters of a line that a block keeps: one more than the readers keep, so that they
 // still see that the line is too long.
 constexpr std::size_t KeptLineLength = MaxPointLineLength + 1;
 
-bool IsCountedLineStart(char c) { return c != '\n' && c != '\r' && c != '*'; }
-
-// Cuts a source into blocks of whole lines.
+// Cuts a source into blocks of whole lines, by the line rule of every reader (`AppendTextLine`):
+// each line is stored with a line feed as its line end, so a CR LF or a lone CR that the source
+// holds, wherever it falls in the reading, ends one line.
 class LineCutter {
   public:
     LineCutter(std::istream& in, std::size_t blockBytes)
-        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)), chunk_(ChunkBytes) {}
+        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
 
     // Fills `block->text` and `block->points` with the next lines; false when the source has
     // none left.
     bool Next(LineBlock* block) {
         block->text.clear();
         block->points = 0;
-        while (block->text.size() < blockBytes_ || inLine_) {
-            if (position_ == length_ && !Refill()) {
-                inLine_ = false;  // the last line had no line feed
-                break;
-            }
-            const char* begin = chunk_.data() + position_;
-            const char* end = chunk_.data() + length_;
-            if (!inLine_) {
-                inLine_ = true;
-                kept_ = 0;
-                if (IsCountedLineStart(*begin)) ++block->points;
-            }
-            const void* found = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-            const char* lineEnd = found != nullptr ? static_cast<const char*>(found) : end;
-            const std::size_t take =
-                std::min(static_cast<std::size_t>(lineEnd - begin), KeptLineLength - kept_);
-            block->text.append(begin, take);
-            kept_ += take;
-            if (found != nullptr) {
-                block->text.push_back('\n');
-                inLine_ = false;
-                position_ = static_cast<std::size_t>(lineEnd + 1 - chunk_.data());
-            } else {
-                position_ = length_;
-            }
+        while (block->text.size() < blockBytes_) {
+            const std::size_t start = block->text.size();
+            if (!AppendTextLine(in_, block->text, KeptLineLength)) break;
+            if (!IsCommentLine(std::string_view(block->text).substr(start))) ++block->points;
+            block->text.push_back('\n');
         }
         return !block->text.empty();
     }
 
   private:
-    bool Refill() {
-        if (!in_.good()) return false;
-        in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
-        length_ = static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0));
-        position_ = 0;
-        return length_ > 0;
-    }
-
     std::istream& in_;
     std::size_t blockBytes_;
-    std::vector<char> chunk_;
-    std::size_t position_ = 0;  // next character of the chunk
-    std::size_t length_ = 0;    // characters in the chunk
-    bool inLine_ = false;       // a line began and its line feed was not met yet
-    std::size_t kept_ = 0;      // characters of that line kept
 };
 
 // The blocks in flight and the worker threads that process them. Blocks are numbered in the
@@ -95,7 +61,11 @@ class BlockPipeline {
         : maxWorkers_(static_cast<std::size_t>(std::clamp(threads, 1, MaxThreadCount))),
           makeWorker_(makeWorker),
           slots_(maxWorkers_ * BlocksPerWorker),
-          blockCapacity_(blockBytes + KeptLineLength + 1) {}
+          blockCapacity_(blockBytes + KeptLineLength + 1) {
+        // Room for every worker and thread at once: a thread that has started is always kept.
+        workers_.reserve(maxWorkers_);
+        threads_.reserve(maxWorkers_);
+    }
 
     BlockPipeline(const BlockPipeline&) = delete;
     BlockPipeline& operator=(const BlockPipeline&) = delete;
@@ -129,6 +99,12 @@ class BlockPipeline {
             Slot& slot = slots_[handed_ % slots_.size()];
             {
                 std::unique_lock<std::mutex> lock(mutex_);
+                // No worker thread could be started: the calling thread does their work.
+                if (threads_.empty() && callingThreadWorker_ != nullptr) {
+                    while (!slot.done && taken_ < filled_) {
+                        ProcessNext(*callingThreadWorker_, lock);
+                    }
+                }
                 finished_.wait(lock, [&slot] { return slot.done; });
             }
             write(slot.block);
@@ -152,20 +128,38 @@ class BlockPipeline {
             slot.done = false;
             ++filled_;
             const std::size_t free = threads_.size() - busy_;
-            startWorker = filled_ - taken_ > free && threads_.size() < maxWorkers_;
+            startWorker = growing_ && filled_ - taken_ > free && threads_.size() < maxWorkers_;
         }
-        if (startWorker) {
-            std::unique_ptr<BlockWorker> worker = makeWorker_();
-            try {
-                std::thread thread([this, w = std::move(worker)] { Work(*w); });
-                std::lock_guard<std::mutex> lock(mutex_);
-                threads_.push_back(std::move(thread));
-            } catch (const std::system_error&) {
-                // No thread to be had: the workers already there go on alone.
-                if (threads_.empty()) throw;
+        if (startWorker) StartWorker();
+        work_.notify_one();
+    }
+
+    // Makes one more worker and starts its thread. Once a worker cannot be made (no memory for
+    // its operation and buffers) or its thread cannot be started, no more are tried: the
+    // workers already there go on alone, and without any thread the calling thread works with
+    // the worker that was made. Throws std::bad_alloc only when there is no worker at all.
+    void StartWorker() {
+        std::unique_ptr<BlockWorker> made;
+        try {
+            made = makeWorker_();
+        } catch (const std::bad_alloc&) {
+            growing_ = false;
+            if (workers_.empty()) throw;
+            return;
+        }
+        BlockWorker* worker = made.get();
+        workers_.push_back(std::move(made));  // reserved: does not throw
+        try {
+            std::thread thread([this, worker] { Work(*worker); });
+            std::lock_guard<std::mutex> lock(mutex_);
+            threads_.push_back(std::move(thread));  // reserved: does not throw
+        } catch (const std::exception&) {
+            // std::system_error: no thread to be had (or std::bad_alloc for its state).
+            growing_ = false;
+            if (threads_.empty() && callingThreadWorker_ == nullptr) {
+                callingThreadWorker_ = worker;
             }
         }
-        work_.notify_one();
     }
 
     void Work(BlockWorker& worker) {
@@ -173,34 +167,45 @@ class BlockPipeline {
         for (;;) {
             work_.wait(lock, [this] { return stopping_ || taken_ < filled_; });
             if (stopping_) return;
-            const std::size_t number = taken_++;
-            ++busy_;
-            Slot& slot = slots_[number % slots_.size()];
-            const bool skip = number > firstFailed_;  // never handed on
-            lock.unlock();
-            LineBlock& block = slot.block;
-            block.error = nullptr;
-            block.counted = 0;
-            block.written = 0;
-            if (!skip) {
-                try {
-                    worker.Process(&block);
-                } catch (...) {
-                    block.error = std::current_exception();
-                }
-            }
-            lock.lock();
-            if (block.error && number < firstFailed_) firstFailed_ = number;
-            slot.done = true;
-            --busy_;
-            finished_.notify_all();
+            ProcessNext(worker, lock);
         }
+    }
+
+    // Takes the next block and processes it with `worker`; called with the lock held, which is
+    // released while the block is processed and held again on return.
+    void ProcessNext(BlockWorker& worker, std::unique_lock<std::mutex>& lock) {
+        const std::size_t number = taken_++;
+        ++busy_;
+        Slot& slot = slots_[number % slots_.size()];
+        const bool skip = number > firstFailed_;  // never handed on
+        lock.unlock();
+        LineBlock& block = slot.block;
+        block.error = nullptr;
+        block.counted = 0;
+        block.written = 0;
+        if (!skip) {
+            try {
+                worker.Process(&block);
+            } catch (...) {
+                block.error = std::current_exception();
+            }
+        }
+        lock.lock();
+        if (block.error && number < firstFailed_) firstFailed_ = number;
+        slot.done = true;
+        --busy_;
+        finished_.notify_all();
     }
 
     const std::size_t maxWorkers_;
     const std::function<std::unique_ptr<BlockWorker>()>& makeWorker_;
     std::vector<Slot> slots_;
-    const std::size_t blockCapacity_;   // the characters a block can hold
+    const std::size_t blockCapacity_;  // the characters a block can hold
+    // The workers made, each used by one thread (or by the calling thread); they outlive the
+    // threads, which are joined first.
+    std::vector<std::unique_ptr<BlockWorker>> workers_;
+    BlockWorker* callingThreadWorker_ = nullptr;  // set when no thread could be started
+    bool growing_ = true;               // more workers may be started (the calling thread's own)
     std::vector<std::thread> threads_;  // changed under the mutex, by the calling thread only
     std::mutex mutex_;
     std::condition_variable work_;      // a block was queued, or the run stops
@@ -248,6 +253,7 @@ void ProcessInBlocks(std::istream& in, int threads,
 
 void TextSink::Reset(std::string* text) {
     text_ = text;
+    outOfMemory_ = false;
     text_->resize(text_->capacity());
     setp(text_->data(), text_->data() + text_->size());
 }
@@ -256,23 +262,34 @@ void TextSink::Finish() {
     if (text_ != nullptr) text_->resize(static_cast<std::size_t>(pptr() - pbase()));
 }
 
-void TextSink::Reserve(std::size_t more) {
-    if (static_cast<std::size_t>(epptr() - pptr()) >= more) return;
+bool TextSink::Reserve(std::size_t more) {
+    if (static_cast<std::size_t>(epptr() - pptr()) >= more) return true;
     std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t limit = text_->max_size();
+    if (more > limit - used) {
+        outOfMemory_ = true;
+        return false;
+    }
     std::size_t size = std::max<std::size_t>(text_->size() * 2, 4096);
-    while (size - used < more) size *= 2;
-    text_->resize(size);
+    while (size - used < more) size = size > limit / 2 ? limit : size * 2;
+    try {
+        text_->resize(size);
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        return false;
+    }
     setp(text_->data(), text_->data() + size);
     while (used > 0) {
         const int step = static_cast<int>(std::min<std::size_t>(used, INT_MAX));
         pbump(step);
         used -= static_cast<std::size_t>(step);
     }
+    return true;
 }
 
 TextSink::int_type TextSink::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    Reserve(1);
+    if (!Reserve(1)) return traits_type::eof();
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
     return c;
@@ -281,7 +298,7 @@ TextSink::int_type TextSink::overflow(int_type c) {
 std::streamsize TextSink::xsputn(const char* s, std::streamsize count) {
     if (count <= 0) return 0;
     const std::size_t size = static_cast<std::size_t>(count);
-    Reserve(size);
+    if (!Reserve(size)) return 0;
     std::memcpy(pptr(), s, size);
     std::size_t left = size;
     while (left > 0) {

@@ -3,13 +3,13 @@
 // finished blocks on in the order of the source. What a run writes does not depend on the number
 // of threads; data_file.cpp builds the workers and writes what they made.
 //
-// Lines: a block holds whole lines, each as the point readers read it: at most
-// `MaxPointLineLength` + 1 characters of a line are kept (enough for the readers to see that the
-// line is longer than they keep), the rest of it is dropped, and its line feed is kept (the last
-// line of the source may have none). The readers never read past a line feed, so a block read by
-// them gives the statuses that the whole source gives for the same lines. A line is counted, as
-// the run counts points, unless it is a comment: its first character is a line feed, a carriage
-// return or '*'.
+// Lines: a block holds whole lines, cut as the point readers cut them (`ReadTextLine`: a line
+// ends at LF, CR or CR LF): at most `MaxPointLineLength` + 1 characters of a line are kept
+// (enough for the readers to see that the line is longer than they keep), the rest of it is
+// dropped, and each line is followed by one line feed. The readers never read past a line end,
+// so a block read by them gives the statuses that the whole source gives for the same lines. A
+// line is counted, as the run counts points, unless it is a comment (`IsCommentLine`: empty or
+// beginning with '*').
 //
 // Memory stays flat: at most `BlocksPerWorker` blocks per worker are in flight, each of about
 // `BlockBytes` bytes of source, and their buffers are reused from block to block.
@@ -83,21 +83,25 @@ class TextSource : public std::streambuf {
 };
 
 // An output stream buffer that writes into a string, whose capacity is kept from one use to the
-// next.
+// next. A text that cannot grow (no memory) fails the stream and is told by `OutOfMemory`, so
+// that it is not taken for a file that cannot be written.
 class TextSink : public std::streambuf {
   public:
     // Writing starts at the beginning of `text`.
     void Reset(std::string* text);
     // Cuts the text to what was written; call it before the text is read.
     void Finish();
+    // True when a write failed since the last `Reset` because the text could not grow.
+    bool OutOfMemory() const { return outOfMemory_; }
 
   protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize count) override;
 
   private:
-    void Reserve(std::size_t more);
+    bool Reserve(std::size_t more);
     std::string* text_ = nullptr;
+    bool outOfMemory_ = false;
 };
 
 #endif  // ORVEX_PROCESSING_DATA_FILE_PARALLEL_H

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/files.h"
 #include "model/json.h"
 #include "model/log.h"
 #include "model/names.h"
@@ -141,6 +142,9 @@ std::string processCommandLine(const std::string& commandLine, GeodeticSet* set)
 }
 
 extern "C" int process2(int argc, char** argv) {
+    // For the call only, and only the signals that the host program leaves at their default
+    // action: a stopped run leaves no temporary file, and the host's own handlers stay.
+    const TemporaryFileCleanup cleanup;
     OptionsRecord options;
     try {
         std::locale::global(std::locale::classic());

@@ -58,11 +58,12 @@ std::string ExceptionDisplayText(const char* description);
 extern "C" {
 // The exported entry for another program that loads orvexCmd's library or liborvex.so (C
 // linkage, plain name). Runs one option set given as argc and argv (argv[0] is not read): sets
-// the global locale to the classic one, parses the arguments, sets the display digits of the
-// point, opens the run's log, checks both formats and runs `processOptionsRecord`. The result
-// text is written on standard error with no line end and 0 is returned. On an error nothing
-// escapes to the caller: a text error is logged (when no level below did) and its display form
-// (`ErrorDisplayText`) is written on standard error with no line end; any other exception is
+// the global locale to the classic one, parses the arguments (an '@' in a data-file path
+// becomes a blank, as in the string form, for the callers that rely on it), sets the display
+// digits of the point, opens the run's log, checks both formats and runs `processOptionsRecord`.
+// The result text is written on standard error with no line end and 0 is returned. On an error
+// nothing escapes to the caller: a text error is logged (when no level below did) and its display
+// form (`ErrorDisplayText`) is written on standard error with no line end; any other exception is
 // written the same way as `ExceptionDisplayText`, or as "Non-processed exception!"; then 1 is
 // returned.
 int process2(int argc, char** argv);

@@ -5,9 +5,9 @@
 // Text files hold one point per line, one field per letter of the side's format code, in order:
 // I the id (a word), X Y Z E N H V numbers in metres, L P numbers in the side's angular unit, or
 // sexagesimal texts when that unit is DMS or DM (`ParseAngleText`); any other letter takes one
-// field and discards it. Fields beyond the letters are ignored. A line that is empty, or begins
-// with a carriage return or '*', is a comment. A line ends at a line feed; one carriage return
-// before it belongs to the line end.
+// field and discards it. Fields beyond the letters are ignored. A line ends at LF, CR or CR LF
+// (`ReadTextLine`, model/text.h); a line that is empty or begins with '*' is a comment
+// (`IsCommentLine`), so a line end that begins a line makes an empty line, never a point.
 //
 // A number field is a decimal number (sign, digits with an optional '.' and fraction, optional
 // exponent) with nothing but white space around it: "1,5", "12m", "nan" and numbers beyond the
@@ -49,10 +49,14 @@ inline const std::string KmlMarkerIconUrl =
 // Readers
 // ---------------------------------------------------------------------------------------------
 
+// Whether a line (without its line end) is a comment: empty, or beginning with '*'.
+bool IsCommentLine(std::string_view line);
+
 // Reads one text line whose fields are set apart by `SeparatorChar(record->separator)` (each
 // separator character ends one field; the blank too, but a blank separator is read by
 // `ReadPointFields`). `format` holds the source letters. The point's X Y Z L P H E N V become 0
-// and its id and verticalInfo empty first; its other members keep their values.
+// and its id and verticalInfo empty first, and withoutHeight tells whether the format has no
+// height letter (`FormatCarriesHeight`); its other members keep their values.
 // Returns READ_OK (0), READ_BAD_FORMAT (1) for a field that is missing, empty, not a number or a
 // refused sexagesimal text (`*position` is then the index of its letter), READ_END_OF_FILE (4)
 // at the end of the input, READ_COMMENT (5) for a comment line. A missing I field gives an empty
@@ -72,34 +76,42 @@ int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::st
 bool XmlHeightIsVertical(const EndpointOptions& side);
 
 // Reads one GPX waypoint (`wpt`): id := "name", verticalInfo := "", L := "lon", P := "lat",
-// H := "ele" in metres (each the attribute, else the text of the child element; model/xmlread).
-// A waypoint without "ele" gets H = 0. The other members keep their values.
+// H := "ele" in metres (each the attribute, else the text of the child element; model/xmlread),
+// each a whole number. A waypoint without "ele" gets H = 0 and withoutHeight. The other members
+// keep their values.
 // Returns READ_OK, or READ_BAD_FORMAT when "lat" or "lon" is missing or any of the three is not
 // a number (the coordinates are then 0), READ_TAG_NOT_FOUND for a null element.
 int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point);
 
 // Reads one KML placemark: id := "name", verticalInfo := "", then L, P and H (degrees, degrees,
-// metres) from the text of its first "Point" child's first "coordinates" child, split at commas
-// with empty parts skipped: the first three parts are numbers, each read from its start after
-// white space (what follows it in its part is ignored, so a second tuple after a blank is cut
-// off). The other members keep their values.
+// metres) from the text of its first "Point" child's first "coordinates" child: one tuple of two
+// or three numbers set apart by commas, each a whole number (white space around it allowed). A
+// tuple of two numbers gives H = 0 and withoutHeight. The other members keep their values.
 // Returns READ_OK; READ_TAG_NOT_FOUND when "Point" or "coordinates" is missing (or the element
-// is null); READ_BAD_FORMAT when the text is empty, has fewer than three parts or a part of the
-// three does not begin with a number. On a failure L, P and H are 0.
+// is null); READ_BAD_FORMAT for any other text: empty, an empty part, a part that is not a whole
+// number ("0x10", "2.35abc"), fewer than two or more than three parts (a second tuple among
+// them). On a failure L, P and H are 0.
 int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point);
 
 // The element name of one point of a source kind: "Placemark" (KML), "wpt" (GPX), "" otherwise.
 const std::string& XmlPointElementName(int kind);
 
 // Loads the KML or GPX source file `record->source.pathname` into `document` (entities
-// processed, white space preserved) and returns the element whose children named
-// `XmlPointElementName` are the points: the root "kml" or "gpx"; for KML its "Document" child
-// when there is one, then that one's "Folder" child when there is one. Throws
+// processed, white space preserved) and returns its root element, "kml" or "gpx". Throws
 // "not a orvex XML file." + "\n" for a source kind other than KML and GPX; ":::" + the XML
 // library's error name + ":::" + "\n" + the path for a file that does not parse; ":::" +
 // "tag not found" + ":::" + "\n" + the path when the root element is missing.
 const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
                                              const OptionsRecord* record);
+
+// The point elements of a loaded source of `kind`, in document order: for GPX the "wpt" children
+// of the root; for KML every "Placemark" among the children of the root and, at any depth, of
+// the "Document" and "Folder" elements below it (only those are walked into). `FirstXmlPoint`
+// gives the first, `NextXmlPoint` the one after `element`; null when there is none. The walk
+// keeps no stack, whatever the depth of the folders.
+const tinyxml2::XMLElement* FirstXmlPoint(const tinyxml2::XMLElement* root, int kind);
+const tinyxml2::XMLElement* NextXmlPoint(const tinyxml2::XMLElement* root,
+                                         const tinyxml2::XMLElement* element, int kind);
 
 // Reads one point element of a source of kind KML or GPX with the reader of that kind, its
 // height then moved to `V` (H 0) when the source side names a vertical CRS
@@ -133,11 +145,12 @@ void WriteTextHeader(std::ostream& out, const OptionsRecord* record, const std::
 void WriteKmlHeader(std::ostream& out, const OptionsRecord* record);
 
 // One GPX waypoint line: lat and lon (P and L) with 13 decimals, ele (`height`) with 4,
-// trailing zeros removed; the id as the name.
+// trailing zeros removed, unless the point is withoutHeight (no "ele" then); the id as the name.
 void WriteGpxWaypoint(std::ostream& out, const PointRecord* point, double height);
 
 // One KML placemark: name (the id), style "#orvex_point", description (`height`) and coordinates
-// L,P,height, each number with 13 decimals and trailing zeros removed.
+// L,P,height, each number with 13 decimals and trailing zeros removed; a point withoutHeight
+// gets an empty description and the coordinates L,P.
 void WriteKmlPlacemark(std::ostream& out, const PointRecord* point, double height);
 
 // One point in the form of the target kind: BASIC `WritePointRecord` with the target format and

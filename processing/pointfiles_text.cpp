@@ -2,7 +2,6 @@
 // file from a vector, the trailer and the follow-up file.
 #include <charconv>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -11,11 +10,10 @@
 #include "model/files.h"
 #include "model/names.h"
 #include "model/pointformat.h"
+#include "model/text.h"
 #include "processing/pointfiles.h"
 
 namespace {
-
-constexpr char kCommentMark = '*';
 
 const std::string kLongitudeDMS = "longitude DMS";
 const std::string kLatitudeDMS = "latitude DMS";
@@ -35,29 +33,23 @@ struct Line {
     bool truncated = false;  // the line was longer than MaxPointLineLength
 };
 
-// Reads the rest of the current line: at most MaxPointLineLength characters are kept, the rest
-// and the line end are taken from the input; one CR before the line end is dropped.
-Line ReadLine(std::istream& in) {
-    thread_local std::string buffer(MaxPointLineLength + 1, '\0');
-    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    std::streamsize stored = in.gcount();
-    Line line;
-    if (in.fail() && !in.eof() && stored > 0) {
-        // The line is longer than the buffer: skip the rest of it.
-        line.truncated = true;
-        in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    } else if (!in.fail() && !in.eof() && stored > 0) {
-        --stored;  // the line feed was taken, not stored
+// Reads the next line (`ReadTextLine`): at most MaxPointLineLength characters are kept, the rest
+// and the line end are taken from the input. READ_END_OF_FILE, READ_COMMENT, or -1 when `line`
+// holds a line to be read.
+int ReadLine(std::istream& in, Line* line) {
+    // A plain array: a thread-local object with a destructor would have the C library register
+    // that destructor on the thread's first line, and a failure to do so (no memory) ends the
+    // process where it cannot be caught.
+    thread_local char buffer[MaxPointLineLength];
+    std::size_t length = 0;
+    if (!ReadTextLine(in, buffer, sizeof buffer, &length, &line->truncated)) {
+        return READ_END_OF_FILE;
     }
-    if (stored < 0) stored = 0;
-    line.begin = buffer.data();
-    line.end = line.begin + stored;
-    if (!line.truncated && line.end > line.begin && line.end[-1] == '\r') --line.end;
-    return line;
+    if (IsCommentLine(std::string_view(buffer, length))) return READ_COMMENT;
+    line->begin = buffer;
+    line->end = buffer + length;
+    return -1;
 }
-
-void SkipLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 // A whole field as a decimal number, white space around it allowed.
 bool ReadNumber(const char* begin, const char* end, double* value) {
@@ -79,26 +71,13 @@ bool ReadNumber(const char* begin, const char* end, double* value) {
     return true;
 }
 
-void ClearPoint(PointRecord* point) {
+void ClearPoint(PointRecord* point, const std::string& format) {
     point->X = point->Y = point->Z = 0.0;
     point->L = point->P = point->H = 0.0;
     point->E = point->N = point->V = 0.0;
     point->id.clear();
     point->verticalInfo.clear();
-}
-
-// Steps common to both readers before the first field: READ_COMMENT, READ_END_OF_FILE, or -1
-// when a line is there to be read.
-int LineStart(std::istream& in) {
-    using Traits = std::istream::traits_type;
-    const Traits::int_type next = in.peek();
-    if (Traits::eq_int_type(next, Traits::eof())) return READ_END_OF_FILE;
-    const char c = Traits::to_char_type(next);
-    if (c == '\n' || c == '\r' || c == kCommentMark) {
-        SkipLine(in);
-        return READ_COMMENT;
-    }
-    return -1;
+    point->withoutHeight = !FormatCarriesHeight(format);
 }
 
 double* NumberMember(PointRecord* point, char letter) {
@@ -174,14 +153,16 @@ void WriteTrailer(std::ostream& out, int kind) {
 
 }  // namespace
 
+bool IsCommentLine(std::string_view line) { return line.empty() || line.front() == '*'; }
+
 int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::string& format,
                   PointRecord* point, int* position) {
-    ClearPoint(point);
+    ClearPoint(point, format);
     *position = 0;
-    const int start = LineStart(in);
+    Line line;
+    const int start = ReadLine(in, &line);
     if (start >= 0) return start;
 
-    const Line line = ReadLine(in);
     const char separator = SeparatorChar(record->separator);
     const char* cursor = line.begin;
     bool fieldsLeft = true;
@@ -208,12 +189,12 @@ int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::stri
 
 int ReadPointFields(std::istream& in, const OptionsRecord* record, const std::string& format,
                     PointRecord* point, int* position) {
-    ClearPoint(point);
+    ClearPoint(point, format);
     *position = 0;
-    const int start = LineStart(in);
+    Line line;
+    const int start = ReadLine(in, &line);
     if (start >= 0) return start;
 
-    const Line line = ReadLine(in);
     const char* cursor = line.begin;
     const int count = static_cast<int>(format.size());
     for (*position = 0; *position < count; ++*position) {

@@ -17,8 +17,8 @@ const std::string kGpxRoot = "gpx";
 const std::string kKmlPoint = "Placemark";
 const std::string kGpxPoint = "wpt";
 const std::string kNoElement;
-const char* const kDocument = "Document";
-const char* const kFolder = "Folder";
+const std::string kDocument = "Document";
+const std::string kFolder = "Folder";
 const char* const kPoint = "Point";
 const char* const kCoordinates = "coordinates";
 const std::string kName = "name";
@@ -189,6 +189,41 @@ void WriteKmlStyle(std::ostream& out, const char* id, const char* iconScale,
         << "</Style> \n";
 }
 
+bool IsNamed(const tinyxml2::XMLElement* element, const std::string& name) {
+    return name == element->Name();
+}
+
+// A KML element whose features are read: Document and Folder.
+bool IsKmlContainer(const tinyxml2::XMLElement* element) {
+    return IsNamed(element, kDocument) || IsNamed(element, kFolder);
+}
+
+// The element after `element` in the document-order walk of the KML containers below `root`:
+// its first child when `descend` is asked and it is a container, else the next sibling of it or
+// of the nearest container around it. The walk keeps no stack: however deep the folders, it
+// climbs back through the parents.
+const tinyxml2::XMLElement* AfterInWalk(const tinyxml2::XMLElement* root,
+                                        const tinyxml2::XMLElement* element, bool descend) {
+    if (descend && IsKmlContainer(element)) {
+        if (const tinyxml2::XMLElement* child = element->FirstChildElement()) return child;
+    }
+    for (const tinyxml2::XMLElement* at = element; at != nullptr && at != root;) {
+        if (const tinyxml2::XMLElement* next = at->NextSiblingElement()) return next;
+        const tinyxml2::XMLNode* parent = at->Parent();
+        at = parent != nullptr ? parent->ToElement() : nullptr;
+    }
+    return nullptr;
+}
+
+// The first placemark at or after `element` in the walk.
+const tinyxml2::XMLElement* SeekPlacemark(const tinyxml2::XMLElement* root,
+                                          const tinyxml2::XMLElement* element) {
+    while (element != nullptr && !IsNamed(element, kKmlPoint)) {
+        element = AfterInWalk(root, element, true);
+    }
+    return element;
+}
+
 [[noreturn]] void ThrowXmlFileError(const std::string& name, const std::string& path) {
     throw XmlPointFileMark + name + XmlPointFileMark + "\n" + path;
 }
@@ -197,6 +232,7 @@ void WriteKmlStyle(std::ostream& out, const char* id, const char* iconScale,
 
 int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     point->verticalInfo.clear();
+    point->withoutHeight = false;
     if (wpt == nullptr) {
         point->id.clear();
         point->L = point->P = point->H = 0.0;
@@ -206,11 +242,11 @@ int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     double lon = 0.0;
     double lat = 0.0;
     double ele = 0.0;
-    const bool read =
-        HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
-        ScanNumber(ReadXmlString(wpt, kLongitude), true, &lon) &&
-        ScanNumber(ReadXmlString(wpt, kLatitude), true, &lat) &&
-        (!HasValue(wpt, kElevation) || ScanNumber(ReadXmlString(wpt, kElevation), true, &ele));
+    const bool hasElevation = HasValue(wpt, kElevation);
+    const bool read = HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
+                      ScanNumber(ReadXmlString(wpt, kLongitude), true, &lon) &&
+                      ScanNumber(ReadXmlString(wpt, kLatitude), true, &lat) &&
+                      (!hasElevation || ScanNumber(ReadXmlString(wpt, kElevation), true, &ele));
     if (!read) {
         point->L = point->P = point->H = 0.0;
         return READ_BAD_FORMAT;
@@ -218,11 +254,13 @@ int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     point->L = lon;
     point->P = lat;
     point->H = ele;
+    point->withoutHeight = !hasElevation;
     return READ_OK;
 }
 
 int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point) {
     point->verticalInfo.clear();
+    point->withoutHeight = false;
     point->id = ReadXmlString(placemark, kName);
     const tinyxml2::XMLElement* where =
         placemark == nullptr ? nullptr : placemark->FirstChildElement(kPoint);
@@ -230,27 +268,29 @@ int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point) 
         where == nullptr ? nullptr : where->FirstChildElement(kCoordinates);
     double values[3] = {0.0, 0.0, 0.0};
     int status = READ_TAG_NOT_FOUND;
+    int parts = 0;
     if (coordinates != nullptr) {
+        // One tuple: longitude, latitude and an optional altitude set apart by commas, each a
+        // whole number.
         const std::string text = ReadXmlText(coordinates);
-        const std::string_view all = text;
-        int parts = 0;
-        std::size_t start = 0;
+        std::string_view rest = text;
         bool numbers = true;
-        while (parts < 3 && start <= all.size()) {
-            std::size_t comma = all.find(',', start);
-            if (comma == std::string_view::npos) comma = all.size();
-            const std::string_view part = all.substr(start, comma - start);
-            start = comma + 1;
-            if (part.empty()) continue;
-            if (!ScanNumber(part, false, &values[parts])) numbers = false;
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            if (parts < 3 && !ScanNumber(rest.substr(0, comma), true, &values[parts])) {
+                numbers = false;
+            }
             ++parts;
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
         }
-        status = parts == 3 && numbers ? READ_OK : READ_BAD_FORMAT;
+        status = numbers && (parts == 2 || parts == 3) ? READ_OK : READ_BAD_FORMAT;
     }
     if (status != READ_OK) values[0] = values[1] = values[2] = 0.0;
     point->L = values[0];
     point->P = values[1];
     point->H = values[2];
+    point->withoutHeight = status == READ_OK && parts == 2;
     return status;
 }
 
@@ -271,11 +311,22 @@ const tinyxml2::XMLElement* LoadXmlPointFile(tinyxml2::XMLDocument* document,
     const std::string& rootName = kind == KIND_KML ? kKmlRoot : kGpxRoot;
     const tinyxml2::XMLElement* root = document->FirstChildElement(rootName.c_str());
     if (root == nullptr) ThrowXmlFileError(PointReadStatus[READ_TAG_NOT_FOUND], path);
-    if (kind == KIND_KML) {
-        if (const tinyxml2::XMLElement* inner = root->FirstChildElement(kDocument)) root = inner;
-        if (const tinyxml2::XMLElement* inner = root->FirstChildElement(kFolder)) root = inner;
-    }
     return root;
+}
+
+const tinyxml2::XMLElement* FirstXmlPoint(const tinyxml2::XMLElement* root, int kind) {
+    if (root == nullptr) return nullptr;
+    if (kind == KIND_GPX) return root->FirstChildElement(kGpxPoint.c_str());
+    if (kind != KIND_KML) return nullptr;
+    return SeekPlacemark(root, root->FirstChildElement());
+}
+
+const tinyxml2::XMLElement* NextXmlPoint(const tinyxml2::XMLElement* root,
+                                         const tinyxml2::XMLElement* element, int kind) {
+    if (root == nullptr || element == nullptr) return nullptr;
+    if (kind == KIND_GPX) return element->NextSiblingElement(kGpxPoint.c_str());
+    if (kind != KIND_KML) return nullptr;
+    return SeekPlacemark(root, AfterInWalk(root, element, false));
 }
 
 bool XmlHeightIsVertical(const EndpointOptions& side) { return !side.verticalCRSid.empty(); }
@@ -326,9 +377,13 @@ void WriteGpxWaypoint(std::ostream& out, const PointRecord* point, double height
     WriteNumber(out, point->P, kGeographicDecimals);
     out << "\" lon=\"";
     WriteNumber(out, point->L, kGeographicDecimals);
-    out << "\"><ele>";
-    WriteNumber(out, height, kElevationDecimals);
-    out << "</ele><name>";
+    out << "\">";
+    if (!point->withoutHeight) {
+        out << "<ele>";
+        WriteNumber(out, height, kElevationDecimals);
+        out << "</ele>";
+    }
+    out << "<name>";
     WriteEscaped(out, point->id);
     out << "</name></wpt>\n";
 }
@@ -339,15 +394,17 @@ void WriteKmlPlacemark(std::ostream& out, const PointRecord* point, double heigh
     out << "</name> \n"
         << "        <styleUrl>#orvex_point</styleUrl> \n"
         << "            <description>";
-    WriteNumber(out, height, kGeographicDecimals);
+    if (!point->withoutHeight) WriteNumber(out, height, kGeographicDecimals);
     out << "</description> \n"
         << "        <Point> \n"
         << "            <coordinates>";
     WriteNumber(out, point->L, kGeographicDecimals);
     out.put(',');
     WriteNumber(out, point->P, kGeographicDecimals);
-    out.put(',');
-    WriteNumber(out, height, kGeographicDecimals);
+    if (!point->withoutHeight) {
+        out.put(',');
+        WriteNumber(out, height, kGeographicDecimals);
+    }
     out << "</coordinates> \n"
         << "        </Point> \n"
         << "\t</Placemark> \n";

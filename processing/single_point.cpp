@@ -57,8 +57,11 @@ bool ViaText(const GeodeticSet* set, const std::string& verticalInfo, const std:
 }
 
 // Operates the options' embedded point with a compound built over `set`; raises the status text
-// of a set-up or point status other than 0.
-void OperateEmbeddedPoint(CompoundOperation& compound, GeodeticSet* set, PointRecord* point) {
+// of a set-up or point status other than 0. The point was given in the letters of `sourceFormat`,
+// which tell whether it has a height.
+void OperateEmbeddedPoint(CompoundOperation& compound, GeodeticSet* set,
+                          const std::string& sourceFormat, PointRecord* point) {
+    point->withoutHeight = !FormatCarriesHeight(sourceFormat);
     const int status = compound.Operate(*point);
     if (status != 0) throw OperateResultText(status);
     setTransformationVia(set, point);
@@ -96,7 +99,7 @@ void processSinglePoint(OptionsRecord options, GeodeticSet* set) {
         options.operation =
             compound.operationFlags != 0 ? OperationTransformation : OperationConversion;
         if (json) buffer << "{\n" << OptionsToJson(&options);
-        OperateEmbeddedPoint(compound, catalogue.Get(), &run.point);
+        OperateEmbeddedPoint(compound, catalogue.Get(), options.source.formatId, &run.point);
         PrepareOutputStream(buffer);
         if (json) buffer << JsonQuoted(JsonOutputMember) << ":{";
         int position = 0;
@@ -133,7 +136,7 @@ PointRecord processPoint(OptionsRecord options, GeodeticSet* set) {
         const ModeCatalogue catalogue(set, options);
         OptionsRecord run = XmlSidesFitted(options);
         CompoundOperation compound(run, catalogue.Get());
-        OperateEmbeddedPoint(compound, catalogue.Get(), &run.point);
+        OperateEmbeddedPoint(compound, catalogue.Get(), options.source.formatId, &run.point);
         run.point.gridInfo = compound.GetDescription();
         CurrentRunLog().Start();
         return run.point;

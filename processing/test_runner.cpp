@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <streambuf>
 #include <utility>
 
 #include "model/angles.h"
@@ -137,21 +136,13 @@ class FileScanner {
         if (loaded_) return true;
         line_.clear();
         position_ = 0;
-        std::streambuf* buffer = in_.rdbuf();
-        if (buffer == nullptr) return false;
-        int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
+        bool longer = false;
+        if (!ReadTextLine(in_, line_, static_cast<std::size_t>(MaxTestLineLength), &longer)) {
             atEnd_ = true;
             return false;
         }
         ++lineNumber_;
-        for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
-            if (line_.size() >= static_cast<std::size_t>(MaxTestLineLength)) {
-                throw Fault(LegacyLineTooLong + IntToText(MaxTestLineLength));
-            }
-            line_.push_back(static_cast<char>(c));
-        }
-        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        if (longer) throw Fault(LegacyLineTooLong + IntToText(MaxTestLineLength));
         loaded_ = true;
         return true;
     }

@@ -26,9 +26,10 @@
 //      "D"), two more. When the block's source format has the letter V, c is the vertical height
 //      and the third coordinate is 0; otherwise c is the third coordinate and the height is 0.
 //      A later entry of the same number replaces the earlier one.
-// Lines may end with CR LF. Every fault of a list or test file (a missing or unreadable value, a
-// count out of range, a point number outside 1 to P, a file that ends early, a line longer than
-// MaxTestLineLength) is thrown as a text that names the file and the line.
+// Lines end at LF, CR or CR LF (`ReadTextLine`, model/text.h). Every fault of a list or test file
+// (a missing or unreadable value, a count out of range, a point number outside 1 to P, a file that
+// ends early, a line longer than MaxTestLineLength) is thrown as a text that names the file and the
+// line.
 //
 // Errors are texts. The runner writes an error to its open test log (without a line end) and
 // raises it again; it does not write it to the run's log, where the run's entry point writes it

@@ -1,7 +1,6 @@
 #include "operations/catalogue/legacy_reader.h"
 
 #include <fstream>
-#include <streambuf>
 
 #include "model/angles.h"
 #include "model/names.h"
@@ -21,21 +20,12 @@ constexpr std::string_view kDelimiters = " \t";
 
 enum class LineStatus { End, Line, TooLong };
 
-// Reads the next line (without its LF) into `line`, at most `LegacyMaxLineLength` characters.
-LineStatus ReadLine(std::streambuf& buffer, std::string& line) {
-    line.clear();
-    int c = buffer.sbumpc();
-    if (c == std::char_traits<char>::eof()) {
-        return LineStatus::End;
-    }
-    while (c != std::char_traits<char>::eof() && c != '\n') {
-        if (line.size() == LegacyMaxLineLength) {
-            return LineStatus::TooLong;
-        }
-        line.push_back(static_cast<char>(c));
-        c = buffer.sbumpc();
-    }
-    return LineStatus::Line;
+// Reads the next line (without its line end, `ReadTextLine`) into `line`, at most
+// `LegacyMaxLineLength` characters.
+LineStatus ReadLine(std::istream& in, std::string& line) {
+    bool longer = false;
+    if (!ReadTextLine(in, line, LegacyMaxLineLength, &longer)) return LineStatus::End;
+    return longer ? LineStatus::TooLong : LineStatus::Line;
 }
 
 // The fields of one key line after its key, read in order; every error names the line.
@@ -374,7 +364,7 @@ void ReadLegacyMetadata(const std::string& path, LegacyMetadataSet& lms) {
     std::string text;
     long long lineNumber = 0;
     while (true) {
-        const LineStatus status = ReadLine(*stream.rdbuf(), text);
+        const LineStatus status = ReadLine(stream, text);
         if (status == LineStatus::End) {
             break;
         }

@@ -2,8 +2,8 @@
 // `LegacyMetadataSet`, which the XML writer (legacy_writer.h) turns into an XML catalogue.
 //
 // The text file:
-//   - Lines end with LF; a line is taken up to its first CR. Lines of any length are read whole
-//     up to `LegacyMaxLineLength` characters; a longer line is an error naming the line.
+//   - Lines end at LF, CR or CR LF (`ReadTextLine`, model/text.h). Lines are read whole up to
+//     `LegacyMaxLineLength` characters; a longer line is an error naming the line.
 //   - The first token of a line is delimited by blanks, the others by blanks and TABs. A "rest"
 //     field is the next token and every further token, joined by single blanks.
 //   - Header line: the first line whose first token contains "ORVEX" or "TT"; its next token is

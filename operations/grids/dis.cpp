@@ -6,7 +6,6 @@
 // (DEGREES by default). The values follow on the next line as integers in fixed-width fields of
 // `width` characters, one line per row from north to south, each row from west to east; every
 // row after the first begins with a marker word, which is skipped.
-#include <limits>
 
 #include "operations/grids/formats.h"
 
@@ -48,7 +47,7 @@ void Transformation::ReadHeaderDIS() {
     gridStream >> ignored >> ignored >> std::setw(MaxHeaderWordLength) >> word;
     gridStream >> VALUES_MIN >> VALUES_MAX >> std::setw(MaxHeaderWordLength) >> word >> width;
     if (!gridStream) return;
-    gridStream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    SkipTextLine(gridStream);  // the rest of the header line, whatever its line end
     // The header may be the whole file; the loader then finds no values.
     if (gridStream.eof() && !gridStream.bad()) gridStream.clear(std::ios::eofbit);
 

@@ -152,6 +152,18 @@ double ColumnPosition(const Transformation& t, double x, int turn) {
     return offset / t.WE_inc;
 }
 
+// Whether the position (u columns, v lines) from the south-west node lies where the grid gives
+// values: within its nodes, or, with `band`, up to one cell beyond each edge. A grid spanning the
+// circle (`turn` columns) has no west or east edge. Compared as doubles before any conversion to
+// int, so that NaN and huge positions land outside.
+bool InGridArea(const Transformation& t, double u, double v, int turn, bool band) {
+    const double edge = band ? -1.0 : 0.0;
+    const double westLimit = turn > 0 ? 0.0 : edge;
+    const double eastLimit = turn > 0 ? turn + 1.0 : t.N_col;
+    return t.N_col >= 1 && t.N_lines >= 1 && u + NodeSnap >= westLimit &&
+           u + NodeSnap < eastLimit && v + NodeSnap >= edge && v + NodeSnap < t.N_lines;
+}
+
 // Column `col` of a grid spanning the circle (`turn` > 0) counted within one turn.
 int WrappedColumn(int col, int turn) {
     if (turn <= 0) return col;
@@ -171,14 +183,7 @@ int CellInterpolation(Transformation& t, double x, double y, double* values, int
     const int turn = ColumnsPerTurn(t);
     double u = ColumnPosition(t, x, turn);
     const double v = (y - t.SouthBound) / t.SN_inc;
-    // Compared as doubles before any conversion to int, so that NaN and huge positions land
-    // outside. A grid spanning the circle has no west or east edge.
-    const double westLimit = turn > 0 ? 0.0 : -1.0;
-    const double eastLimit = turn > 0 ? turn + 1.0 : t.N_col;
-    const bool inside = t.N_col >= 1 && t.N_lines >= 1 && u + NodeSnap >= westLimit &&
-                        u + NodeSnap < eastLimit && v + NodeSnap >= -1.0 &&
-                        v + NodeSnap < t.N_lines;
-    if (!inside) {
+    if (!InGridArea(t, u, v, turn, true)) {
         FillOutside(t, values);
         throw outOfGridText + t.GridFile;
     }
@@ -408,6 +413,14 @@ int Transformation::Interpolate(int unit, double lon, double lat, double* values
     }
 }
 
+bool Transformation::InterpolationReaches(int unit, double lon, double lat) {
+    const double x = UnitConvert(lon, unit, NODE_COORD_UNIT);
+    const double y = UnitConvert(lat, unit, NODE_COORD_UNIT);
+    const int turn = ColumnsPerTurn(*this);
+    return InGridArea(*this, ColumnPosition(*this, x, turn), (y - SouthBound) / SN_inc, turn,
+                      InterpolationType != INTERP_SPLINE);
+}
+
 int Transformation::BilinearInterpolation(double x, double y, double* values, int* requestAndCode) {
     return CellInterpolation(*this, x, y, values, requestAndCode, false, BilinearOutOfGridText);
 }
@@ -420,10 +433,7 @@ int Transformation::SplineInterpolation(int order, double x, double y, double* v
     const int turn = ColumnsPerTurn(*this);
     double u = ColumnPosition(*this, x, turn);
     const double v = (y - SouthBound) / SN_inc;
-    const double eastLimit = turn > 0 ? turn + 1.0 : N_col;
-    const bool inside = N_col >= 1 && N_lines >= 1 && u + NodeSnap >= 0.0 &&
-                        u + NodeSnap < eastLimit && v + NodeSnap >= 0.0 && v + NodeSnap < N_lines;
-    if (!inside) {
+    if (!InGridArea(*this, u, v, turn, false)) {
         FillOutside(*this, values);
         throw SplineOutOfGridText + " " + GridFile;
     }

@@ -14,6 +14,7 @@
 
 #include "model/files.h"
 #include "model/names.h"
+#include "model/progress.h"
 #include "model/text.h"
 #include "operations/transformation.h"
 
@@ -165,13 +166,6 @@ bool ParseField(const char* first, const char* last, T& value) {
         value = static_cast<T>(negative ? -parsed : parsed);
     }
     return true;
-}
-
-// The constant offsets that the catalogue gives with a grid (its init values: the translations
-// of a legacy GR3D grid's TSG0 line) add to the offsets of the grid's header, value by value.
-void AddCatalogueOffsets(Transformation& t) {
-    const std::size_t count = std::min(t.TRANSLATION.size(), t.initValues.size());
-    for (std::size_t i = 0; i < count; ++i) t.TRANSLATION[i] += t.initValues[i];
 }
 
 // Maps the whole file at `path` read-only, when it is a regular file of at least `needed` bytes;
@@ -483,6 +477,7 @@ void ShowGridNotice(MessageBearer* bearer, const std::string& notice) {
     if (bearer != nullptr) {
         bearer->DisplayMessage(notice);
     } else {
+        ConsoleProgressLine().Clear();
         std::cerr << notice << std::endl;
     }
 }
@@ -637,9 +632,6 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
         }
     }
     ValidateGridShape();
-    // The catalogue's offsets join the header's; an ascii grid to be read on demand gets them
-    // when its native binary copy is loaded, so that the copy keeps the header's own.
-    if (Encoding != ENC_ASCII || loadingType != LOAD_BINARY) AddCatalogueOffsets(*this);
 
     if (loadingType == LOAD_HEADER) {
         gridStream.close();
@@ -664,7 +656,6 @@ int Transformation::ReadGridFile(int loadingType, bool fromNativeCopy, bool side
                 if (sidecar) report += FromHeaderOrXml;
                 throw report;
             }
-            AddCatalogueOffsets(*this);
         }
     } else {
         LoadBinaryFile();
@@ -914,7 +905,7 @@ void Transformation::ReadAsciiGrid() {
             if (messageBearer != nullptr) {
                 messageBearer->DisplayMessage(message);
             } else {
-                std::cerr << message << std::endl;
+                ConsoleProgressLine().Show(message);
             }
         }
     }
@@ -927,7 +918,11 @@ void Transformation::ReadAsciiGrid() {
         cacheStream.clear();
         if (!copy.Commit()) copyFailed();
     }
-    if (messageBearer != nullptr) messageBearer->DisplayMessage(savedMessage);
+    if (messageBearer != nullptr) {
+        messageBearer->DisplayMessage(savedMessage);
+    } else {
+        ConsoleProgressLine().Clear();
+    }
 }
 
 void Transformation::LoadBinaryFile() {

@@ -5,11 +5,12 @@
 // layout (its index in the `Layout` table), NODE_COORD_WRITTEN, N_val and CODE_PREC as integers;
 // then N_val numbers, the offsets added to the interpolated values (TRANSLATION). The rest of
 // that line is the grid's description (its leading blanks included, at most 255 characters
-// kept, a line-ending CR dropped). The node records follow in the header's layout: two node
+// kept, whatever its line end). The node records follow in the header's layout: two node
 // coordinates when NODE_COORD_WRITTEN is set, N_val values, an integer precision code when
 // CODE_PREC is set. The value type, the separator rule and the unknown-value marker come from
 // the sidecar (default: REAL8 values separated by blanks).
 #include "model/names.h"
+#include "model/text.h"
 #include "operations/transformation.h"
 
 namespace {
@@ -25,12 +26,8 @@ void Transformation::ReadHeaderTAC() {
     for (double& offset : TRANSLATION) gridStream >> offset;
     if (!gridStream) return;
 
-    DESC.clear();
-    for (int c = gridStream.get(); c != std::char_traits<char>::eof() && c != '\n';
-         c = gridStream.get()) {
-        if (DESC.size() < MaxDescriptionLength) DESC.push_back(static_cast<char>(c));
-    }
-    if (!DESC.empty() && DESC.back() == '\r') DESC.pop_back();
+    // The rest of the line, whatever its line end, kept up to its longest.
+    ReadTextLine(gridStream, DESC, MaxDescriptionLength);
     // The description may be the last line of the file.
     if (gridStream.eof() && !gridStream.bad()) gridStream.clear(std::ios::eofbit);
 

@@ -28,6 +28,8 @@ constexpr int KeyBytes = 8;
 constexpr int HeaderRecords = 22;
 constexpr int HeaderBytes = HeaderRecords * RecordBytes;
 constexpr int SubGridsAccepted = 1;
+// The longest ascii record line read, in characters; an 80-column record fits many times.
+constexpr std::size_t AsciiRecordLength = 1024;
 
 const char* const KeyNumOrec = "NUM_OREC";
 const char* const KeyNumSrec = "NUM_SREC";
@@ -203,10 +205,15 @@ void Transformation::ReadHeaderGSB() {
 
 void Transformation::ReadHeaderGSA() {
     std::string line;
-    // The next header line, without a line-ending CR; false at the end of the file.
+    // The next header line, without its line end (LF, CR or CR LF); false at the end of the
+    // file. A line longer than any record fails the header.
     auto nextLine = [this, &line]() {
-        if (!std::getline(gridStream, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool longer = false;
+        if (!ReadTextLine(gridStream, line, AsciiRecordLength, &longer)) return false;
+        if (longer) {
+            gridStream.setstate(std::ios::failbit);
+            return false;
+        }
         return true;
     };
     auto keyOf = [&line]() { return line.substr(0, KeyBytes); };

@@ -17,7 +17,10 @@
 // Accuracy: the one pass leaves at most 1.6e-6 m in latitude (2.5e-13 rad, near 33 degrees) and
 // 6e-9 m in height for heights from -10 km to 10 000 km. lambda is in (-pi, pi]
 // (180 degrees is +pi). On the polar axis (p = 0): lambda = 0, phi = +-pi/2 by the sign of Z,
-// h = |Z| - a sqrt(1 - e2); at the geocentre phi = 0 and h = -a.
+// h = |Z| - a sqrt(1 - e2); at the geocentre phi = 0 and h = -a. Every finite X, Y, Z gives its
+// angles and height: coordinates whose squares would leave the range of doubles are scaled
+// first, so that a point 1e300 m away has a height of about 1e300 m (h is infinite only beyond
+// the largest double).
 void GeocentricToGeographic(double X, double Y, double Z, double a, double e2, double* lambda,
                             double* phi, double* h);
 

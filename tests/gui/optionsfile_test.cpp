@@ -499,8 +499,6 @@ TEST(OptionsFile, LooseValuesReadAsTheirConvertersGiveThem) {
     EXPECT_FALSE(r.source.useGeodeticCRS);   // "false"
     EXPECT_EQ(r.displayPrecision, 0.0001);   // its unit is ignored
     EXPECT_EQ(r.point.L, 2.5);               // the first of two
-    EXPECT_EQ(r.point.E, 12.0);              // "12 m"
-    EXPECT_EQ(r.point.N, 0.0);               // "north"
     EXPECT_EQ(r.appDescription, "First line\nsecond line");
     EXPECT_EQ(r.appCopyright, "A & B <C> \xC3\xA9");
     EXPECT_EQ(r.separator, "");  // present and empty
@@ -572,6 +570,54 @@ TEST(OptionsFile, UnitsThatAreNoAngularUnitAreRefused) {
                   }),
                   c.message);
     }
+}
+
+// A number of the file is the whole text of its key, as on the command line: "2015,5" read as
+// 2015 would lose half a year of motion, "12 m" or "north" a coordinate. The refusal names the
+// key and the file; white space around the number is no fault.
+TEST(OptionsFile, NumbersThatDoNotReadWholeAreRefused) {
+    struct Case {
+        std::string keys;
+        std::string message;  // "" when the file reads
+    };
+    const std::string notNumber = "\" is not a finite number\nzone.xml";
+    const std::vector<Case> cases = {
+        {"<sourceEpoch>2015,5</sourceEpoch>", "The key sourceEpoch: \"2015,5" + notNumber},
+        {"<targetEpoch>2010.25xyz</targetEpoch>", "The key targetEpoch: \"2010.25xyz" + notNumber},
+        {"<displayPrecision>0,001</displayPrecision>",
+         "The key displayPrecision: \"0,001" + notNumber},
+        {"<E>12 m</E>", "The key E: \"12 m" + notNumber},
+        {"<N>north</N>", "The key N: \"north" + notNumber},
+        {"<L>nan</L>", "The key L: \"nan" + notNumber},
+        {"<V>1e400</V>", "The key V: \"1e400" + notNumber},
+        {"<X>0x10</X>", "The key X: \"0x10" + notNumber},
+        {"<Z></Z>", "The key Z: \"" + notNumber},
+        {"<sourceEpoch> 2015.5 </sourceEpoch><P>+.5</P><H>-12.25</H>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        OptionsRecord r;
+        EXPECT_EQ(ErrorOf([&] {
+                      ReadOptionsText(&r, "<ORVEX_OPTIONS>" + c.keys + "</ORVEX_OPTIONS>",
+                                      "zone.xml");
+                  }),
+                  c.message);
+    }
+    // An attribute of the root is read the same way.
+    OptionsRecord r;
+    EXPECT_EQ(ErrorOf([&] {
+                  ReadOptionsText(&r, "<ORVEX_OPTIONS targetEpoch=\"2020,0\"/>", "zone.xml");
+              }),
+              "The key targetEpoch: \"2020,0" + notNumber);
+    ASSERT_EQ(ErrorOf([&] {
+                  ReadOptionsText(&r,
+                                  "<ORVEX_OPTIONS><sourceEpoch> 2015.5 </sourceEpoch><P>+.5</P>"
+                                  "</ORVEX_OPTIONS>",
+                                  "zone.xml");
+              }),
+              "");
+    EXPECT_EQ(r.source.epoch, 2015.5);
+    EXPECT_EQ(r.point.P, 0.5);
 }
 
 TEST(OptionsFile, TextInMemoryReadsAsTheFile) {

@@ -4,10 +4,14 @@
 #include "model/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,7 @@
 
 #include "model/log.h"
 #include "model/names.h"
+#include "tests/model/utf8_text.h"
 
 namespace {
 
@@ -222,6 +227,169 @@ TEST_F(FilesTest, ALogThatCannotBeWrittenIsSaidOnce) {
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, LogCannotBeWritten + ": /dev/full\n");
+}
+
+using utf8_test::IsUtf8;
+using utf8_test::Repeat;
+
+TEST_F(FilesTest, TemporaryNamesFitTheFolder) {
+    struct Case {
+        std::string name;        // the target's
+        std::size_t limit;       // bytes a name may have
+        std::string startsWith;  // what the temporary name keeps of the stem
+        std::string endsWith;    // and of the extension, with the suffix
+    };
+    const std::string e = "\xC3\xA9";      // two bytes
+    const std::string k = "\xE6\xBC\xA2";  // three bytes
+    const std::string suffix = ReplacementFileSuffix;
+    const std::vector<Case> cases = {
+        {"out.txt", 255, ".out.", ".txt" + suffix},
+        {"noext", 255, ".noext.", suffix},
+        {Repeat("a", 236) + ".txt", 255, "." + Repeat("a", 20), ".txt" + suffix},
+        {Repeat(e, 125) + ".txt", 255, "." + e, ".txt" + suffix},
+        {Repeat(k, 83) + ".txt", 255, "." + k, ".txt" + suffix},
+        {"x." + Repeat("y", 250), 255, "..", "yyyy" + suffix},
+        {Repeat("b", 60) + "." + Repeat(e, 20), 40, "..", e + suffix},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " in " + std::to_string(c.limit));
+        const std::string path = TemporaryPathFor((dir_ / c.name).string(), "0123abcd", c.limit);
+        const std::string name = fs::path(path).filename().string();
+        EXPECT_EQ(fs::path(path).parent_path(), dir_);
+        EXPECT_LE(name.size(), c.limit) << name;
+        EXPECT_TRUE(IsUtf8(name)) << name;
+        EXPECT_EQ(name.rfind(c.startsWith, 0), 0u) << name;
+        ASSERT_GE(name.size(), c.endsWith.size());
+        EXPECT_EQ(name.substr(name.size() - c.endsWith.size()), c.endsWith) << name;
+        const std::string pid = "." + std::to_string(::getpid()) + ".0123abcd";
+        EXPECT_NE(name.find(pid), std::string::npos) << name;
+    }
+    // A name that fits is left whole.
+    EXPECT_EQ(fs::path(TemporaryPathFor((dir_ / "out.txt").string(), "0123abcd", 255))
+                  .filename()
+                  .string(),
+              ".out." + std::to_string(::getpid()) + ".0123abcd.txt" + suffix);
+}
+
+TEST_F(FilesTest, ANameLongerThanTheFolderTakesIsRefused) {
+    const std::size_t limit = FileNameLimit(dir_.string());
+    ASSERT_GT(limit, 10u);
+    const std::string fits = (dir_ / (Repeat("a", limit - 4) + ".txt")).string();
+    const std::string over = (dir_ / (Repeat("b", limit - 3) + ".txt")).string();
+    EXPECT_NO_THROW(RefuseOverlongFileNames({fits, ""}));
+    std::string text;
+    try {
+        RefuseOverlongFileNames({fits, over});
+    } catch (const std::string& error) {
+        text = error;
+    }
+    EXPECT_EQ(text, FileNameTooLongMessage + ": " + over);
+    ASSERT_TRUE(ReplaceFileContents(fits, "fits\n"));
+    EXPECT_EQ(ReadFile(fits), "fits\n");
+    ReplacementFile refused;
+    EXPECT_FALSE(refused.Create(over));
+    EXPECT_EQ(Names(), std::vector<std::string>{fs::path(fits).filename().string()});
+}
+
+TEST_F(FilesTest, ATemporaryFileIsWrittenThroughTheDescriptorThatMadeIt) {
+    // Once created, the temporary file's name is given to another file (a link to a victim):
+    // the result still goes into the file that was created, and the victim keeps its bytes.
+    const fs::path target = dir_ / "out.txt";
+    const fs::path victim = dir_ / "victim.txt";
+    WriteFile(target, "previous\n");
+    WriteFile(victim, "victim\n");
+    ReplacementFile file;
+    ASSERT_TRUE(file.Create(target.string()));
+    const fs::path made = file.WritePath();
+    fs::rename(made, dir_ / "made.tmp");
+    fs::create_symlink(victim, made);
+    std::ofstream out;
+    ASSERT_TRUE(file.Open(out));
+    out << "result\n";
+    out.close();
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(ReadFile(victim), "victim\n");
+    EXPECT_EQ(ReadFile(dir_ / "made.tmp"), "result\n");
+}
+
+TEST_F(FilesTest, ATemporaryFileIsNeverWiderThanItsTarget) {
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    for (const fs::perms mode :
+         {rw, rw | fs::perms::group_read, rw | fs::perms::group_read | fs::perms::others_read}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const fs::path target = dir_ / "out.txt";
+        WriteFile(target, "previous\n");
+        fs::permissions(target, mode);
+        ReplacementFile file;
+        ASSERT_TRUE(file.Create(target.string()));
+        EXPECT_EQ(fs::status(file.WritePath()).permissions() & fs::perms::all, mode);
+        std::ofstream out;
+        ASSERT_TRUE(file.Open(out));
+        out << "new\n";
+        out.close();
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(ReadFile(target), "new\n");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, mode);
+    }
+    // A new target takes the mode of any new file.
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(ReplaceFileContents((dir_ / "new.txt").string(), "new\n"));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(dir_ / "new.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The action of a signal as this process sees it.
+void (*HandlerOf(int signal))(int) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+}
+
+extern "C" void HostHandler(int) {}
+
+TEST_F(FilesTest, TheCleanupTakesOnlySignalsLeftAtTheirDefault) {
+    // A host program that handles SIGTERM and ignores SIGHUP keeps both; SIGINT, at its default,
+    // is taken for the scope and given back after.
+    void (*term)(int) = std::signal(SIGTERM, HostHandler);
+    void (*hup)(int) = std::signal(SIGHUP, SIG_IGN);
+    void (*interrupt)(int) = std::signal(SIGINT, SIG_DFL);
+    {
+        const TemporaryFileCleanup cleanup;
+        EXPECT_EQ(HandlerOf(SIGTERM), HostHandler);
+        EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+        EXPECT_NE(HandlerOf(SIGINT), SIG_DFL);
+        EXPECT_NE(HandlerOf(SIGINT), SIG_IGN);
+    }
+    EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
+    EXPECT_EQ(HandlerOf(SIGTERM), HostHandler);
+    std::signal(SIGTERM, term);
+    std::signal(SIGHUP, hup);
+    std::signal(SIGINT, interrupt);
+}
+
+TEST_F(FilesTest, ASignalRemovesTheTemporaryFilesAndEndsTheProcess) {
+    const fs::path target = dir_ / "out.txt";
+    WriteFile(target, "previous\n");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const TemporaryFileCleanup cleanup;
+        ReplacementFile first;
+        ReplacementFile second;
+        if (!first.Create(target.string()) || !second.Create((dir_ / "other.txt").string())) {
+            ::_exit(2);
+        }
+        ::raise(SIGTERM);
+        ::_exit(3);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(ReadFile(target), "previous\n");
 }
 
 }  // namespace

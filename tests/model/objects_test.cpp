@@ -16,6 +16,7 @@
 
 #include "model/geodesy.h"
 #include "model/names.h"
+#include "tests/line_ends.h"
 
 namespace {
 
@@ -438,6 +439,50 @@ void ExpectBoundaryError(const std::string& path, const std::string& message,
     EXPECT_EQ(polygons.size(), 2u) << path;
 }
 
+// Lines ended by LF, CR LF or a lone CR, in any mix, are the same lines with the same numbers.
+TEST(ReadBoundaryFile, EveryKindOfLineEnd) {
+    // The vertex lines without their line feed.
+    const auto vertex = [](double lon, double lat) {
+        std::string line = Vertex(lon, lat);
+        line.pop_back();
+        return line;
+    };
+    const std::vector<std::string> lines = {
+        "AB label", vertex(0, 0), vertex(1, 0),  vertex(1, 1),  vertex(0, 1), vertex(0, 0),
+        "***",      "C2",         vertex(5, 45), vertex(6, 46), "***"};
+    std::string lf;
+    for (const std::string& line : lines) lf += line + "\n";
+    struct EndsCase {
+        line_ends::LineEnds ends;
+        bool lastEnded;  // the last line has its line end
+    };
+    for (const EndsCase& c : {EndsCase{line_ends::LF, true}, EndsCase{line_ends::CRLF, true},
+                              EndsCase{line_ends::CR, true}, EndsCase{line_ends::MIXED, true},
+                              EndsCase{line_ends::CR, false}}) {
+        SCOPED_TRACE(std::string(line_ends::LineEndsName(c.ends)) +
+                     (c.lastEnded ? "" : ", none after the last line"));
+        std::string text = line_ends::WithLineEnds(lf, c.ends);
+        if (!c.lastEnded) text.pop_back();
+        std::vector<BoundaryPolygon> polygons;
+        ReadBoundaryFile(ScratchFile("ends.txt", text), polygons);
+        ASSERT_EQ(polygons.size(), 2u);
+        EXPECT_EQ(polygons[0].label, "AB");
+        const std::vector<double> square = {0,        0, 1 * kDeg, 0, 1 * kDeg,
+                                            1 * kDeg, 0, 1 * kDeg, 0, 0};
+        EXPECT_EQ(polygons[0].vertices, square);
+        EXPECT_EQ(polygons[1].label, "C2");
+        EXPECT_EQ(polygons[1].vertices,
+                  (std::vector<double>{5 * kDeg, 45 * kDeg, 6 * kDeg, 46 * kDeg}));
+
+        // A bad vertex line is named by the same number.
+        std::string bad = text;
+        const std::string corner = vertex(1, 1);
+        bad.replace(bad.find(corner), corner.size(), " east        north");
+        const std::string path = ScratchFile("bad_ends.txt", bad);
+        ExpectBoundaryError(path, ErrorCode[ERR_BAD_BOUNDARY_VERTEX_LINE], path + ":4");
+    }
+}
+
 TEST(ReadBoundaryFile, BadFilesNameTheFileAndTheLine) {
     const std::string badLine = ErrorCode[ERR_BAD_BOUNDARY_VERTEX_LINE];
     const std::string truncated = ErrorCode[ERR_TRUNCATED_BOUNDARY_FILE];
@@ -449,7 +494,8 @@ TEST(ReadBoundaryFile, BadFilesNameTheFileAndTheLine) {
     ExpectBoundaryError(DataPath("garbage_vertex.txt"), badLine,
                         DataPath("garbage_vertex.txt") + ":4");
     // Only a regular file is read: a directory (like a pipe) cannot be opened as one.
-    ExpectBoundaryError(ORVEX_TEST_DATA_DIR, MessageFragment[FRAG_CANNOT_OPEN], ORVEX_TEST_DATA_DIR);
+    ExpectBoundaryError(ORVEX_TEST_DATA_DIR, MessageFragment[FRAG_CANNOT_OPEN],
+                        ORVEX_TEST_DATA_DIR);
 
     struct Case {
         const char* label;

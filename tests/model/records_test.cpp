@@ -38,6 +38,7 @@ PointRecord FilledPoint() {
     p.verticalInfo = "vertical";
     p.gridInfo = "grid";
     p.operationFlags = 3;
+    p.withoutHeight = true;
     return p;
 }
 
@@ -199,6 +200,7 @@ TEST(ResetPoint, ClearsValuesAndSetsDigitsForPrecisionZero) {
     EXPECT_EQ(p.geodeticPrecisionCode, 0);
     EXPECT_EQ(p.verticalPrecisionCode, 0);
     EXPECT_EQ(p.operationFlags, 0);
+    EXPECT_FALSE(p.withoutHeight);
     EXPECT_EQ(p.display.linearDigits, 3);
     EXPECT_EQ(p.display.angularDigits, 0);
     EXPECT_EQ(p.display.angularUnit, "DMS");
@@ -286,6 +288,7 @@ TEST(CopyPointValues, CopiesValuesButNotTheDisplayUnit) {
     EXPECT_EQ(destination.verticalInfo, "vertical");
     EXPECT_EQ(destination.gridInfo, "grid");
     EXPECT_EQ(destination.operationFlags, 3);
+    EXPECT_TRUE(destination.withoutHeight);
     EXPECT_EQ(destination.display.angularUnit, "RADIANS");
 }
 
@@ -359,6 +362,8 @@ TEST(FormatLetters, SearchOneUpperCaseLetter) {
         EXPECT_EQ(FormatHasHeight(c.format), c.height) << c.format;
         EXPECT_EQ(FormatHasId(c.format), c.id) << c.format;
         EXPECT_EQ(FormatHasVertical(c.format), c.vertical) << c.format;
+        // A point read in the format has a height of its own with H, X or V.
+        EXPECT_EQ(FormatCarriesHeight(c.format), c.height || c.vertical) << c.format;
     }
 }
 

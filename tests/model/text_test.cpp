@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,73 @@ TEST(TextTest, LineTokensAndTheRestOfALine) {
     std::string rest = "name";
     AppendRemainingTokens(rest, empty);
     EXPECT_EQ(rest, "name");
+}
+
+// The lines of a text as ReadTextLine gives them, each with whether it was longer than `keep`.
+std::vector<std::pair<std::string, bool>> LinesOf(std::istream& in, std::size_t keep) {
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string line = "stale";
+    bool longer = false;
+    while (ReadTextLine(in, line, keep, &longer)) lines.emplace_back(line, longer);
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(in.eof());
+    return lines;
+}
+
+TEST(TextLinesTest, LfCrAndCrLfEndLinesAlike) {
+    using Lines = std::vector<std::pair<std::string, bool>>;
+    struct LineCase {
+        std::string text;
+        Lines lines;
+    };
+    const std::vector<LineCase> cases = {
+        {"a\nb\n", {{"a", false}, {"b", false}}},
+        {"a\r\nb\r\n", {{"a", false}, {"b", false}}},
+        {"a\rb\r", {{"a", false}, {"b", false}}},
+        // Mixed ends; CR LF is one line end, LF CR two, CR CR two.
+        {"a\nb\r\nc\rd", {{"a", false}, {"b", false}, {"c", false}, {"d", false}}},
+        {"a\n\rb", {{"a", false}, {"", false}, {"b", false}}},
+        {"a\r\rb\r\n\r\n", {{"a", false}, {"", false}, {"b", false}, {"", false}}},
+        {"\r", {{"", false}}},
+        {"\r\n", {{"", false}}},
+        {"\n\n", {{"", false}, {"", false}}},
+        {"last", {{"last", false}}},
+        {"", {}},
+        // Only `keep` characters are kept; the rest of the line and its end are taken.
+        {"abcdef\rxy\r\nabcd", {{"abcd", true}, {"xy", false}, {"abcd", false}}},
+        // Other control characters belong to the line.
+        {std::string("\0\t\f\v\n", 5), {{std::string("\0\t\f\v", 4), false}}},
+    };
+    for (const LineCase& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(LinesOf(in, 4), c.lines) << "[" << c.text << "]";
+    }
+}
+
+TEST(TextLinesTest, ReadingGoesOnAfterTheLineEnd) {
+    // What follows a line end is read from its first character: a CR LF leaves nothing behind,
+    // a lone CR takes nothing of the next line.
+    std::istringstream in("12 3\r\n45 6\r78\n");
+    std::string line;
+    ASSERT_TRUE(ReadTextLine(in, line));
+    EXPECT_EQ(line, "12 3");
+    int number = 0;
+    in >> number;
+    EXPECT_EQ(number, 45);
+    ASSERT_TRUE(ReadTextLine(in, line));
+    EXPECT_EQ(line, " 6");
+    ASSERT_TRUE(SkipTextLine(in));
+    EXPECT_FALSE(SkipTextLine(in));
+
+    // AppendTextLine appends; a stream in a failed state gives no line.
+    std::istringstream two("x\ry");
+    std::string text = "<";
+    ASSERT_TRUE(AppendTextLine(two, text));
+    ASSERT_TRUE(AppendTextLine(two, text));
+    EXPECT_EQ(text, "<xy");
+    std::istringstream failed("z\n");
+    failed.setstate(std::ios::failbit);
+    EXPECT_FALSE(ReadTextLine(failed, line));
 }
 
 TEST(PathTest, DirectoriesBaseNamesAndExtensions) {

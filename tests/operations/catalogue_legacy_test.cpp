@@ -21,8 +21,10 @@
 #include "operations/catalogue/legacy_reader.h"
 #include "operations/catalogue/legacy_writer.h"
 #include "operations/catalogue/load.h"
+#include "operations/catoperation.h"
 #include "operations/compound.h"
 #include "operations/projections/conversion.h"
+#include "tests/line_ends.h"
 #include "tests/operations/catalogue_compare.h"
 #include "tests/operations/catalogue_support.h"
 #include "tests/operations/file_size_limit.h"
@@ -206,6 +208,75 @@ TEST(LegacyCatalogue, PointsThroughTheRewrittenCatalogueAndItsTwinAgree) {
     }
 }
 
+// The areas of a system on the Paris meridian count from Paris: the writer stores the zone less
+// the meridian, the sample gives its EPSG boxes less it too, and each catalogue takes and refuses
+// the same points in Lambert II etendu (area 4.87 W to 8.23 E of Greenwich). Strasbourg (7.75 E)
+// and Nice (7.27 E) lie east of the area's Paris-counted east bound and were refused by a test
+// that added the meridian; 6 W, west of the area, was taken by the rewritten catalogue.
+// References: cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=lcc +lat_1=46.8 +lat_0=46.8
+// +lon_0=0 +k_0=0.99987742 +x_0=600000 +y_0=2200000 +a=6378249.2 +b=6356515 +pm=paris
+// +towgs84=-168,-60,320 (and the same with the two CRSs swapped and -f %.9f for the inverse).
+TEST(LegacyCatalogue, ParisCountedAreasTakeTheSamePointsInEveryCatalogue) {
+    ScratchDirectory scratch;
+    GeodeticSet legacy;
+    ASSERT_EQ(Load(CopyFixture(scratch, "france.txt", "france.txt"), legacy), "");
+    GeodeticSet written;
+    ASSERT_EQ(Load(scratch.Directory() + "france.xml", written), "");
+    GeodeticSet sample;
+    ASSERT_EQ(Load(catalogue_test::SampleCatalogue(), sample), "");
+    constexpr int kRefused = -1;
+    struct Row {
+        const char* what;
+        bool toLambert;
+        double a, b;              // WGS 84 degrees, or Lambert II etendu metres
+        double expectA, expectB;  // the other side
+        int status;
+    };
+    const Row rows[] = {
+        {"Strasbourg", true, 7.75, 48.58, 999267.0115, 2411674.3244, 0},
+        {"Brest", true, -4.49, 48.39, 94918.5849, 2398740.5806, 0},
+        {"Nice", true, 7.27, 43.70, 997942.4936, 1867846.4991, 0},
+        // Refused by the area of Lambert II etendu, or first by that of the sample's NTF to
+        // WGS 84 set (the same west bound).
+        {"6 W, at sea", true, -6.0, 48.0, 0.0, 0.0, kRefused},
+        {"Strasbourg", false, 999267.0115, 2411674.3244, 7.750000003, 48.580000000, 0},
+        {"Brest", false, 94918.5849, 2398740.5806, -4.489999992, 48.390000001, 0},
+        {"Nice", false, 997942.4936, 1867846.4991, 7.270000003, 43.700000000, 0},
+        {"6 W, at sea", false, -21014.6936, 2366384.9497, 0.0, 0.0, OP_OUTSIDE_SOURCE_CRS},
+    };
+    const std::pair<const char*, GeodeticSet*> catalogues[] = {
+        {"legacy text", &legacy}, {"written XML", &written}, {"sample", &sample}};
+    for (const auto& [name, set] : catalogues) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(name) + ": " + row.what + (row.toLambert ? " to" : " from") +
+                         " Lambert II etendu");
+            const OptionsRecord options =
+                row.toLambert ? operate_test::RunOptions("WGS84G", "LPH", "LAMB2E", "ENH")
+                              : operate_test::RunOptions("LAMB2E", "ENH", "WGS84G", "LPH");
+            CompoundOperation operation(options, set);
+            ASSERT_EQ(operation.status, 0) << OperateResult[operation.status];
+            PointRecord point = operate_test::InputPoint(
+                row.toLambert ? POINT_KIND_LPH : POINT_KIND_ENH, row.a, row.b, 0.0);
+            const int status = operation.Operate(point);
+            if (row.status == kRefused) {
+                EXPECT_TRUE(status == OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME ||
+                            status == OP_NO_GEODETIC_TRANSFO_FOR_POINT)
+                    << status;
+                continue;
+            }
+            ASSERT_EQ(status, row.status) << OperateResult[status];
+            if (row.status != 0) continue;
+            if (row.toLambert) {
+                EXPECT_NEAR(point.E, row.expectA, 0.001);
+                EXPECT_NEAR(point.N, row.expectB, 0.001);
+            } else {
+                EXPECT_NEAR(point.L, row.expectA, 1e-8);
+                EXPECT_NEAR(point.P, row.expectB, 1e-8);
+            }
+        }
+    }
+}
+
 TEST(LegacyCatalogue, UtmLinesExpandToTheZonesOfTheSample) {
     ScratchDirectory scratch;
     GeodeticSet set;
@@ -370,11 +441,14 @@ TEST(LegacyCatalogue, ReaderErrorsNameTheLine) {
          "ORVEX V5\nPRC 0093 3 700000 6600000 01 04 3 46.5 0 49 44 0 1 Lambert-93",
          path + ":2: PRC 0093 field 6 is not the code of an angular unit: 04"},
     };
+    // Lines ended by LF, CR LF or a lone CR, or all three in turn, are the same lines.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        scratch.Write("cat.txt", c.text);
-        LegacyMetadataSet lms;
-        EXPECT_EQ(ThrownText([&] { ReadLegacyMetadata(path, lms); }), c.message);
+        for (const line_ends::LineEnds ends : line_ends::EveryLineEnds()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + line_ends::LineEndsName(ends));
+            scratch.Write("cat.txt", line_ends::WithLineEnds(c.text, ends));
+            LegacyMetadataSet lms;
+            EXPECT_EQ(ThrownText([&] { ReadLegacyMetadata(path, lms); }), c.message);
+        }
     }
     LegacyMetadataSet lms;
     const std::string missing = scratch.Directory() + "missing.txt";
@@ -498,6 +572,71 @@ TEST(LegacyCatalogue, NamesAndNumbersSurviveTheRewriting) {
     EXPECT_EQ(scale->initValues[0], Parsed("0.123456789012345678"));
     EXPECT_EQ(scale->initValues[3], -1.1e-6);
     EXPECT_EQ(rotations->reversibility, REV_DIRECT);  // the two sets join the same frames
+}
+
+// A legacy GR3D grid and the TSG0 line that gives its translations: the TSG0 values seed the
+// iteration of the grid, whose nodes lie in the target frame, and add nothing. A grid of the
+// constant NTF to RGF93 translations -168 -60 320 m (tests/data/operate/constant_translations.tac)
+// thus moves points as those translations do, with the TSG0 line and without it (initial values
+// 0,0,0), from the Clarke 1880 frame to RGF93 and back. PROJ's values:
+//   echo lon lat h 0 | cct -d 10 +proj=pipeline +step +proj=cart +a=6378249.2 +b=6356515
+//     +step +proj=helmert +x=-168 +y=-60 +z=320 +step +inv +proj=cart +ellps=GRS80
+// and, for the way back, the same with cct -I.
+TEST(LegacyCatalogue, TranslationsOfATsg0LineSeedTheirGrid) {
+    const std::string lines =
+        "ORVEX V5\n"
+        "ELG 01 6378137.0 0 298.257222101 0 GRS 1980\n"
+        "ELG 02 6378249.2 6356515.0 0 0 Clarke 1880 (EPSG:7011)\n"
+        "LGO 01 02 0 Greenwich\n"
+        "REG 001 01 01 3D RGF93 RGF93 v1\n"
+        "REG 002 02 01 3D NTFB Clarke 1880 test frame\n"
+        "ZNE 001 02 -9.86 41.15 10.38 51.56\n"
+        "ZNE 002 02 -5 41 10 52\n"
+        "GR3D constant.tac 002 001\n";
+    struct Row {
+        bool reverse;
+        double in[3];   // longitude, latitude (degrees), ellipsoidal height
+        double out[3];  // PROJ's result
+    };
+    const Row rows[] = {
+        {false, {2.35, 48.85, 100.0}, {2.3492770305, 48.8499307624, 143.2000596747}},
+        {false, {-1.5, 47.0, 10.0}, {-1.5008464356, 46.9999205926, 56.1152602723}},
+        {false, {7.9, 43.2, 500.0}, {7.8995529205, 43.2000367107, 540.4499061285}},
+        {true, {2.35, 48.85, 100.0}, {2.3507229461, 48.8500692340, 56.8003901979}},
+        {true, {-1.5, 47.0, 10.0}, {-1.4991535893, 47.0000794027, -36.1145994337}},
+        {true, {7.9, 43.2, 500.0}, {7.9004470653, 43.1999632866, 459.5503031937}},
+    };
+    for (const bool withTsg0 : {false, true}) {
+        SCOPED_TRACE(withTsg0 ? "with the TSG0 line" : "without it");
+        ScratchDirectory scratch;
+        scratch.Write("constant.tac",
+                      ReadFile(operate_test::OperateFixture("constant_translations.tac")));
+        GeodeticSet set;
+        ASSERT_EQ(
+            Load(scratch.Write("grid.txt", lines + (withTsg0 ? "TSG0 002 001 -168 -60 320\n" : "")),
+                 set),
+            "");
+        const Transformation* grid = ById(set.geodeticTransformations, "CONSTANT");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->initValues, withTsg0 ? (std::vector<double>{-168, -60, 320})
+                                             : (std::vector<double>{0, 0, 0}));
+        for (const Row& row : rows) {
+            OptionsRecord options = row.reverse
+                                        ? operate_test::RunOptions("RGF93G", "LPH", "NTFBG", "LPH")
+                                        : operate_test::RunOptions("NTFBG", "LPH", "RGF93G", "LPH");
+            CatOperation operation;
+            ASSERT_EQ(operation.Init(options, &set), 0) << OperateResult[operation.errorCode];
+            PointRecord point =
+                operate_test::InputPoint(POINT_KIND_LPH, row.in[0], row.in[1], row.in[2]);
+            ASSERT_EQ(operation.Operate(point), 0);
+            const double metresPerDegree = 6378137.0 * kDegree;
+            EXPECT_NEAR((point.L - row.out[0]) * metresPerDegree * std::cos(row.out[1] * kDegree),
+                        0.0, 1e-4)
+                << row.in[0];
+            EXPECT_NEAR((point.P - row.out[1]) * metresPerDegree, 0.0, 1e-4) << row.in[0];
+            EXPECT_NEAR(point.H, row.out[2], 1e-4) << row.in[0];
+        }
+    }
 }
 
 // A legacy catalogue whose name begins with the grouped form's prefix is written in the own form

@@ -307,11 +307,14 @@ TEST_F(SampleCatalogue, Authority) {
 TEST_F(SampleCatalogue, ValidityArea) {
     EXPECT_EQ(set_->GetValidityArea("EPSG:2154", DEGREES, ""),
               "ID:LAMB93,W:-9.86,S:41.15,E:10.38,N:51.56");
+    // The areas of CRSs on the Paris meridian count from Paris: the EPSG boxes (Corsica 8.5 E to
+    // 9.63 E of Greenwich, France 4.87 W to 9.63 E) less 2.5969213 gr = 2.33722917 degrees.
     EXPECT_EQ(set_->GetValidityArea("LAMB4", DEGREES, "JSON"),
-              "{\"ID\":\"LAMB4\",\"W\":\"8.5\",\"S\":\"41.31\",\"E\":\"9.63\",\"N\":\"43.07\"}");
+              "{\"ID\":\"LAMB4\",\"W\":\"6.16277083\",\"S\":\"41.31\",\"E\":\"7.29277083\","
+              "\"N\":\"43.07\"}");
     // A geographic CRS takes the box of its frame, which takes its system's.
     EXPECT_EQ(set_->GetValidityArea("NTFPG", DEGREES, ""),
-              "ID:NTFPG,W:-4.87,S:41.31,E:9.63,N:51.14");
+              "ID:NTFPG,W:-7.20722917,S:41.31,E:7.29277083,N:51.14");
     EXPECT_EQ(set_->GetValidityArea("ANTARCTIC_PS", DEGREES, ""),
               "ID:ANTARCTIC_PS,W:-180.,S:-90.,E:180.,N:-60.");
     EXPECT_EQ(set_->GetValidityArea("EPSG:9999", DEGREES, ""), " not found");

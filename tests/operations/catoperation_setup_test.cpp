@@ -12,6 +12,7 @@
 
 #include "model/json.h"
 #include "operations/catoperation.h"
+#include "tests/operations/catalogue_support.h"
 #include "tests/operations/catoperation_setup_support.h"
 
 using setup_test::FixtureDirectory;
@@ -134,6 +135,61 @@ TEST(CatOperationSetup, GeodeticCRSWithoutFrameThrows) {
         FAIL() << "no error";
     } catch (const std::string& text) {
         EXPECT_EQ(text, "CatOperation constructor: NOFRAMEG: TargetGeodeticFrame NULL pointer");
+    }
+}
+
+// A catalogue whose objects name an ellipsoid, a prime meridian or a reference system it does not
+// hold loads, but a run on such a CRS is refused before any grid is opened: its constants would
+// be 0 (an ellipsoid of semi-major axis 0, longitudes from Greenwich in place of Paris). The
+// legacy catalogue's system names the ellipsoid code 09, which no ELG line defines.
+TEST(CatOperationSetup, MissingEllipsoidPrimeMeridianOrSystemIsRefused) {
+    GeodeticSet dangling = setup_test::LoadCatalogue(FixtureDirectory() + "dangling.xml");
+    catalogue_test::ScratchDirectory scratch;
+    GeodeticSet legacy =
+        setup_test::LoadCatalogue(scratch.Write("lost.txt",
+                                                "ORVEX V5\n"
+                                                "ELG 01 6378137.0 0 298.257222101 0 GRS 1980\n"
+                                                "LGO 01 02 0 Greenwich\n"
+                                                "REG 001 01 01 3D GOOD Good system\n"
+                                                "REG 002 09 01 3D LOST Lost ellipsoid\n"
+                                                "ZNE 001 02 -10 40 10 55\n"
+                                                "ZNE 002 02 -10 40 10 55\n"));
+    struct Row {
+        GeodeticSet* set;
+        OptionsRecord options;
+        const char* refusal;  // "" for a sound run
+    };
+    const Row rows[] = {
+        {&dangling, Options("NOELLG", "", "LPH", "GOODG", "", "LPH"),
+         "CatOperation constructor: NOELLG: ellipsoid NOPE not found"},
+        {&dangling, Options("GOODG", "", "LPH", "NOELLGEO", "", "XYZ"),
+         "CatOperation constructor: NOELLGEO: ellipsoid NOPE not found"},
+        {&dangling, Options("NOPMG", "", "LPH", "GOODG", "", "LPH"),
+         "CatOperation constructor: NOPMG: prime meridian PARIS not found"},
+        {&dangling, Options("GOODG", "", "LPH", "LCCPM", "", "ENH"),
+         "CatOperation constructor: LCCPM: prime meridian PARIS not found"},
+        {&dangling, Options("NOSYSG", "", "LPH", "GOODG", "", "LPH"),
+         "CatOperation constructor: NOSYSG: reference system NOSUCH not found"},
+        {&dangling, Options("GOODG", "", "LPH", "GOODG", "", "LPH"), ""},
+        {&legacy, Options("LOSTG", "", "LPH", "GOODG", "", "LPH"),
+         "CatOperation constructor: LOSTG: ellipsoid ELG09 not found"},
+        {&legacy, Options("GOODG", "", "LPH", "GOODG", "", "LPH"), ""},
+    };
+    for (const Row& row : rows) {
+        for (const char* loading : {"ARRAY", "BINARY"}) {
+            SCOPED_TRACE(row.options.source.geodeticCRSid + " to " +
+                         row.options.target.geodeticCRSid + ", " + loading);
+            OptionsRecord options = row.options;
+            options.gridLoading = loading;
+            CatOperation operation;
+            std::string thrown;
+            try {
+                EXPECT_EQ(operation.Init(options, row.set), 0);
+            } catch (const std::string& text) {
+                thrown = text;
+            }
+            EXPECT_EQ(thrown, row.refusal);
+        }
     }
 }
 
@@ -331,15 +387,35 @@ TEST(CatOperationSetup, GridLoadingModeFromTheOptions) {
         int runTest;
         int mode;
     };
+    // A name that holds no grid values (HEADER, XML) or names no mode is refused: a point run
+    // could not interpolate.
     const Case cases[] = {
-        {"UNDEFINED", 0, LOAD_ARRAY}, {"UNDEFINED", 1, LOAD_BINARY}, {"NOT_A_MODE", 1, LOAD_BINARY},
-        {"HEADER", 1, LOAD_HEADER},   {"ARRAY", 1, LOAD_ARRAY},      {"BINARY", 0, LOAD_BINARY},
+        {"UNDEFINED", 0, LOAD_ARRAY},
+        {"UNDEFINED", 1, LOAD_BINARY},
+        {"", 0, LOAD_ARRAY},
+        {"ARRAY", 1, LOAD_ARRAY},
+        {"BINARY", 0, LOAD_BINARY},
+        {"NOT_A_MODE", 1, -1},
+        {"HEADER", 1, -1},
+        {"XML", 0, -1},
+        {"binary", 0, -1},
     };
     for (const Case& c : cases) {
         OptionsRecord options = Options("AG", "V1H", "LPV", "AG", "", "LPH");
         options.gridLoading = c.gridLoading;
         options.runTest = c.runTest;
         CatOperation operation;
+        if (c.mode < 0) {
+            try {
+                operation.Init(options, &set);
+                ADD_FAILURE() << "no error for " << c.gridLoading;
+            } catch (const std::string& text) {
+                EXPECT_EQ(text, "Invalid option or argument: --gridLoading=" +
+                                    std::string(c.gridLoading) +
+                                    " (one of: BINARY, ARRAY, UNDEFINED)");
+            }
+            continue;
+        }
         ASSERT_EQ(operation.Init(options, &set), OP_SUCCESS) << c.gridLoading;
         ASSERT_EQ(operation.sourceHeightTransfos.size(), 1u) << c.gridLoading;
         EXPECT_EQ(operation.sourceHeightTransfos[0].LoadingType, c.mode)

@@ -18,6 +18,7 @@
 #include "model/names.h"
 #include "operations/grids/interpolation.h"
 #include "operations/transformation.h"
+#include "tests/line_ends.h"
 #include "tests/operations/grid_test_support.h"
 
 namespace {
@@ -267,6 +268,57 @@ TEST(GridFormats, EveryFormatReadsItsHeaderAndInterpolatesItsFunction) {
     }
 }
 
+// Every ascii format read from a file whose lines end with CR LF, with lone CRs, or with LF, CR
+// LF and CR in turn, holds the same grid: the fixture's known function at its points.
+TEST(GridFormats, AsciiFormatsReadLinesOfEveryEnd) {
+    for (const FormatCase& c : FormatCases()) {
+        if (c.gridType == GRID_NTV2_BIN_LITTLE_ENDIAN || c.gridType == GRID_NTV2_BIN_BIG_ENDIAN ||
+            c.gridType == GRID_GTX_BIN) {
+            continue;
+        }
+        const std::string bytes = ScratchDir::FixtureBytes(c.fixture);
+        for (const line_ends::LineEnds ends : {line_ends::CRLF, line_ends::CR, line_ends::MIXED}) {
+            const std::string text = line_ends::WithLineEnds(bytes, ends);
+            for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+                SCOPED_TRACE(std::string(c.fixture) + ", " + line_ends::LineEndsName(ends) +
+                             (mode == LOAD_ARRAY ? ", ARRAY" : ", BINARY"));
+                ScratchDir dir("line_ends");
+                const std::string path = dir.Write(c.fixture, text);
+                Transformation t = GridOf(path, c.fileType);
+                ASSERT_TRUE(Loads(t, mode));
+                EXPECT_EQ(t.N_col, c.columns);
+                EXPECT_EQ(t.N_lines, c.lines);
+                for (const Point& p : c.points) {
+                    const std::vector<double> values = ValuesAt(t, p.lon, p.lat);
+                    for (std::size_t i = 0; i < c.values.size(); ++i) {
+                        EXPECT_NEAR(values[i], c.values[i](p.lon, p.lat), 1e-7) << "value " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The native ascii grid too: heights.tac (v = 40 + 0.5 lon - 0.25 lat, its description
+// " heights" at the end of the header line) with CR LF or lone CR line ends.
+TEST(GridFormats, NativeAsciiReadsLinesOfEveryEnd) {
+    const std::string bytes = FileBytes((GridFixtures() / "heights.tac").string());
+    for (const line_ends::LineEnds ends : {line_ends::CRLF, line_ends::CR}) {
+        const std::string text = line_ends::WithLineEnds(bytes, ends);
+        for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+            SCOPED_TRACE(std::string(line_ends::LineEndsName(ends)) +
+                         (mode == LOAD_ARRAY ? ", ARRAY" : ", BINARY"));
+            ScratchDir dir("native_line_ends");
+            Transformation t = GridOf(dir.Write("heights.tac", text));
+            ASSERT_TRUE(Loads(t, mode));
+            EXPECT_EQ(t.DESC, " heights");  // with the blank before it
+            for (const Point& p : {Point{10, 45}, Point{12, 46}, Point{10.5, 45.75}}) {
+                EXPECT_NEAR(ValuesAt(t, p.lon, p.lat)[0], 40 + 0.5 * p.lon - 0.25 * p.lat, 1e-9);
+            }
+        }
+    }
+}
+
 // ---- BINARY and ARRAY: the same values at every node --------------------------------------------
 
 TEST(GridFormats, BinaryAndArrayGiveTheSameValuesAtEveryNode) {
@@ -323,10 +375,23 @@ TEST(GridFormats, BinaryAndArrayGiveTheSameValuesAtEveryNode) {
 // ---- header members of each format -------------------------------------------------------------
 
 TEST(GridFormats, Ntv2HeaderGivesFramesEllipsoidsAndNodeOffset) {
-    for (const char* name : {"shifts.gsb", "shifts.gsa"}) {
-        SCOPED_TRACE(name);
+    // The ascii form with its lines ended by CR LF, by lone CRs or by the three in turn too.
+    const std::string ascii = ScratchDir::FixtureBytes("shifts.gsa");
+    struct HeaderCase {
+        const char* name;
+        line_ends::LineEnds ends;  // of the ascii form
+    };
+    for (const HeaderCase& c :
+         {HeaderCase{"shifts.gsb", line_ends::LF}, HeaderCase{"shifts.gsa", line_ends::LF},
+          HeaderCase{"shifts.gsa", line_ends::CRLF}, HeaderCase{"shifts.gsa", line_ends::CR},
+          HeaderCase{"shifts.gsa", line_ends::MIXED}}) {
+        const std::string name = c.name;
+        SCOPED_TRACE(name + ", " + line_ends::LineEndsName(c.ends));
         ScratchDir dir("ntv2_header");
-        Transformation t = GridOf(dir.Fixture(name));
+        const std::string path = c.ends == line_ends::LF
+                                     ? dir.Fixture(name)
+                                     : dir.Write(name, line_ends::WithLineEnds(ascii, c.ends));
+        Transformation t = GridOf(path);
         ASSERT_TRUE(Loads(t, LOAD_HEADER));
         EXPECT_EQ(t.sourceFrameId, "FROMSYS");
         EXPECT_EQ(t.targetFrameId, "TOSYS");
@@ -340,7 +405,7 @@ TEST(GridFormats, Ntv2HeaderGivesFramesEllipsoidsAndNodeOffset) {
         EXPECT_EQ(t.TRANSLATION, std::vector<double>(4, 0.0));
         EXPECT_NEAR(t.WE_inc, 1 * DegToRad, 1e-15);
         EXPECT_NEAR(t.SN_inc, 0.5 * DegToRad, 1e-15);
-        if (std::string(name) == "shifts.gsb") {
+        if (name == "shifts.gsb") {
             EXPECT_EQ(t.dataOffset, 352);
             EXPECT_EQ(t.DESC, "FIXTURE");
         }
@@ -552,6 +617,11 @@ TEST(GridFormats, FormatRulesRefuseWithTheirTexts) {
          Ntv2NumFileText + MessageFragment[FRAG_UNFORESEEN]},
         {"minutes.gsa", "NUM_OREC 11\nGS_TYPE  MINUTES\n",
          Ntv2GsTypeText + MessageFragment[FRAG_UNFORESEEN]},
+        // Lone CRs end the records as line feeds do.
+        {"two_files_cr.gsa", "NUM_OREC 11\rNUM_FILE 2\r",
+         Ntv2NumFileText + MessageFragment[FRAG_UNFORESEEN]},
+        // A record line longer than any record fails the header.
+        {"long.gsa", "NUM_OREC 11\nNUM_SREC " + std::string(5000, '1') + "\n", LoadGridHeaderError},
         {"nodata.asc", "ncols 2 nrows 2 xllcorner 0 yllcorner 0 cellsize 60\n1 2 3 4\n",
          "1" + MessageFragment[FRAG_UNFORESEEN] + GridWordInFile},
         {"nocell.asc", "ncols 2 nrows 2 xllcorner 0 yllcorner 0 NODATA_value 0\n1 2 3 4\n",

@@ -452,22 +452,17 @@ TEST(GridLoading, RepeatedLoadsOfOneObject) {
     }
 }
 
-// The constant translations that the catalogue gives with a grid (the init values of a legacy
-// GR3D grid with its TSG0 line) add to every interpolated value, in each loading mode, also when
-// a native binary copy is built or reused (the copy keeps the header's own offsets) and in copies
-// of the transformation. operate/translations.tac holds the linear translations below.
-TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
-    auto gridAlone = [](double lon, double lat, double t[3]) {
-        t[0] = -168.0 + 0.5 * lon;
-        t[1] = -60.0 + 0.25 * (lat - 41.0);
-        t[2] = 320.0 - 0.2 * lon + 0.1 * (lat - 41.0);
-    };
-    const double given[3] = {1.5, -2.5, 3.5};
-    ScratchDirectory dir("grids", "translations", fs::path(ORVEX_TEST_DATA_DIR) / "operate");
-    const std::string path = dir.Fixture("translations.tac");
+// The initial values that the catalogue gives with a grid (those of a legacy GR3D grid's TSG0
+// line) seed the iteration of a translation grid and are no offset: the interpolated values are
+// the grid's own with its header's TRANSLATION (0.5 and -0.25 in shifts.tac), in each loading
+// mode, when a native binary copy is built or reused (the copy keeps the header's offsets), when
+// no copy can be written and the grid is read into memory, and in copies of the transformation.
+TEST(GridLoading, InitialValuesGivenWithAGridLeaveItsValues) {
+    ScratchDir dir("initial_values");
+    const std::string path = dir.Fixture("shifts.tac");
     struct Case {
         std::vector<int> loads;  // one after the other on the same object
-        bool withTranslations;
+        bool withInitialValues;
         bool copyPathTaken = false;
     };
     const std::vector<Case> cases = {
@@ -475,7 +470,7 @@ TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
         {{LOAD_ARRAY}, true},
         {{LOAD_BINARY}, true},              // builds the native binary copy
         {{LOAD_BINARY}, true},              // reuses it
-        {{LOAD_BINARY}, false},             // the copy holds the header's offsets only
+        {{LOAD_BINARY}, false},             // the copy holds the header's offsets
         {{LOAD_HEADER, LOAD_ARRAY}, true},  // the catalogue's header load, then the run's
         {{LOAD_HEADER, LOAD_BINARY, LOAD_BINARY}, true},
         {{LOAD_BINARY}, true, true},  // no copy can be written: read into memory
@@ -488,21 +483,18 @@ TEST(GridLoading, CatalogueTranslationsAddToTheInterpolatedValues) {
             fs::create_directory(copyPath);  // a folder where the copy would go
         }
         Transformation t = GridOf(path, "Orvex ascii");
-        t.SetValuesNumber("3");
-        if (cases[i].withTranslations) t.SetInitValues("1.5,-2.5,3.5");
+        t.SetValuesNumber("2");
+        if (cases[i].withInitialValues) t.SetInitValues("1.5,-2.5");
         for (int mode : cases[i].loads) ASSERT_EQ(t.LoadGrid(mode), 0) << mode;
+        EXPECT_EQ(t.TRANSLATION, (std::vector<double>{0.5, -0.25}));
         Transformation copy = t;
         for (Transformation* g : {&t, &copy}) {
-            for (const auto& [lon, lat] : {std::pair{2.25, 47.5}, {-4.8, 41.1}, {9.0, 51.75}}) {
-                double values[3];
+            for (const auto& [lon, lat] : {std::pair{2.25, 41.5}, {0.3, 40.1}, {3.9, 42.75}}) {
+                double values[2];
                 int code = 0;
                 ASSERT_EQ(g->Interpolate(DEGREES, lon, lat, values, &code), 0);
-                double expected[3];
-                gridAlone(lon, lat, expected);
-                for (int k = 0; k < 3; ++k) {
-                    if (cases[i].withTranslations) expected[k] += given[k];
-                    EXPECT_NEAR(values[k], expected[k], 1e-9) << lon << " " << lat << " " << k;
-                }
+                EXPECT_NEAR(values[0], 0.1 * lon + 0.01 * lat + 0.5, 1e-9) << lon << " " << lat;
+                EXPECT_NEAR(values[1], lon * lat / 1000 - 0.25, 1e-9) << lon << " " << lat;
             }
         }
     }

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -85,7 +87,7 @@ TEST_F(OperateTest, PerPointFailuresReturnTheirStatus) {
          6.66, 42.0, 0.0, OP_OUTSIDE_TARGET_CRS_IN_SOURCE_FRAME},
         {"outside the target in the target frame", "RGF93G", "LPH", "LAMB2E", "ENH", POINT_KIND_LPH,
          5.0, 41.5, 0.0, OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME},
-        // Lambert II etendu counts longitudes from Paris; its validity area from Greenwich.
+        // Lambert II etendu counts longitudes, and those of its validity area, from Paris.
         {"Brittany (3.69 W) lies in Lambert II etendu", "LAMB2E", "ENH", "LAMB93", "ENH",
          POINT_KIND_ENH, 152554.316, 2378555.372, 0.0, OP_SUCCESS},
         {"Corsica (9 E) does not", "LAMB2E", "ENH", "LAMB93", "ENH", POINT_KIND_ENH, 1143759.823,
@@ -117,8 +119,12 @@ void FillGrid(Transformation& grid, double value) {
 }
 
 // A NaN or infinite grid node or constant fails the point: its result is never made of NaN or
-// infinite numbers printed as a success.
-TEST_F(OperateTest, ResultsThatAreNotFiniteNumbersFailThePoint) {
+// infinite numbers printed as a success. Nor is a result outside the domain of its CRS type: it
+// fails as a source point of the target CRS would (X^2 + Y^2 + Z^2 within [4.0e13, 4.1e13]
+// square metres, heights within +-1e12 m). The spoiled constants move the point by closed
+// amounts: 100 km up the Z axis takes a point of France to a radius of about 6.44e6 m
+// (4.15e13 square metres); 1e13 m offsets the heights.
+TEST_F(OperateTest, ResultsThatAreNotFiniteOrOutsideTheirDomainFailThePoint) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     OptionsRecord toHeight = RunOptions("RGF93G", "LPH", "RGF93G", "LPV");
@@ -156,6 +162,28 @@ TEST_F(OperateTest, ResultsThatAreNotFiniteNumbersFailThePoint) {
          [&](CatOperation& op) { FillGrid(op.geodeticTransfos.at(0), nan); }, OP_RESULT_NOT_FINITE},
         {"infinite translation nodes", RunOptions("RGF93G", "LPH", "NTFBG", "LPH"),
          [&](CatOperation& op) { FillGrid(op.geodeticTransfos.at(0), inf); }, OP_RESULT_NOT_FINITE},
+        {"a geocentric result 100 km away", RunOptions("NTFG", "LPH", "RGF93GEO", "XYZ"),
+         [](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(2) = 1e5; },
+         OP_OUTSIDE_CRS_TYPE_DOMAIN},
+        {"a geocentric result 100 m away", RunOptions("NTFG", "LPH", "RGF93GEO", "XYZ"),
+         [](CatOperation& op) { op.geodeticTransfos.at(0).initValues.at(2) = 100.0; }, OP_SUCCESS},
+        {"a projected result 1e13 m high", RunOptions("NTFG", "LPH", "LAMB93", "ENH"),
+         [](CatOperation& op) {
+             // Translations of 1.6e6 times the point's own position move it radially about
+             // 1e13 m away, where its geodetic latitude is its geocentric one (48.66 degrees,
+             // still in Lambert-93's area).
+             double X, Y, Z;
+             GeographicToGeocentric(kClarkeA, kClarkeE2, 2.35 * kDegree, 48.85 * kDegree, 100.0, &X,
+                                    &Y, &Z);
+             std::vector<double>& t = op.geodeticTransfos.at(0).initValues;
+             t.at(0) = 1.6e6 * X;
+             t.at(1) = 1.6e6 * Y;
+             t.at(2) = 1.6e6 * Z;
+         },
+         OP_OUTSIDE_CRS_TYPE_DOMAIN},
+        {"an offset of 1e13 m between vertical frames", between,
+         [](CatOperation& op) { op.verticalTransfos.at(0).initValues.at(0) = 1e13; },
+         OP_OUTSIDE_CRS_TYPE_DOMAIN},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -190,6 +218,74 @@ TEST_F(OperateTest, FailedPointsKeepTheirCoordinatesInTheTargetUnit) {
     EXPECT_NEAR(point.L, 5.0 - 2.5969213 * 0.9, 0.01);
     EXPECT_NEAR(point.P, 41.5, 0.01);
     EXPECT_NE(point.P, 41.5);
+}
+
+// Areas are plain boxes that may reach beyond 180 degrees; a longitude that a shift, a Helmert set
+// or an inverse projection leaves outside the box but that one turn brings inside is delivered in
+// the box's range (tests/data/antimeridian/across.xml). Expected values:
+//   NTv2: cct -d 9 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step
+//     +proj=hgridshift +grids=nzgd2kgrid0005.gsb +step +proj=unitconvert +xy_in=rad +xy_out=deg
+//     on "179.9999 -37 0" gives 180.000118237 -36.998227037, that is -179.999881763 in an area
+//     of -180..180;
+//   Helmert: cct -d 9 +proj=pipeline +step +proj=cart +ellps=GRS80 +step +proj=helmert +x=0
+//     +y=-100 +z=0 +step +inv +proj=cart +ellps=GRS80 on "179.9995 -37 0" gives -179.999376552
+//     -36.999999999, that is 180.000623448 in an area of 170..190;
+//   TM180: cct -d 4 +proj=tmerc +lon_0=180 +k=0.9996 +x_0=500000 +y_0=10000000 +ellps=GRS80 on
+//     "181 -40" (or "-179 -40") gives 585360.4618 5571763.9355, and cct -I the inverse.
+TEST(Antimeridian, LongitudesTurnIntoTheAreaOfTheirCRS) {
+    const std::string catalogue = std::string(ORVEX_TEST_DATA_DIR) + "/antimeridian/across.xml";
+    const bool gridPresent = std::ifstream("/usr/share/proj/nzgd2kgrid0005.gsb").good();
+    GeodeticSet set = LoadCatalogue(catalogue);
+    struct Row {
+        const char* what;
+        const char* source;
+        const char* sourceFormat;
+        const char* target;
+        const char* targetFormat;
+        double a, b;
+        double expectA, expectB, tolerance;
+        bool needsGrid;
+    };
+    const Row rows[] = {
+        {"an NTv2 shift east across 180", "NZGD49G", "LPH", "NZGD2000G", "LPH", 179.9999, -37.0,
+         -179.999881763, -36.998227037, 1e-8, true},
+        {"a Helmert set east across 180", "AG", "LPH", "BG", "LPH", 179.9995, -37.0, 180.000623448,
+         -36.999999999, 1e-8, false},
+        // The inverse projection gives -179; the projected CRS's area holds 181, the target's
+        // -179.
+        {"an inverse projection beyond 180", "TM180", "ENH", "NZGD2000G", "LPH", 585360.4618,
+         5571763.9355, -179.0, -40.0, 1e-8, false},
+        {"a projection of a point beyond 180", "NZGD2000G", "LPH", "TM180", "ENH", -179.0, -40.0,
+         585360.4618, 5571763.9355, 1e-3, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsGrid && !gridPresent) {
+            std::cout << "skipped without /usr/share/proj/nzgd2kgrid0005.gsb: " << row.what << "\n";
+            continue;
+        }
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(
+                      RunOptions(row.source, row.sourceFormat, row.target, row.targetFormat), &set),
+                  0)
+            << OperateResult[operation.errorCode];
+        const bool projectedSource = std::string(row.sourceFormat) == "ENH";
+        PointRecord point =
+            InputPoint(projectedSource ? POINT_KIND_ENH : POINT_KIND_LPH, row.a, row.b, 0.0);
+        ASSERT_EQ(operation.Operate(point), 0);
+        if (std::string(row.targetFormat) == "ENH") {
+            EXPECT_NEAR(point.E, row.expectA, row.tolerance);
+            EXPECT_NEAR(point.N, row.expectB, row.tolerance);
+        } else {
+            EXPECT_NEAR(point.L, row.expectA, row.tolerance);
+            EXPECT_NEAR(point.P, row.expectB, row.tolerance);
+        }
+    }
+    // A longitude the point was given is not turned: 181 lies outside the area of NZGD2000G.
+    CatOperation given;
+    ASSERT_EQ(given.Init(RunOptions("NZGD2000G", "LPH", "TM180", "ENH"), &set), 0);
+    PointRecord point = InputPoint(POINT_KIND_LPH, 181.0, -40.0, 0.0);
+    EXPECT_EQ(given.Operate(point), OP_OUTSIDE_SOURCE_CRS);
 }
 
 TEST_F(OperateTest, SetupStatusFailsEveryPointUntouched) {
@@ -324,30 +420,61 @@ TEST_F(OperateTest, FollowUpTextsHoldTheValuesOfTheLastPoint) {
     }
 }
 
-// Translations given with a grid in the catalogue move every point by those three values on top
-// of the grid's own shifts (the grid is read a few metres further on, where its shifts differ by
-// far less than a millimetre).
-TEST_F(OperateTest, TranslationsGivenWithAGridAreApplied) {
-    GeodeticSet withTranslations = *set_;
-    int found = 0;
-    for (Transformation& t : withTranslations.geodeticTransformations) {
-        if (t.id != "NTFB_RGF93") continue;
-        t.SetInitValues("1.5,-2.5,3.5");
-        ++found;
+// The initial values given with a translation grid whose nodes lie in the target frame seed its
+// fixed-point iteration and nothing else: with none, with the grid's mean translations and with
+// values far from them, a point moves by the grid's translations at the point it arrives at (the
+// closed form of translations.tac); initial values that put the first estimate beyond the grid
+// fail the point. Initial values given with a height grid change no height.
+TEST_F(OperateTest, InitialValuesOfAGridOnlySeedItsIteration) {
+    struct Row {
+        const char* initialValues;
+        int status;
+    };
+    const Row rows[] = {
+        {"", OP_SUCCESS},      {"-168,-60,320", OP_SUCCESS},         {"1.5,-2.5,3.5", OP_SUCCESS},
+        {"0,0,0", OP_SUCCESS}, {"2e6,0,0", OP_INTERPOLATION_FAILED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("initial values '") + row.initialValues + "'");
+        GeodeticSet seeded = *set_;
+        for (Transformation& t : seeded.geodeticTransformations) {
+            if (t.id == "NTFB_RGF93") t.SetInitValues(row.initialValues);
+        }
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(RunOptions("NTFBG", "LPH", "RGF93GEO", "XYZ"), &seeded), 0);
+        for (const auto& [lon, lat] : {std::pair{1.25, 47.5}, {4.75, 46.1}, {-1.5, 48.9}}) {
+            PointRecord point = InputPoint(POINT_KIND_LPH, lon, lat, 80.0);
+            ASSERT_EQ(operation.Operate(point), row.status) << lon;
+            if (row.status != OP_SUCCESS) continue;
+            double X = 0, Y = 0, Z = 0;
+            GeographicToGeocentric(kClarkeA, kClarkeE2, lon * kDegree, lat * kDegree, 80.0, &X, &Y,
+                                   &Z);
+            double arrivalLon = 0, arrivalLat = 0, h = 0;
+            GeocentricToGeographic(point.X, point.Y, point.Z, kGrs80A, kGrs80E2, &arrivalLon,
+                                   &arrivalLat, &h);
+            double t[3];
+            GridTranslations(arrivalLon / kDegree, arrivalLat / kDegree, t);
+            EXPECT_NEAR(point.X - X, t[0], 1e-4) << lon;
+            EXPECT_NEAR(point.Y - Y, t[1], 1e-4) << lon;
+            EXPECT_NEAR(point.Z - Z, t[2], 1e-4) << lon;
+        }
     }
-    ASSERT_EQ(found, 1);
-    const OptionsRecord options = RunOptions("NTFBG", "LPH", "RGF93GEO", "XYZ");
-    CatOperation alone = Setup(options);
-    CatOperation translated;
-    ASSERT_EQ(translated.Init(options, &withTranslations), 0);
-    for (const auto& [lon, lat] : {std::pair{1.25, 47.5}, {4.75, 46.1}, {-1.5, 48.9}}) {
-        PointRecord a = InputPoint(POINT_KIND_LPH, lon, lat, 80.0);
-        PointRecord b = a;
-        ASSERT_EQ(alone.Operate(a), 0);
-        ASSERT_EQ(translated.Operate(b), 0);
-        EXPECT_NEAR(b.X - a.X, 1.5, 1e-4) << lon;
-        EXPECT_NEAR(b.Y - a.Y, -2.5, 1e-4) << lon;
-        EXPECT_NEAR(b.Z - a.Z, 3.5, 1e-4) << lon;
+
+    // Ellipsoidal height to the synthetic vertical CRS: H = h - N whatever initial values the
+    // height grid is given.
+    OptionsRecord toHeight = RunOptions("RGF93G", "LPH", "RGF93G", "LPV");
+    toHeight.target.verticalCRSid = "SYNTHH";
+    for (const char* initialValues : {"", "0.5", "-3"}) {
+        SCOPED_TRACE(std::string("height grid, initial values '") + initialValues + "'");
+        GeodeticSet seeded = *set_;
+        for (Transformation& t : seeded.verticalTransformations) {
+            if (t.id == "SYNTH_GRID") t.SetInitValues(initialValues);
+        }
+        CatOperation operation;
+        ASSERT_EQ(operation.Init(toHeight, &seeded), 0);
+        PointRecord point = InputPoint(POINT_KIND_LPH, 2.35, 48.85, 100.0);
+        ASSERT_EQ(operation.Operate(point), 0);
+        EXPECT_NEAR(point.V, 100.0 - SyntheticHeight(2.35, 48.85), 1e-9);
     }
 }
 
@@ -465,6 +592,11 @@ TEST(GeodeticStep, TranslationGridWithSourceNodesIsComputed) {
     EXPECT_NEAR(back.Z, in.Z, 1e-6);
 }
 
+// The linear shifts of arc_sec_shifts.tac read as an NTv2 grid: forward, the shifts at the point
+// are added; in reverse, the result is the source point whose forward shifts land on the point,
+// the solution of the two linear equations
+//   lat + (1.5 + 0.1 lon) / 3600 = inLat,   lon - (-2 + 0.05 (lat - 41)) / 3600 = inLon
+// (degrees), not the point moved back by the shifts read at the point itself.
 TEST(GeodeticStep, NTv2ShiftsCarryTheHeight) {
     CatOperation op;
     for (const int direction : {REV_DIRECT, REV_REVERSE_SAME_PARAMETERS}) {
@@ -476,11 +608,22 @@ TEST(GeodeticStep, NTv2ShiftsCarryTheHeight) {
         Geodetic out{};
         int code = 0;
         ASSERT_EQ(Apply(op, grid, in, &out, &code), 0);
-        const double k = direction == REV_DIRECT ? 1.0 : -1.0;
-        const double dlat = 1.5 + 0.1 * 3.5;
-        const double dlonWest = -2.0 + 0.05 * (46.25 - 41.0);
-        EXPECT_NEAR(out.L, in.L - k * dlonWest * kArcSecond, 1e-12);
-        EXPECT_NEAR(out.P, in.P + k * dlat * kArcSecond, 1e-12);
+        if (direction == REV_DIRECT) {
+            const double dlat = 1.5 + 0.1 * 3.5;
+            const double dlonWest = -2.0 + 0.05 * (46.25 - 41.0);
+            EXPECT_NEAR(out.L, in.L - dlonWest * kArcSecond, 1e-12);
+            EXPECT_NEAR(out.P, in.P + dlat * kArcSecond, 1e-12);
+        } else {
+            // lat + a lon = c1 and lon - b lat = c2, degrees.
+            const double a = 0.1 / 3600.0;
+            const double b = 0.05 / 3600.0;
+            const double c1 = 46.25 - 1.5 / 3600.0;
+            const double c2 = 3.5 - (2.0 + 0.05 * 41.0) / 3600.0;
+            const double lat = (c1 - a * c2) / (1.0 + a * b);
+            const double lon = c2 + b * lat;
+            EXPECT_NEAR(out.L, lon * kDegree, 1e-13);
+            EXPECT_NEAR(out.P, lat * kDegree, 1e-13);
+        }
         EXPECT_EQ(out.H, 321.5);
     }
 }

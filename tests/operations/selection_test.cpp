@@ -208,10 +208,10 @@ TEST(InitEpochTransformation, KeyFrameMotionModels) {
     ASSERT_EQ(Ids(operation.geodeticTransfos),
               (std::vector<std::string>{"GMM_K", "PMMEU", "PMMNA", "GMM_K_LATE"}));
     const double dt = 12.5;
-    // The grid motion model before the first plate motion model is scaled by dt; the one after
-    // keeps its factor.
+    // Both grid motion models are scaled by dt, the one listed after the plate motion models as
+    // well as the one before them.
     EXPECT_EQ(operation.geodeticTransfos[0].RATE_FACTOR, dt);
-    EXPECT_EQ(operation.geodeticTransfos[3].RATE_FACTOR, 1.0);
+    EXPECT_EQ(operation.geodeticTransfos[3].RATE_FACTOR, dt);
     // Each plate motion model: its seven parameters are rate x dt, and its own polygon.
     for (int index : {1, 2}) {
         const Transformation& model = operation.geodeticTransfos[index];
@@ -229,6 +229,36 @@ TEST(InitEpochTransformation, KeyFrameMotionModels) {
     EXPECT_TRUE(operation.geodeticTransfos[1].IsInside(2.0 * degree, 48.0 * degree));
     EXPECT_FALSE(operation.geodeticTransfos[1].IsInside(-100.0 * degree, 40.0 * degree));
     EXPECT_TRUE(operation.geodeticTransfos[2].IsInside(-100.0 * degree, 40.0 * degree));
+}
+
+// Two frames at one epoch: every frame transformation between them is carried from its own
+// reference epoch to that epoch, the second one listed (a smaller area, another reference epoch)
+// as well as the first, since a point may fall in either.
+TEST(InitEpochTransformation, EveryFrameTransformationIsCarriedToTheEpoch) {
+    GeodeticSet set = FixtureSet();
+    const Transformation* first = CatalogueTransformation(set, "K_E");
+    ASSERT_NE(first, nullptr);
+    Transformation second = *first;
+    second.id = "K_E_SMALL";
+    second.Epoch = 2000.0;
+    second.WestBound /= 2.0;
+    second.EastBound /= 2.0;
+    set.geodeticTransformations.push_back(second);
+    CatOperation operation;
+    ASSERT_TRUE(operation.InitEpochTransformation("K", 2015.0, "E", 2015.0, set, "", LOAD_ARRAY));
+    ASSERT_EQ(Ids(operation.geodeticTransfos), (std::vector<std::string>{"K_E", "K_E_SMALL"}));
+    for (const Transformation& carried : operation.geodeticTransfos) {
+        const Transformation* catalogue = CatalogueTransformation(set, carried.id);
+        ASSERT_NE(catalogue, nullptr);
+        const std::vector<double>& base = catalogue->initValues;
+        ASSERT_EQ(carried.initValues.size(), 14u);
+        const double years = 2015.0 - catalogue->Epoch;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_NEAR(carried.initValues[i], base[i] + base[i + 7] * years,
+                        1e-15 + 1e-12 * std::fabs(base[i]))
+                << carried.id << " " << i;
+        }
+    }
 }
 
 TEST(InitEpochTransformation, BoundaryFileFaults) {

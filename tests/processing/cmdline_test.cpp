@@ -88,10 +88,10 @@ TEST(ParseCommandLine, AppliesOptions) {
              EXPECT_EQ(r.source.linearUnit, "");
              EXPECT_EQ(r.source.angularUnit, "SECONDS");
          }},
-        {"epochs and precision are read from the start of the value",
-         {"--sourceEpoch=abc", "-E", "2010.25xyz", "--displayPrecision=0.01"},
+        {"epochs and precision",
+         {"--sourceEpoch=2015.5", "-E", "2010.25", "-n0.01"},
          [](const OptionsRecord& r) {
-             EXPECT_EQ(r.source.epoch, 0.0);
+             EXPECT_EQ(r.source.epoch, 2015.5);
              EXPECT_EQ(r.target.epoch, 2010.25);
              EXPECT_EQ(r.displayPrecision, 0.01);
          }},
@@ -100,12 +100,6 @@ TEST(ParseCommandLine, AppliesOptions) {
          [](const OptionsRecord& r) {
              EXPECT_EQ(r.source.epoch, -5.0);
              EXPECT_EQ(r.source.geodeticCRSid, "-weird");
-         }},
-        {"an '@' in a path is a blank",
-         {"--sourcePathname=my@data@file.txt", "-Pout@put.txt"},
-         [](const OptionsRecord& r) {
-             EXPECT_EQ(r.source.pathname, "my data file.txt");
-             EXPECT_EQ(r.target.pathname, "out put.txt");
          }},
         {"joined short value",
          {"-mfile.xml"},
@@ -203,6 +197,34 @@ TEST(ParseCommandLine, AppliesOptions) {
     }
 }
 
+// The string form has no quoting: an '@' in a data-file path stands for a blank there, and in the
+// exported entry that parses the same way. An argument vector of orvexCmd carries its own
+// blanks, and its '@' is a character of the path.
+TEST(ParseCommandLine, AnAtSignInAPathIsABlankOnlyWhereAsked) {
+    const std::vector<std::string> arguments = {"--sourcePathname=my@data@file.txt",
+                                                "-Pout@put.txt", "--metadataFile=cat@1.xml"};
+    struct AtCase {
+        PathAtSign atSign;
+        std::string source, target;
+    };
+    for (const AtCase& c : {AtCase{PATH_AT_IS_BLANK, "my data file.txt", "out put.txt"},
+                            AtCase{PATH_AT_KEPT, "my@data@file.txt", "out@put.txt"}}) {
+        SCOPED_TRACE(c.source);
+        std::vector<const char*> argv{"orvexCmd"};
+        for (const std::string& a : arguments) argv.push_back(a.c_str());
+        OptionsRecord record;
+        int index = 0;
+        ParseCommandLine(&record, static_cast<int>(argv.size()), argv.data(), &index, c.atSign);
+        EXPECT_EQ(record.source.pathname, c.source);
+        EXPECT_EQ(record.target.pathname, c.target);
+        EXPECT_EQ(record.metadataFile, "cat@1.xml");  // only the data-file paths
+    }
+    OptionsRecord record;
+    ParseCommandString("--sourcePathname=my@data@file.txt -Pout@put.txt", &record);
+    EXPECT_EQ(record.source.pathname, "my data file.txt");
+    EXPECT_EQ(record.target.pathname, "out put.txt");
+}
+
 TEST(ParseCommandLine, ResetsTheRecordButKeepsTheLogPath) {
     OptionsRecord record;
     ResetOptions(&record);
@@ -249,11 +271,110 @@ TEST(ParseCommandLine, ThrowsItsMessages) {
         {{"-fLP", "", "1"}, "Invalid option or argument:  "},
         {{"-fLP", "abc", "1"}, "Invalid option or argument:  abc"},
         {{"-fIL", "", "1"}, "Invalid option or argument:  "},
+        {{"-fLP", "nan", "1"}, "Invalid option or argument:  nan"},
+        {{"-fLP", "inf", "1"}, "Invalid option or argument:  inf"},
+        {{"-fLP", "1e400", "1"}, "Invalid option or argument:  1e400"},
+        {{"-fLP", "0x10", "1"}, "Invalid option or argument:  0x10"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.message);
         OptionsRecord record;
         EXPECT_EQ(Parse(c.arguments, &record), c.message);
+    }
+}
+
+// The epochs and the display precision are numbers that make up the whole value, as the
+// coordinates are: "2015,5" read as its leading 2015 would lose half a year of motion, "0,001"
+// as 0 would print whole units. Every form of the option gives the same message, in the long
+// form, and the member keeps its value.
+TEST(ParseCommandLine, NumericOptionsAreReadWhole) {
+    struct NumericOption {
+        const char* longName;
+        char letter;
+        std::function<double(const OptionsRecord&)> member;
+    };
+    const std::vector<NumericOption> options = {
+        {"sourceEpoch", 'e', [](const OptionsRecord& r) { return r.source.epoch; }},
+        {"targetEpoch", 'E', [](const OptionsRecord& r) { return r.target.epoch; }},
+        {"displayPrecision", 'n', [](const OptionsRecord& r) { return r.displayPrecision; }},
+    };
+    struct ValueCase {
+        std::string value;
+        bool reads;
+        double number;
+    };
+    const std::vector<ValueCase> values = {
+        {"2015.5", true, 2015.5}, {"-5", true, -5.0},  {"+.5", true, 0.5}, {"1e3", true, 1000.0},
+        {"2010.", true, 2010.0},  {" 4", true, 4.0},   {"4 ", true, 4.0},  {"0.001", true, 0.001},
+        {"2015,5", false, 0},     {"0,001", false, 0}, {"abc", false, 0},  {"2010.25xyz", false, 0},
+        {"nan", false, 0},        {"inf", false, 0},   {"-inf", false, 0}, {"1e400", false, 0},
+        {"0x10", false, 0},       {"++1", false, 0},   {"1e", false, 0},   {".", false, 0},
+        {"", false, 0},
+    };
+    for (const NumericOption& option : options) {
+        const std::string name = option.longName;
+        OptionsRecord reset;
+        ResetOptions(&reset);
+        for (const ValueCase& v : values) {
+            std::vector<std::vector<std::string>> forms = {
+                {"-" + std::string(1, option.letter), v.value}};
+            if (!v.value.empty()) {
+                forms.push_back({"--" + name + "=" + v.value});
+                forms.push_back({"-" + std::string(1, option.letter) + v.value});
+            }
+            for (const std::vector<std::string>& form : forms) {
+                SCOPED_TRACE(form[0] + (form.size() > 1 ? " [" + form[1] + "]" : ""));
+                OptionsRecord record;
+                const std::string error = Parse(form, &record);
+                if (v.reads) {
+                    EXPECT_EQ(error, "");
+                    EXPECT_EQ(option.member(record), v.number);
+                } else {
+                    EXPECT_EQ(error, "Invalid option or argument: --" + name + "=" + v.value);
+                    EXPECT_EQ(option.member(record), option.member(reset));
+                }
+            }
+        }
+    }
+    // The string form reads them the same way.
+    OptionsRecord record;
+    try {
+        ParseCommandString("--sourceCRS=A --displayPrecision=0,001", &record);
+        ADD_FAILURE() << "no error";
+    } catch (const std::string& text) {
+        EXPECT_EQ(text, "Invalid option or argument: --displayPrecision=0,001");
+    }
+}
+
+// gridLoading takes the names of the loading modes as written; a misspelt or lower-case name is
+// refused, never run in the default mode. HEADER and XML pass here: the operation set-up refuses
+// them for a run that transforms points, and the queries load no grid.
+TEST(ParseCommandLine, GridLoadingTakesTheNamesOfTheModes) {
+    for (const std::string name : {"UNDEFINED", "BINARY", "ARRAY", "HEADER", "XML"}) {
+        SCOPED_TRACE(name);
+        OptionsRecord record;
+        EXPECT_EQ(Parse({"--gridLoading=" + name}, &record), "");
+        EXPECT_EQ(record.gridLoading, name);
+        EXPECT_EQ(Parse({"-g", name}, &record), "");
+        EXPECT_EQ(record.gridLoading, name);
+    }
+    for (const std::string name :
+         {"BINAY", "binary", "Array", "ARRAY ", " XML", "LOAD_ARRAY", ""}) {
+        SCOPED_TRACE("[" + name + "]");
+        const std::string refusal = "Invalid option or argument: --gridLoading=" + name +
+                                    " (one of: BINARY, ARRAY, UNDEFINED)";
+        OptionsRecord record;
+        EXPECT_EQ(Parse({"-g", name}, &record), refusal);
+        EXPECT_EQ(record.gridLoading, "UNDEFINED");
+        if (name.empty()) continue;
+        EXPECT_EQ(Parse({"--gridLoading=" + name}, &record), refusal);
+        if (name.find(' ') != std::string::npos) continue;
+        try {
+            ParseCommandString("-g" + name, &record);
+            ADD_FAILURE() << "no error";
+        } catch (const std::string& text) {
+            EXPECT_EQ(text, refusal);
+        }
     }
 }
 

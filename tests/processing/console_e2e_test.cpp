@@ -128,9 +128,10 @@ TEST_F(Console, JsonErrorIsOneDocument) {
     }
 }
 
-// Through a grid, standard output holds the result lines alone: the grid's progress (converting
-// the ascii grid to its binary copy), its loading notice and the data-file counts go to standard
-// error, one line each, and not at all for quiet or JSON runs. Heights on the synthetic surface:
+// Through a grid, standard output holds the result lines alone: the grid's loading notice goes
+// to standard error on a line of its own, and not at all for quiet or JSON runs; standard error
+// on a file gets no progress (the copy of the ascii grid to its binary form, the data-file
+// counts: progress_e2e_test.cpp shows them on a terminal). Heights on the synthetic surface:
 // h = H + N, N(2, 45) = 40 + 0.5 * 2 + 0.25 * 4 + 0.02 * 2 * 4 = 42.16 m (data/grids/README.md).
 TEST_F(Console, StandardOutputHoldsTheResultsAlone) {
     const fs::path catalogue = dir_ / "cat" / "sample.xml";
@@ -166,17 +167,11 @@ TEST_F(Console, StandardOutputHoldsTheResultsAlone) {
         EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
     };
 
-    // The ascii grid copied to its binary form: one progress line per percent.
+    // The ascii grid copied to its binary form, with no progress on a file.
     CommandRun run = Run(command(catalogue, {"--gridLoading=BINARY"}, true));
     EXPECT_EQ(run.status, 0);
     expectPointLine(run.out);
-    const std::vector<std::string> progress = Lines(run.err);
-    ASSERT_FALSE(progress.empty());
-    for (const std::string& line : progress) {
-        EXPECT_NE(line.find(binaryGrid.string() + " ... "), std::string::npos) << line;
-        EXPECT_EQ(line.back(), '%') << line;
-    }
-    EXPECT_EQ(progress.back(), asciiGrid.string() + " => " + binaryGrid.string() + " ... 100%");
+    EXPECT_EQ(run.err, "");
     ASSERT_TRUE(fs::exists(binaryGrid));
 
     // A catalogue that names the binary grid (its type told by its extension): its loading
@@ -209,7 +204,7 @@ TEST_F(Console, StandardOutputHoldsTheResultsAlone) {
     run = Run(command(binaryCatalogue, paths, false));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, PointsProcessed(1500, 1500) + "\n");
-    EXPECT_EQ(run.err, notice + "1000\n");
+    EXPECT_EQ(run.err, notice);
     const std::vector<std::string> body = BodyLines(target);
     ASSERT_EQ(body.size(), 1500u);
     EXPECT_NEAR(std::stod(Words(body.back())[3]), 142.16, 1e-3);

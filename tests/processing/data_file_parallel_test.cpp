@@ -5,16 +5,21 @@
 #include "processing/data_file_parallel.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -105,25 +110,22 @@ TEST(DataFileThreadCount, WithoutTheVariableCountsTheCpusTheProcessMayUse) {
     EXPECT_EQ(counted, std::to_string(chosen));
 }
 
-// The lines of `source` as a block keeps them: each cut to MaxPointLineLength + 1 characters,
-// with its line feed.
+// The lines of `source` as a block keeps them: cut at LF, CR or CR LF (one line end), each cut to
+// MaxPointLineLength + 1 characters and followed by one line feed.
 std::vector<std::string> KeptLines(const std::string& source) {
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < source.size()) {
-        const std::size_t end = source.find('\n', at);
+        const std::size_t end = source.find_first_of("\r\n", at);
         const std::size_t stop = end == std::string::npos ? source.size() : end;
-        std::string line = source.substr(at, std::min(stop - at, MaxPointLineLength + 1));
-        if (end != std::string::npos) line += '\n';
-        lines.push_back(line);
-        at = end == std::string::npos ? source.size() : end + 1;
+        lines.push_back(source.substr(at, std::min(stop - at, MaxPointLineLength + 1)) + "\n");
+        if (end == std::string::npos) break;
+        at = end + (source.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
 
-bool Counted(const std::string& line) {
-    return line[0] != '\n' && line[0] != '\r' && line[0] != '*';
-}
+bool Counted(const std::string& line) { return line[0] != '\n' && line[0] != '*'; }
 
 // What a test worker saw of the run, shared by its workers.
 struct Observed {
@@ -180,9 +182,36 @@ struct BlockRun {
     std::string error;
 };
 
+// A stream buffer that hands out its text `step` characters at a time, so that a CR and the LF
+// after it may come in two reads.
+class TricklingSource : public std::streambuf {
+  public:
+    TricklingSource(const std::string& text, std::size_t step) : text_(text), step_(step) {}
+
+  protected:
+    int_type underflow() override {
+        if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (next_ >= text_.size()) return traits_type::eof();
+        char* begin = const_cast<char*>(text_.data()) + next_;
+        const std::size_t size = std::min(step_, text_.size() - next_);
+        next_ += size;
+        setg(begin, begin, begin + size);
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    const std::string& text_;
+    std::size_t step_;
+    std::size_t next_ = 0;
+};
+
+// A run over `source`, read at once or, with `readBytes`, that many characters at a time.
 BlockRun RunBlocks(const std::string& source, int threads, std::size_t blockBytes,
-                   Observed* observed, long failWrite = -1) {
-    std::istringstream in(source);
+                   Observed* observed, long failWrite = -1, std::size_t readBytes = 0) {
+    std::istringstream whole(source);
+    TricklingSource trickle(source, readBytes);
+    std::istream trickling(&trickle);
+    std::istream& in = readBytes == 0 ? static_cast<std::istream&>(whole) : trickling;
     BlockRun run;
     const auto make = [observed]() -> std::unique_ptr<BlockWorker> {
         return std::make_unique<CopyingWorker>(observed);
@@ -206,6 +235,8 @@ TEST(ProcessInBlocks, BlocksHoldWholeLinesInSourceOrder) {
     std::string source;
     for (int i = 0; i < 300; ++i) source += "P" + std::to_string(i) + " 2.35 48.85 100\n";
     source += "\n* a comment\n\r\n\rcarriage return first\n";
+    // Lone CRs end lines, CR LF is one line end, and LF CR is two.
+    source += "R1 1 2 3\rR2 4 5 6\r\rR3 7 8 9\r\nR4\n\rR5\r";
     source += std::string(MaxPointLineLength - 1, 'a') + "\r\n";
     source += std::string(MaxPointLineLength, 'b') + "\n";
     source += std::string(MaxPointLineLength + 1, 'c') + "\n";
@@ -226,13 +257,14 @@ TEST(ProcessInBlocks, BlocksHoldWholeLinesInSourceOrder) {
     struct ShapeCase {
         int threads;
         std::size_t blockBytes;
+        std::size_t readBytes;  // the source comes that many characters at a time; 0: at once
     };
-    for (const ShapeCase& c :
-         std::vector<ShapeCase>{{1, 1}, {3, 100}, {8, 4096}, {4, BlockBytes}}) {
+    for (const ShapeCase& c : std::vector<ShapeCase>{
+             {1, 1, 0}, {3, 100, 0}, {8, 4096, 0}, {4, BlockBytes, 0}, {2, 1, 1}, {4, 7, 2}}) {
         SCOPED_TRACE(std::to_string(c.threads) + " threads, blocks of " +
-                     std::to_string(c.blockBytes));
+                     std::to_string(c.blockBytes) + ", reads of " + std::to_string(c.readBytes));
         Observed observed;
-        const BlockRun run = RunBlocks(source, c.threads, c.blockBytes, &observed);
+        const BlockRun run = RunBlocks(source, c.threads, c.blockBytes, &observed, -1, c.readBytes);
         EXPECT_EQ(run.error, "");
         ASSERT_FALSE(run.blocks.empty());
         std::string joined;
@@ -315,6 +347,69 @@ TEST(ProcessInBlocks, WorkersAndBlocksInFlightStayBounded) {
     }
 }
 
+// Makes copying workers until `made` of them exist, then finds no memory for another.
+std::function<std::unique_ptr<BlockWorker>()> WorkersUpTo(int made, Observed* observed) {
+    return [made, observed]() -> std::unique_ptr<BlockWorker> {
+        if (observed->workers >= made) throw std::bad_alloc();
+        return std::make_unique<CopyingWorker>(observed);
+    };
+}
+
+TEST(ProcessInBlocks, AWorkerWithoutMemoryLeavesTheRunToTheOthers) {
+    std::string source;
+    for (int i = 0; i < 5000; ++i) source += "line " + std::to_string(i) + "\n";
+    for (const int made : {1, 2}) {
+        SCOPED_TRACE(made);
+        Observed observed;
+        std::istringstream in(source);
+        std::string joined;
+        ProcessInBlocks(
+            in, 8, WorkersUpTo(made, &observed),
+            [&](const LineBlock& block) { joined += block.target; }, 256);
+        EXPECT_EQ(joined, source);
+        EXPECT_EQ(observed.workers, made);
+    }
+    // Without any worker the run cannot be done: the failure reaches the caller.
+    Observed none;
+    std::istringstream in(source);
+    EXPECT_THROW(ProcessInBlocks(
+                     in, 8, WorkersUpTo(0, &none), [](const LineBlock&) {}, 256),
+                 std::bad_alloc);
+}
+
+TEST(ProcessInBlocks, WithoutThreadsTheCallingThreadDoesTheWork) {
+    // A default thread stack larger than any memory: no thread can be started.
+    pthread_attr_t previous;
+    ASSERT_EQ(pthread_getattr_default_np(&previous), 0);
+    std::size_t previousSize = 0;
+    pthread_attr_getstacksize(&previous, &previousSize);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 44);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    bool started = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    std::string source;
+    for (int i = 0; i < 5000; ++i) source += "line " + std::to_string(i) + "\n";
+    source += "FAIL here\nafter\n";
+    Observed observed;
+    const BlockRun run = RunBlocks(source, 6, 256, &observed);
+    pthread_setattr_default_np(&previous);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&previous);
+    if (started) GTEST_SKIP() << "threads start whatever their stack size";
+    EXPECT_EQ(run.error, "FAIL here");
+    std::string joined;
+    for (const LineBlock& block : run.blocks) joined += block.target;
+    EXPECT_EQ(joined, source.substr(0, source.find("FAIL")));
+    EXPECT_EQ(observed.workers, 1);
+    EXPECT_EQ(observed.mostBusy, 1);
+}
+
 TEST(TextSink, GrowsAndKeepsItsCapacity) {
     std::string text;
     TextSink sink;
@@ -338,6 +433,30 @@ TEST(TextSink, GrowsAndKeepsItsCapacity) {
     sink.Finish();
     EXPECT_EQ(text, "short");
     EXPECT_EQ(text.capacity(), capacity);
+}
+
+TEST(TextSink, ATextThatCannotGrowFailsItsStreamAsNoMemory) {
+    std::string text;
+    TextSink sink;
+    std::ostream out(&sink);
+    sink.Reset(&text);
+    out << "kept ";
+    EXPECT_FALSE(sink.OutOfMemory());
+    // More characters than any string holds: the text cannot grow (nothing is read from the
+    // characters given).
+    const char* nothing = "";
+    out.write(nothing, std::numeric_limits<std::streamsize>::max());
+    EXPECT_TRUE(out.bad());
+    EXPECT_TRUE(sink.OutOfMemory());
+    sink.Finish();
+    EXPECT_EQ(text, "kept ");
+    // The next use starts afresh.
+    out.clear();
+    sink.Reset(&text);
+    out << "next";
+    sink.Finish();
+    EXPECT_FALSE(sink.OutOfMemory());
+    EXPECT_EQ(text, "next");
 }
 
 }  // namespace

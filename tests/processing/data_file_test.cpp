@@ -4,9 +4,14 @@
 // never against earlier output.
 #include "processing/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,6 +43,54 @@ class CollectingBearer : public MessageBearer {
         received.push_back(text);
     }
     std::vector<std::string> received;
+};
+
+// Standard error on a pseudo-terminal (raw: the bytes as written) while the object lives.
+class StandardErrorOnTerminal {
+  public:
+    StandardErrorOnTerminal() = default;
+    StandardErrorOnTerminal(const StandardErrorOnTerminal&) = delete;
+    StandardErrorOnTerminal& operator=(const StandardErrorOnTerminal&) = delete;
+    ~StandardErrorOnTerminal() {
+        Restore();
+        if (master_ >= 0) ::close(master_);
+    }
+
+    bool Open() {
+        int slave = -1;
+        if (::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) return false;
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(slave, 2);
+        ::close(slave);
+        return saved_ >= 0;
+    }
+
+    // What was written so far (standard error goes back to where it was).
+    std::string Written() {
+        Restore();
+        std::string bytes;
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(master_, buffer, sizeof buffer)) > 0;) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int master_ = -1;
+    int saved_ = -1;
 };
 
 class DataFile : public testing::Test {
@@ -149,14 +202,22 @@ TEST_F(DataFile, ProgressNeverMixesIntoMachineReadOutput) {
     WriteFile(dir_ / "in.txt", text);
     OptionsRecord options = Options(dir_ / "in.txt", "LPH", "ENH");
 
-    // A console run: one count per line on standard error, nothing on standard output.
+    // A console run with standard error on a terminal: each count after a carriage return,
+    // with no line end, and the count erased at the end; nothing on standard output.
     options.quiet = 0;
     options.progressOnStandardError = true;
-    testing::internal::CaptureStdout();
+    {
+        StandardErrorOnTerminal terminal;
+        ASSERT_TRUE(terminal.Open());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(2500, 2500));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(terminal.Written(), "\r1000\r2000\r    \r");
+    }
+    // On a file (not a terminal): no count at all.
     testing::internal::CaptureStderr();
     EXPECT_EQ(processFile(options, nullptr, nullptr, nullptr), PointsProcessed(2500, 2500));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1000\n2000\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     // Quiet and JSON console runs, and a run of another caller, write no count anywhere.
     const auto noCounts = [&](const OptionsRecord& run) {

@@ -28,26 +28,6 @@ namespace {
 
 using namespace processing_test;
 
-// Sets ORVEX_THREADS (none: removes it) for the life of the object.
-class ThreadsVariable {
-  public:
-    explicit ThreadsVariable(std::optional<std::string> value) {
-        if (const char* old = std::getenv("ORVEX_THREADS")) old_ = old;
-        Set(value);
-    }
-    ~ThreadsVariable() { Set(old_); }
-
-  private:
-    static void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv("ORVEX_THREADS", value->c_str(), 1);
-        } else {
-            unsetenv("ORVEX_THREADS");
-        }
-    }
-    std::optional<std::string> old_;
-};
-
 class CollectingBearer : public MessageBearer {
   public:
     void DisplayMessage(std::string text) override { received += text + "|"; }
@@ -68,9 +48,9 @@ class Sequence {
 
 // The lines of a source with every kind of line a reader meets: points (some outside the CRS or
 // its grid), fields that are no numbers, comments, empty lines, lines that begin with a carriage
-// return, CR LF line ends, lines around and beyond the length a reader keeps, and a last line
-// without a line feed. `point(sequence)` gives the coordinate words of one point; `separator`
-// sets the fields apart. Several blocks long.
+// return, LF, CR LF and lone CR line ends, lines around and beyond the length a reader keeps, and
+// a last line without a line end. `point(sequence)` gives the coordinate words of one point;
+// `separator` sets the fields apart. Several blocks long.
 template <typename Point>
 std::string MixedSource(char separator, Point point) {
     Sequence sequence;
@@ -96,7 +76,7 @@ std::string MixedSource(char separator, Point point) {
         } else {
             line = id + sep + point(sequence);
         }
-        text += line + (i % 2 == 0 ? "\r\n" : "\n");
+        text += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
     }
     return text + "PLAST" + sep + point(sequence);
 }
@@ -273,7 +253,6 @@ TEST_F(DataFileThreadsRun, ConsoleRunsPrintTheSameOnEveryThreadCount) {
     WriteFile(source, MixedSource(' ', LambertII));
     const CommandRun one = RunWith("1", source, dir_ / "one.txt", {"--followUpTransfos"});
     ASSERT_EQ(one.status, 0) << one.out;
-    EXPECT_NE((one.out + one.err).find("13000"), std::string::npos);  // the progress counts
     for (const std::string threads : {"2", "6"}) {
         SCOPED_TRACE(threads);
         const fs::path target = dir_ / ("many_" + threads + ".txt");

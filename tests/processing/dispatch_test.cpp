@@ -238,6 +238,27 @@ TEST(Process2, WritesNoProgressThroughAGrid) {
     EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
 }
 
+// process2 reads its arguments as the string form does, and its callers rely on it: an '@' in a
+// data-file path stands for a blank (h = H + N, N(2, 45) = 42.16 m on the synthetic surface).
+TEST(Process2, AnAtSignInADataFilePathIsABlank) {
+    const fs::path dir = ScratchDirectory("orvex_dispatch");
+    WriteFile(dir / "my points.txt", "p1 2 45 100\n");
+    const Process2Run run =
+        RunProcess2(process2, {"--metadataFile=" + SampleCatalogue(), "--sourceCRS=RGF93G.SYNTHH",
+                               "--sourceFormat=ILPV.METERS.DEGREES", "--targetCRS=RGF93G",
+                               "--targetFormat=ILPH.METERS.DEGREES",
+                               "--sourcePathname=" + (dir / "my@points.txt").string(),
+                               "--targetPathname=" + (dir / "my@result.txt").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, OperateResult[OP_POINTS_PROCESSED] + ": 1/1");
+    EXPECT_FALSE(fs::exists(dir / "my@result.txt"));
+    const std::vector<std::string> body = BodyLines(dir / "my result.txt");
+    ASSERT_EQ(body.size(), 1u);
+    const std::vector<std::string> w = Words(body[0]);
+    ASSERT_GE(w.size(), 4u) << body[0];
+    EXPECT_NEAR(std::stod(w[3]), 142.16, 1e-3);
+}
+
 // Both entry points refuse a unit that is no angular unit in the system's words, before the
 // display digits are set from the target unit, and log the refusal.
 TEST(EntryPoints, RefuseAUnitThatIsNoAngularUnit) {

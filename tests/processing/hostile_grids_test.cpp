@@ -1,9 +1,10 @@
-// Hostile grids and constants, run through orvexCmd: a grid whose nodes hold NaN or infinite
-// values (GTX, native binary and NTv2 binary grids), an ascii grid whose values are no numbers, a
-// constant too large for a finite result and an absurd height each end with the failed point's
-// status or an error naming the file, never with a result made of NaN or infinite numbers, and
-// never hang (each run has a time limit). The catalogue is tests/data/hostile/grids.xml; each
-// case writes the grid files it names beside a copy of it.
+// Hostile grids and constants, run through orvexCmd: a grid whose nodes hold NaN, infinite or
+// absurd values (GTX, native binary and NTv2 binary grids), an ascii grid whose values are no
+// numbers, constants too large for a finite or a sound result and an absurd height each end with
+// the failed point's status or an error naming the file, never with a result made of NaN or
+// infinite numbers or outside the domain of the target CRS, and never hang (each run has a time
+// limit). The catalogue is tests/data/hostile/grids.xml; each case writes the grid files it names
+// beside a copy of it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -170,6 +171,23 @@ TEST_F(HostileGrids, EachEndsWithTheFailedPointOrAnErrorNamingTheFile) {
                     "100"}),
          1,
          notFinite},
+        // Results outside the domain of the target are refused as a source point of it would
+        // be. A node of 3e38 m would give V = 100 - 3e38 m; PROJ reads it as no data (cct
+        // +proj=vgridshift +grids=heights.gtx on "5.5 45.25 100": "falls into a grid cell that
+        // evaluates to nodata"). A scale of 1e300 ppm moves the point 1e300 m away (h of about
+        // 6.4e300 m, never -6378137 m).
+        {"a GTX node of 3e38",
+         {{"heights.gtx", GtxGrid(3e38f)}},
+         Arguments({"-sHGG", "-fLPH.METERS.DEGREES", "-SHGG.HV1H", "-FLPV.METERS.DEGREES", "5.5",
+                    "45.25", "100"}),
+         1,
+         OperateResult[OP_OUTSIDE_CRS_TYPE_DOMAIN]},
+        {"a scale that moves the point 1e300 m away",
+         {},
+         Arguments({"-sHSG", "-fLPH.METERS.DEGREES", "-SHGG", "-FLPH.METERS.DEGREES", "6.3", "45.7",
+                    "100"}),
+         1,
+         OperateResult[OP_OUTSIDE_CRS_TYPE_DOMAIN]},
         {"ascii values that are no numbers",
          {{"heights.tac", AsciiGrid("nan")}},
          Arguments({"-sHGG", "-fLPH.METERS.DEGREES", "-SHGG.HV2H", "-FLPV.METERS.DEGREES", "5.5",

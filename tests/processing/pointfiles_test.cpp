@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -303,6 +304,42 @@ TEST(ReadPointLines, LineByLineWithCrLfAndComments) {
     EXPECT_EQ(point.id, "");
 }
 
+// A lone CR ends a line as LF and CR LF do, in any mix and at the very end; a line end that
+// begins a line makes an empty line, a comment. The point says whether its format has a height.
+TEST(ReadPointLines, LoneCarriageReturnsEndLines) {
+    struct Expected {
+        int status;
+        std::string id;
+        double e;
+    };
+    const std::vector<Expected> expected = {{0, "p1", 1},  {0, "p2", 4}, {0, "p3", 7},  {5, "", 0},
+                                            {5, "", 0},    {1, "p5", 0}, {0, "p4", 10}, {5, "", 0},
+                                            {0, "p6", 12}, {4, "", 0},   {4, "", 0}};
+    const std::string text =
+        "p1 1 2 3\rp2 4 5 6\r\np3 7 8 9\n\r*c\rp5 abc 1 1\rp4 10 1 1\r\r\np6 12 1 1\r";
+    for (const Reader reader : {FIELDS, LINE}) {
+        for (const std::string format : {"IENH", "IEN"}) {
+            SCOPED_TRACE(std::string(reader == FIELDS ? "fields " : "line ") + format);
+            std::string input = text;
+            if (reader == LINE) std::replace(input.begin(), input.end(), ' ', ';');
+            const OptionsRecord record = Options(reader == LINE ? ";" : "_");
+            std::istringstream in(input);
+            PointRecord point;
+            for (const Expected& e : expected) {
+                SCOPED_TRACE(e.id);
+                int position = -1;
+                point.withoutHeight = format == "IENH";
+                EXPECT_EQ(Read(reader, in, record, format, &point, &position), e.status);
+                if (e.status == 0) {
+                    EXPECT_EQ(point.id, e.id);
+                    EXPECT_DOUBLE_EQ(point.E, e.e);
+                    EXPECT_EQ(point.withoutHeight, format == "IEN");
+                }
+            }
+        }
+    }
+}
+
 TEST(ReadPointLines, HostileLines) {
     const OptionsRecord record = Options();
     const OptionsRecord semicolons = Options(";");
@@ -532,43 +569,182 @@ OptionsRecord XmlSource(int kind, const std::string& path) {
     return record;
 }
 
+// The placemarks of a loaded KML source, walked as a run walks them.
+std::vector<const tinyxml2::XMLElement*> Placemarks(const tinyxml2::XMLElement* root) {
+    std::vector<const tinyxml2::XMLElement*> placemarks;
+    for (const tinyxml2::XMLElement* e = FirstXmlPoint(root, KIND_KML); e != nullptr;
+         e = NextXmlPoint(root, e, KIND_KML)) {
+        placemarks.push_back(e);
+    }
+    return placemarks;
+}
+
 TEST(KmlInput, PlacemarksOfAFolder) {
     struct Expected {
         std::string id;
         int status;
         double l, p, h;
+        bool withoutHeight;
     };
-    const std::vector<Expected> expected = {{"Tour & Eiffel", 0, 2.2945, 48.8584, 35.5},
-                                            {"no point", 7, 0, 0, 0},
-                                            {"two numbers", 1, 0, 0, 0},
-                                            {"not a number", 1, 0, 0, 0},
-                                            {"two tuples", 0, 2.5, 48.5, 100},
-                                            {"empty", 1, 0, 0, 0},
-                                            {"no coordinates", 7, 0, 0, 0}};
+    const std::vector<Expected> expected = {{"Tour & Eiffel", 0, 2.2945, 48.8584, 35.5, false},
+                                            {"no point", 7, 0, 0, 0, false},
+                                            {"two numbers", 0, 2.1, 48.2, 0, true},
+                                            {"not a number", 1, 0, 0, 0, false},
+                                            {"two tuples", 1, 0, 0, 0, false},
+                                            {"empty", 1, 0, 0, 0, false},
+                                            {"no coordinates", 7, 0, 0, 0, false}};
     const OptionsRecord record = XmlSource(KIND_KML, kData + "placemarks.kml");
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* points = LoadXmlPointFile(&document, &record);
-    ASSERT_NE(points, nullptr);
-    EXPECT_STREQ(points->Name(), "Folder");
+    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &record);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->Name(), "kml");
+    const std::vector<const tinyxml2::XMLElement*> placemarks = Placemarks(root);
+    ASSERT_EQ(placemarks.size(), expected.size());
     PointRecord point;
-    std::size_t i = 0;
-    for (const tinyxml2::XMLElement* element =
-             points->FirstChildElement(XmlPointElementName(KIND_KML).c_str());
-         element != nullptr;
-         element = element->NextSiblingElement(XmlPointElementName(KIND_KML).c_str()), ++i) {
-        ASSERT_LT(i, expected.size());
+    for (std::size_t i = 0; i < placemarks.size(); ++i) {
         SCOPED_TRACE(expected[i].id);
         point.L = point.P = point.H = 77.0;  // from the point before
         point.verticalInfo = "earlier";
-        EXPECT_EQ(ReadXmlPoint(element, &record, &point), expected[i].status);
+        point.withoutHeight = !expected[i].withoutHeight;
+        EXPECT_EQ(ReadXmlPoint(placemarks[i], &record, &point), expected[i].status);
         EXPECT_EQ(point.id, expected[i].id);
         EXPECT_EQ(point.verticalInfo, "");
         EXPECT_DOUBLE_EQ(point.L, expected[i].l);
         EXPECT_DOUBLE_EQ(point.P, expected[i].p);
         EXPECT_DOUBLE_EQ(point.H, expected[i].h);
+        EXPECT_EQ(point.withoutHeight, expected[i].withoutHeight);
     }
-    EXPECT_EQ(i, expected.size());
     EXPECT_EQ(ReadKmlPlacemark(nullptr, &point), READ_TAG_NOT_FOUND);
+}
+
+// A Point's coordinates are one tuple of two or three whole numbers; anything else is refused.
+TEST(KmlInput, CoordinatesAreOneTupleOfWholeNumbers) {
+    struct TupleCase {
+        std::string text;
+        int status;
+        double l, p, h;
+    };
+    const std::vector<TupleCase> cases = {
+        {"2.35,48.85,35.5", 0, 2.35, 48.85, 35.5},
+        {"2.35,48.85", 0, 2.35, 48.85, 0},
+        {"\n\t  -0.5,-45.25,-12\n  ", 0, -0.5, -45.25, -12},
+        {" 2.35 , 48.85 ", 0, 2.35, 48.85, 0},
+        {"+2.35,.5,1e2", 0, 2.35, 0.5, 100},
+        {"2.35", 1, 0, 0, 0},
+        {"2.35,48.85,35,4", 1, 0, 0, 0},
+        {"2.35,48.85,0 2.36,48.86,0", 1, 0, 0, 0},
+        {"2.35,48.85 2.36,48.86", 1, 0, 0, 0},
+        {"2.35,,48.85", 1, 0, 0, 0},
+        {"2.35,48.85,", 1, 0, 0, 0},
+        {",2.35,48.85", 1, 0, 0, 0},
+        {"0x10,48.85", 1, 0, 0, 0},
+        {"2.35abc,48.85", 1, 0, 0, 0},
+        {"2.35,48.85m", 1, 0, 0, 0},
+        {"2,35;48,85", 1, 0, 0, 0},
+        {"nan,48.85", 1, 0, 0, 0},
+        {"2.35,inf", 1, 0, 0, 0},
+        {"2.35,48.85,1e999", 1, 0, 0, 0},
+        {"--2.35,48.85", 1, 0, 0, 0},
+        {"", 1, 0, 0, 0},
+        {" ", 1, 0, 0, 0},
+    };
+    for (const TupleCase& c : cases) {
+        SCOPED_TRACE("[" + c.text + "]");
+        const std::string xml = "<Placemark><name>p</name><Point><coordinates>" + c.text +
+                                "</coordinates></Point></Placemark>";
+        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+        ASSERT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        PointRecord point;
+        point.L = point.P = point.H = 77.0;
+        EXPECT_EQ(ReadKmlPlacemark(document.FirstChildElement(), &point), c.status);
+        EXPECT_DOUBLE_EQ(point.L, c.l);
+        EXPECT_DOUBLE_EQ(point.P, c.p);
+        EXPECT_DOUBLE_EQ(point.H, c.h);
+        EXPECT_EQ(point.withoutHeight,
+                  c.status == 0 && std::count(c.text.begin(), c.text.end(), ',') == 1);
+    }
+}
+
+// Every placemark of a file in the layout Google Earth writes: beside the folders, in several
+// folders and in nested ones, in document order; a placemark without a Point is one element too,
+// and only Document and Folder elements are walked into.
+TEST(KmlInput, EveryPlacemarkOfNestedFolders) {
+    const OptionsRecord record = XmlSource(KIND_KML, kData + "folders.kml");
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &record);
+    struct Expected {
+        std::string id;
+        int status;
+        double l, p;
+    };
+    const std::vector<Expected> expected = {{"beside the folders", 0, 2.2945, 48.8584},
+                                            {"first of Paris", 0, 2.35, 48.85},
+                                            {"inner", 0, 2.36, 48.86},
+                                            {"innermost", 0, 2.37, 48.87},
+                                            {"after the inner folder", 0, 2.38, 48.88},
+                                            {"a line", 7, 0, 0},
+                                            {"Nice", 0, 7.27, 43.7},
+                                            {"last", 0, -1.55, 47.22}};
+    const std::vector<const tinyxml2::XMLElement*> placemarks = Placemarks(root);
+    ASSERT_EQ(placemarks.size(), expected.size());
+    for (std::size_t i = 0; i < placemarks.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        PointRecord point;
+        EXPECT_EQ(ReadKmlPlacemark(placemarks[i], &point), expected[i].status);
+        EXPECT_EQ(point.id, expected[i].id);
+        EXPECT_DOUBLE_EQ(point.L, expected[i].l);
+        EXPECT_DOUBLE_EQ(point.P, expected[i].p);
+    }
+    // A document that holds no placemark, and one whose only placemark is at the root.
+    for (const auto& [xml, count] : std::vector<std::pair<std::string, std::size_t>>{
+             {"<kml><Document><Folder><Folder/></Folder><Style/></Document></kml>", 0},
+             {"<kml/>", 0},
+             {"<kml><Placemark><name>root</name></Placemark></kml>", 1}}) {
+        tinyxml2::XMLDocument small;
+        ASSERT_EQ(small.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        EXPECT_EQ(Placemarks(small.RootElement()).size(), count) << xml;
+    }
+}
+
+// Folders nested as deep as the XML parser takes them are walked to the bottom; deeper nesting
+// is refused with the parser's error naming the file, never a crash.
+TEST(KmlInput, DeepFoldersAreWalkedOrRefused) {
+    struct DepthCase {
+        int folders;
+        std::string error;  // empty: the placemark at the bottom is read
+    };
+    const std::string tooDeep =
+        tinyxml2::XMLDocument::ErrorIDToName(tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED);
+    for (const DepthCase& c : std::vector<DepthCase>{{90, ""}, {100000, tooDeep}}) {
+        SCOPED_TRACE(c.folders);
+        std::string text = "<kml><Document>";
+        for (int i = 0; i < c.folders; ++i) text += "<Folder>";
+        text +=
+            "<Placemark><name>bottom</name><Point><coordinates>1,2,3</coordinates></Point>"
+            "</Placemark>";
+        for (int i = 0; i < c.folders; ++i) text += "</Folder>";
+        text +=
+            "<Placemark><name>after</name><Point><coordinates>4,5</coordinates></Point>"
+            "</Placemark></Document></kml>";
+        const std::string path = ScratchPath("deep.kml");
+        WriteFile(path, text);
+        const OptionsRecord record = XmlSource(KIND_KML, path);
+        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+        try {
+            const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &record);
+            EXPECT_EQ(c.error, "");
+            const std::vector<const tinyxml2::XMLElement*> placemarks = Placemarks(root);
+            ASSERT_EQ(placemarks.size(), 2u);
+            PointRecord point;
+            EXPECT_EQ(ReadKmlPlacemark(placemarks[0], &point), READ_OK);
+            EXPECT_EQ(point.id, "bottom");
+            EXPECT_EQ(ReadKmlPlacemark(placemarks[1], &point), READ_OK);
+            EXPECT_EQ(point.id, "after");
+        } catch (const std::string& error) {
+            EXPECT_EQ(error, ":::" + c.error + ":::\n" + path);
+        }
+        std::remove(path.c_str());
+    }
 }
 
 TEST(GpxInput, Waypoints) {
@@ -582,6 +758,8 @@ TEST(GpxInput, Waypoints) {
                                             {"no lat", 1, 0, 0, 0},
                                             {"decimal comma", 1, 0, 0, 0},
                                             {"children", 0, -1.25, 44.5, 12.25}};
+    // Only the waypoint without "ele" has no height of its own.
+    const std::string withoutHeight = "no ele";
     const OptionsRecord record = XmlSource(KIND_GPX, kData + "waypoints.gpx");
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLElement* points = LoadXmlPointFile(&document, &record);
@@ -593,11 +771,13 @@ TEST(GpxInput, Waypoints) {
         ASSERT_LT(i, expected.size());
         SCOPED_TRACE(expected[i].id);
         point.H = 5.0;
+        point.withoutHeight = true;
         EXPECT_EQ(ReadXmlPoint(element, &record, &point), expected[i].status);
         EXPECT_EQ(point.id, expected[i].id);
         EXPECT_DOUBLE_EQ(point.L, expected[i].l);
         EXPECT_DOUBLE_EQ(point.P, expected[i].p);
         EXPECT_DOUBLE_EQ(point.H, expected[i].h);
+        EXPECT_EQ(point.withoutHeight, expected[i].id == withoutHeight);
     }
     EXPECT_EQ(i, expected.size());
 }
@@ -652,8 +832,10 @@ TEST(KmlOutput, HeaderPlacemarksAndTrailer) {
     record.source.pathname = "in & out.txt";
     record.target.dataFileKind = KIND_KML;
     record.target.pathname = ScratchPath("out.kml");
-    const PointVector points = {GeographicPoint("A&B <1>", 2.35, 48.85, 35.5),
-                                GeographicPoint("p2", -0.1234567890123, -45, 0)};
+    PointVector points = {GeographicPoint("A&B <1>", 2.35, 48.85, 35.5),
+                          GeographicPoint("p2", -0.1234567890123, -45, 0),
+                          GeographicPoint("no height", 7.27, 43.7, -43.5)};
+    points[2].withoutHeight = true;
     WritePointsFile(&record, points);
     const std::string text = ReadFile(record.target.pathname);
     const std::string head =
@@ -677,25 +859,30 @@ TEST(KmlOutput, HeaderPlacemarksAndTrailer) {
         "\t</Placemark> \n";
     EXPECT_NE(text.find("</Style> \n" + placemark), std::string::npos) << text;
     EXPECT_NE(text.find("<coordinates>-0.1234567890123,-45.,0.</coordinates>"), std::string::npos);
+    // A point read without a height is written without one.
+    EXPECT_NE(text.find("<name>no height</name> \n        <styleUrl>#orvex_point</styleUrl> \n"
+                        "            <description></description> \n        <Point> \n"
+                        "            <coordinates>7.27,43.7</coordinates> \n"),
+              std::string::npos)
+        << text;
     const std::string trailer = "</Document> \n</kml> \n";
     EXPECT_EQ(text.substr(text.size() - trailer.size()), trailer);
 
     // The written file is a KML source of the same points.
     const OptionsRecord again = XmlSource(KIND_KML, record.target.pathname);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &again);
-    std::size_t i = 0;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement("Placemark"); e != nullptr;
-         e = e->NextSiblingElement("Placemark"), ++i) {
-        ASSERT_LT(i, points.size());
+    const std::vector<const tinyxml2::XMLElement*> placemarks =
+        Placemarks(LoadXmlPointFile(&document, &again));
+    ASSERT_EQ(placemarks.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
         PointRecord point;
-        EXPECT_EQ(ReadKmlPlacemark(e, &point), READ_OK);
+        EXPECT_EQ(ReadKmlPlacemark(placemarks[i], &point), READ_OK);
         EXPECT_EQ(point.id, points[i].id);
         EXPECT_DOUBLE_EQ(point.L, points[i].L);
         EXPECT_DOUBLE_EQ(point.P, points[i].P);
-        EXPECT_DOUBLE_EQ(point.H, points[i].H);
+        EXPECT_DOUBLE_EQ(point.H, points[i].withoutHeight ? 0.0 : points[i].H);
+        EXPECT_EQ(point.withoutHeight, points[i].withoutHeight);
     }
-    EXPECT_EQ(i, points.size());
     std::remove(record.target.pathname.c_str());
 }
 
@@ -703,8 +890,10 @@ TEST(GpxOutput, WaypointsReadBack) {
     OptionsRecord record = Options();
     record.target.dataFileKind = KIND_GPX;
     record.target.pathname = ScratchPath("out.gpx");
-    const PointVector points = {GeographicPoint("Tour \"E\" & 'co'", 2.2945, 48.8584, 35.56789),
-                                GeographicPoint("bad\x01\xFFid", 151.2, -33.85, 0)};
+    PointVector points = {GeographicPoint("Tour \"E\" & 'co'", 2.2945, 48.8584, 35.56789),
+                          GeographicPoint("bad\x01\xFFid", 151.2, -33.85, 0),
+                          GeographicPoint("no ele", 3, 46.5, -0.0001)};
+    points[2].withoutHeight = true;
     std::ofstream out;
     OpenOutputFile(out, &record, "ignored", 3);
     int position = 0;
@@ -716,7 +905,8 @@ TEST(GpxOutput, WaypointsReadBack) {
               "<wpt lat=\"48.8584\" lon=\"2.2945\"><ele>35.5679</ele>"
               "<name>Tour &quot;E&quot; &amp; &apos;co&apos;</name></wpt>\n"
               "<wpt lat=\"-33.85\" lon=\"151.2\"><ele>0.</ele>"
-              "<name>bad\xEF\xBF\xBD\xEF\xBF\xBDid</name></wpt>\n</gpx> \n");
+              "<name>bad\xEF\xBF\xBD\xEF\xBF\xBDid</name></wpt>\n"
+              "<wpt lat=\"46.5\" lon=\"3.\"><name>no ele</name></wpt>\n</gpx> \n");
 
     const OptionsRecord again = XmlSource(KIND_GPX, record.target.pathname);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -726,6 +916,10 @@ TEST(GpxOutput, WaypointsReadBack) {
     EXPECT_EQ(point.id, points[0].id);
     EXPECT_DOUBLE_EQ(point.P, 48.8584);
     EXPECT_DOUBLE_EQ(point.H, 35.5679);
+    EXPECT_FALSE(point.withoutHeight);
+    ASSERT_EQ(ReadGpxWaypoint(root->LastChildElement("wpt"), &point), READ_OK);
+    EXPECT_EQ(point.id, "no ele");
+    EXPECT_TRUE(point.withoutHeight);
     std::remove(record.target.pathname.c_str());
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/names.h"
+#include "tests/processing/run_support.h"
 #include "tests/processing/test_support.h"
 
 namespace {
@@ -25,18 +26,6 @@ using namespace processing_test;
 
 // Two points inside the synthetic height grid of the sample catalogue (W -5, E 10, S 41, N 52).
 const std::string TwoPoints = "P1 2.0 45.0 100.0\nP2 3.0 46.0 200.0\n";
-
-// `count` points inside the synthetic grid.
-std::string ManyPoints(int count) {
-    std::string text;
-    char line[96];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line, "P%d %.6f %.6f %.3f\n", i, 1.0 + (i % 1000) * 0.003,
-                      42.0 + (i / 1000 % 400) * 0.02, 100.0 + i % 50);
-        text += line;
-    }
-    return text;
-}
 
 // Waits for the process at most `seconds`; its exit status, or -1 when it did not exit (it is
 // killed when it is still running then).
@@ -106,28 +95,10 @@ class RunFiles : public ProgramTest {
     }
 
     // Every regular file below the work folder with its bytes (links are not followed).
-    std::map<std::string, std::string> Snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(work_)) {
-            if (entry.is_symlink() || !entry.is_regular_file()) continue;
-            files[fs::relative(entry.path(), work_).string()] = ReadFile(entry.path());
-        }
-        return files;
-    }
+    std::map<std::string, std::string> Snapshot() const { return FilesBelow(work_); }
 
     // The names in the work folder that are temporary files.
-    std::vector<std::string> Temporaries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(work_)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > ReplacementFileSuffix.size() &&
-                name.compare(name.size() - ReplacementFileSuffix.size(),
-                             ReplacementFileSuffix.size(), ReplacementFileSuffix) == 0) {
-                names.push_back(name);
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> Temporaries() const { return TemporariesIn(work_); }
 
     fs::path work_;
 };

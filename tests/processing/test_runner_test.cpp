@@ -18,6 +18,7 @@
 #include "model/names.h"
 #include "model/records.h"
 #include "processing/dispatch.h"
+#include "tests/line_ends.h"
 #include "tests/processing/test_support.h"
 
 namespace {
@@ -273,16 +274,21 @@ TEST(ReadTestFile, FaultsNameTheFileAndTheLine) {
         {std::string(MaxTestLineLength + 1, 'a') + "\n",
          "t.txt:1: " + LegacyLineTooLong + std::to_string(MaxTestLineLength)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 80));
-        std::istringstream in(c.text);
-        std::string error = "no error";
-        try {
-            ReadTestFile(in, "t.txt", nullptr);
-        } catch (const std::string& text) {
-            error = text;
+    // The same lines ended by CR LF, by lone CRs or by the three in turn are named by the same
+    // numbers.
+    for (const line_ends::LineEnds ends : line_ends::EveryLineEnds()) {
+        for (const Case& c : cases) {
+            const std::string text = line_ends::WithLineEnds(c.text, ends);
+            SCOPED_TRACE(std::string(line_ends::LineEndsName(ends)) + ": " + text.substr(0, 80));
+            std::istringstream in(text);
+            std::string error = "no error";
+            try {
+                ReadTestFile(in, "t.txt", nullptr);
+            } catch (const std::string& thrown) {
+                error = thrown;
+            }
+            EXPECT_EQ(error, c.error);
         }
-        EXPECT_EQ(error, c.error);
     }
 }
 

@@ -9,11 +9,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,13 +97,57 @@ inline std::string PrintedOnStdout(const std::function<void()>& action) {
     return testing::internal::GetCapturedStdout();
 }
 
-// A fresh directory for the running test, below `folder` of the test temporary directory.
+// Sets ORVEX_THREADS (none: removes it) for the life of the object; the runs of orvexCmd that
+// a test starts meanwhile inherit it.
+class ThreadsVariable {
+  public:
+    explicit ThreadsVariable(std::optional<std::string> value) {
+        if (const char* old = std::getenv("ORVEX_THREADS")) old_ = old;
+        Set(value);
+    }
+    ~ThreadsVariable() { Set(old_); }
+    ThreadsVariable(const ThreadsVariable&) = delete;
+    ThreadsVariable& operator=(const ThreadsVariable&) = delete;
+
+  private:
+    static void Set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv("ORVEX_THREADS", value->c_str(), 1);
+        } else {
+            unsetenv("ORVEX_THREADS");
+        }
+    }
+    std::optional<std::string> old_;
+};
+
+// The scratch directories of this test program, removed when it ends unless a test failed (they
+// are then left for a look).
+class ScratchDirectories {
+  public:
+    static ScratchDirectories& Instance() {
+        static ScratchDirectories instance;
+        return instance;
+    }
+    void Add(const fs::path& dir) { dirs_.push_back(dir); }
+    ~ScratchDirectories() {
+        if (!testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code error;
+        for (const fs::path& dir : dirs_) fs::remove_all(dir, error);
+    }
+
+  private:
+    std::vector<fs::path> dirs_;
+};
+
+// A fresh directory for the running test, below `folder` of the test temporary directory; the
+// process id keeps apart the runs of two builds of the suite on one machine.
 inline fs::path ScratchDirectory(const std::string& folder) {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(testing::TempDir()) / folder /
-                   (std::string(info->test_suite_name()) + "." + info->name());
+    const fs::path top = fs::path(testing::TempDir()) / (folder + "_" + std::to_string(::getpid()));
+    fs::path dir = top / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    ScratchDirectories::Instance().Add(top);
     return dir;
 }
 
@@ -118,13 +165,20 @@ struct CommandRun {
     }
 };
 
+// The `standardOutput` of a run that closes it.
+inline const std::string ClosedStandardOutput = "-";
+
 // Starts orvexCmd with the arguments, its standard output and error going to `dir` as stdout.txt
-// and stderr.txt, in `workingDirectory` (this process's own when empty). The process id, or -1
-// when it cannot start or orvexCmd is not built.
+// and stderr.txt, in `workingDirectory` (this process's own when empty). A `standardOutput` that
+// is not empty names the file its standard output goes to instead (/dev/full), or is
+// `ClosedStandardOutput` for a run whose standard output is closed. The process id, or -1 when it
+// cannot start or orvexCmd is not built.
 inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                           const fs::path& workingDirectory = {}) {
+                           const fs::path& workingDirectory = {},
+                           const std::string& standardOutput = {}) {
 #ifdef ORVEX_CMD_PATH
-    const std::string outPath = (dir / "stdout.txt").string();
+    const std::string outPath =
+        standardOutput.empty() ? (dir / "stdout.txt").string() : standardOutput;
     const std::string errPath = (dir / "stderr.txt").string();
     std::vector<std::string> words{ORVEX_CMD_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -133,8 +187,12 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    if (outPath == ClosedStandardOutput) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     if (!workingDirectory.empty()) {
@@ -148,6 +206,7 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
     (void)dir;
     (void)arguments;
     (void)workingDirectory;
+    (void)standardOutput;
     return -1;
 #endif
 }
@@ -155,12 +214,15 @@ inline pid_t StartOrvexCmd(const fs::path& dir, const std::vector<std::string>& 
 // Runs orvexCmd with the arguments, its standard output and error kept in `dir` as stdout.txt
 // and stderr.txt, in `workingDirectory` (this process's own when empty). With `timeoutSeconds`
 // above 0 a run that has not ended by then is killed and fails the test (status -1). Without a
-// built orvexCmd nothing runs and the status is -1.
+// built orvexCmd nothing runs and the status is -1. `standardOutput` as for `StartOrvexCmd`
+// (then `out` is empty).
 inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string>& arguments,
-                              const fs::path& workingDirectory = {}, int timeoutSeconds = 0) {
+                              const fs::path& workingDirectory = {}, int timeoutSeconds = 0,
+                              const std::string& standardOutput = {}) {
     CommandRun run;
 #ifdef ORVEX_CMD_PATH
-    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory);
+    fs::remove(dir / "stdout.txt");
+    const pid_t pid = StartOrvexCmd(dir, arguments, workingDirectory, standardOutput);
     if (pid < 0) {
         ADD_FAILURE() << "cannot start " << ORVEX_CMD_PATH;
         return run;
@@ -189,6 +251,7 @@ inline CommandRun RunOrvexCmd(const fs::path& dir, const std::vector<std::string
     (void)arguments;
     (void)workingDirectory;
     (void)timeoutSeconds;
+    (void)standardOutput;
 #endif
     return run;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Writes the fixtures of the operation tests into this directory: the linear test grids
 # translations.tac and arcsec_shifts.tac (native ascii grids; bilinear interpolation reproduces
-# their functions exactly), the test catalogues operate.xml and epochs.xml, and the boundary file
-# plates.txt. synthetic_height.tac is a copy of data/grids/synthetic_height.tac.
+# their functions exactly), the constant grid constant_translations.tac, the velocity grids
+# velocities_west.tac and velocities_east.tac, the test catalogues operate.xml, epochs.xml and
+# velocities.xml, and the boundary file plates.txt. synthetic_height.tac is a copy of
+# data/grids/synthetic_height.tac.
 import os
 
 os.chdir(os.path.dirname(os.path.abspath(__file__)))
@@ -17,6 +19,13 @@ for lat in range(52, 40, -1):
                  "%.2f" % (320 - 0.2 * lon + 0.1 * (lat - 41))]
     lines.append(" ".join(vals))
 open("translations.tac", "w").write("\n".join(lines) + "\n")
+
+# constant_translations.tac: the NTF to RGF93 translations -168 -60 320 m at every node of the
+# same extent, the grid of a legacy GR3D line whose TSG0 line gives the same values.
+lines = ["-5 10 41 52 1 1 2 0 3 0 0 0 0 geocentric translations, constant test grid: -168 -60 320"]
+for lat in range(52, 40, -1):
+    lines.append(" ".join(["-168 -60 320"] * 16))
+open("constant_translations.tac", "w").write("\n".join(lines) + "\n")
 
 # arcsec_shifts.tac: a latitude shift and a longitude shift (positive west) in arc seconds:
 # dlat = 1.5 + 0.1 lon, dlon = -2.0 + 0.05 (lat - 41).
@@ -38,6 +47,9 @@ def box(w, e, s, n):
 
 FR = box(-9.86, 10.38, 41.15, 51.56)
 NT = box(-4.87, 9.63, 41.31, 51.14)
+# Areas count longitudes from their CRS's own prime meridian: those of NTF (Paris) are NTF's
+# less the Paris meridian, 2.5969213 gr = 2.33722917 degrees east of Greenwich.
+NTP = box(-7.20722917, 7.29277083, 41.31, 51.14)
 head = '''<?xml version="1.0" encoding="UTF-8"?>
 <ORVEX xmlns:gml="http://www.opengis.net/gml" xmlns:gmd="http://www.isotc211.org/2005/gmd"
        xmlns:gco="http://www.isotc211.org/2005/gco" xmlns:xlink="http://www.w3.org/1999/xlink"
@@ -147,11 +159,12 @@ tail = '</CT_CrsCatalogue>\n</ORVEX>\n'
 
 # ---- operate.xml: 3D frames, a direct NTF to RGF93 Helmert, a translation grid, heights.
 x = head + '''<!-- Test catalogue of the operation tests: the EPSG parameters of RGF93 v1, NTF, NTF (Paris),
-     Lambert-93 and Lambert zone II; NTF to RGF93 by the geocentric translations -168 -60 320 m
-     (EPSG:1193 without WGS 84 between); NTFB, a Clarke 1880 test frame joined to RGF93 by the
-     linear test grid translations.tac (nodes in RGF93); the synthetic height grid of the sample
-     catalogue (SYNTHV to RGF93) and a constant offset of 0.5 m from SYNTHV to TESTV. WGS84 is the
-     key frame, joined only to RGF93, so that NTF cannot be chained. -->
+     Lambert-93 and Lambert zone II (the areas on NTF (Paris) counted from the Paris meridian);
+     NTF to RGF93 by the geocentric translations -168 -60 320 m (EPSG:1193 without WGS 84
+     between); NTFB, a Clarke 1880 test frame joined to RGF93 by the linear test grid
+     translations.tac (nodes in RGF93); the synthetic height grid of the sample catalogue (SYNTHV
+     to RGF93) and a constant offset of 0.5 m from SYNTHV to TESTV. WGS84 is the key frame, joined
+     only to RGF93, so that NTF cannot be chained. -->
 '''
 x += ell("GRS80", "GRS 1980", 6378137.0, '<gml:inverseFlattening uom="unity">298.257222101</gml:inverseFlattening>')
 x += ell("WGS84E", "WGS 84", 6378137.0, '<gml:inverseFlattening uom="unity">298.257223563</gml:inverseFlattening>')
@@ -159,7 +172,7 @@ x += ell("CLARKE1880IGN", "Clarke 1880 (EPSG:7011)", 6378249.2, '<gml:semiMinorA
 x += pm("GREENWICH", "deg", "0") + pm("PARIS", "gr", "2.5969213")
 x += gsys("RGF93", "3D", FR, "GREENWICH", "GRS80", "RGF93")
 x += gsys("NTF", "3D", NT, "GREENWICH", "CLARKE1880IGN", "NTF")
-x += gsys("NTFP", "3D", NT, "PARIS", "CLARKE1880IGN", "NTF")
+x += gsys("NTFP", "3D", NTP, "PARIS", "CLARKE1880IGN", "NTF")
 x += gsys("NTFB", "3D", NT, "GREENWICH", "CLARKE1880IGN", "NTFB")
 x += gsys("WGS84", "3D", box(-180, 180, -90, 90), "GREENWICH", "WGS84E", "WGS84")
 for f in ["RGF93", "NTF", "NTFP", "NTFB"]:
@@ -178,7 +191,7 @@ x += conv("LAMBERT93", "PRCM013from2Dto2D", [("LAMBDA0", "deg", 3), ("PHI0", "de
 x += conv("LAMBERTII", "PRCM014from2Dto2D", [("PHI0", "gr", 52), ("K0", "unity", 0.99987742), ("X0", "m", 600000), ("Y0", "m", 2200000)], "PARIS")
 x += conv("UTM31N", "PRCM020from2Dto2D", [("LAMBDA0", "deg", 3), ("K0", "unity", 0.9996), ("X0", "m", 500000)], "GREENWICH")
 x += proj("LAMB93", FR, "LAMBERT93", "RGF93G")
-x += proj("LAMB2E", box(-4.87, 8.23, 42.33, 51.14), "LAMBERTII", "NTFPG")
+x += proj("LAMB2E", box(-7.20722917, 5.89277083, 42.33, 51.14), "LAMBERTII", "NTFPG")
 x += proj("UTM31B", NT, "UTM31N", "NTFBG")
 x += tail
 open("operate.xml", "w").write(x)
@@ -209,6 +222,43 @@ y += transfo("LOCAL_ITRF", "frame transformation", "LOCAL", "ITRF", "GEOCENTRIC"
              "    <orvex:target_epoch>2010.0</orvex:target_epoch>\n" + const(7, "SECONDS", "1,2,3,0,0,0,0", 4))
 y += tail
 open("epochs.xml", "w").write(y)
+
+# ---- velocities.xml: the 4D key frame ITRF with two grid motion models, one listed before and
+# one after the plate motion model PMMEU, each a grid of velocities (m/yr) over its own part of
+# Europe, in the closed form vx = 0.02 + 0.001 lon, vy = 0.015 - 0.0005 (lat - 40),
+# vz = 0.01 + 0.0004 lon (nodes every degree).
+def velocities(name, west, east, south, north):
+    lines = ["%d %d %d %d 1 1 2 0 3 0 0 0 0 velocities, linear test grid: vx = 0.02 + 0.001 lon, "
+             "vy = 0.015 - 0.0005 (lat - 40), vz = 0.01 + 0.0004 lon" % (west, east, south, north)]
+    for lat in range(north, south - 1, -1):
+        vals = []
+        for lon in range(west, east + 1):
+            vals += ["%.4f" % (0.02 + 0.001 * lon), "%.4f" % (0.015 - 0.0005 * (lat - 40)),
+                     "%.4f" % (0.01 + 0.0004 * lon)]
+        lines.append(" ".join(vals))
+    open(name, "w").write("\n".join(lines) + "\n")
+
+
+velocities("velocities_west.tac", -10, 5, 40, 55)
+velocities("velocities_east.tac", 5, 25, 40, 55)
+v = head + '''<!-- Test catalogue of the epoch changes of the key frame: the 4D frame ITRF (the key frame), its
+     plate motion model PMMEU (as in epochs.xml, bounded by the polygon EU of plates.txt) and two
+     grid motion models, GMM_WEST (velocities_west.tac, 10 W to 5 E) listed before it and GMM_EAST
+     (velocities_east.tac, 5 E to 25 E) after it, both over 40 N to 55 N. -->
+'''
+v += ell("GRS80", "GRS 1980", 6378137.0, '<gml:inverseFlattening uom="unity">298.257222101</gml:inverseFlattening>')
+v += pm("GREENWICH", "deg", "0")
+v += gsys("ITRF", "4D", box(-180, 180, -90, 90), "GREENWICH", "GRS80", "ITRF")
+v += gframe("ITRF", True)
+v += crs("GeocentricCRS", "ITRFGEO", "ITRF") + crs("GeographicCRS", "ITRFG", "ITRF")
+v += transfo("GMM_WEST", "grid motion model", "ITRF", "ITRF", "GEOCENTRIC", "",
+             grid("velocities_west.tac", 3, "METERS", "TARGET"))
+v += transfo("PMMEU", "plate motion model", "ITRF", "ITRF", "GEOCENTRIC", EU,
+             "    <orvex:epoch>2010.0</orvex:epoch>\n" + const(14, "SECONDS", "0,0,0,0,0,0,0,0,0,0,0,-0.000085,-0.000531,0.00077", 7))
+v += transfo("GMM_EAST", "grid motion model", "ITRF", "ITRF", "GEOCENTRIC", "",
+             grid("velocities_east.tac", 3, "METERS", "TARGET"))
+v += tail
+open("velocities.xml", "w").write(v)
 
 # plates.txt: the polygon EU, counter-clockwise (lon in columns 2-13, lat in 15-26, degrees).
 rows = ["EU Eurasia test polygon"]

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,46 @@ TEST(GeocentricToGeographic, PolarAxisAntimeridianAndGeocentreGiveNumbers) {
     }
     GeocentricToGeographic(0.0, 0.0, 0.0, kA, kE2, &lon, &lat, &h);
     EXPECT_FALSE(std::isnan(lon) || std::isnan(lat) || std::isnan(h));
+}
+
+// Points whose squares leave the range of doubles keep their angles and their height: the result
+// of a huge scale is seen as huge, never as a point at the geocentre (h = -a). Closed form: seen
+// from that far the ellipsoid is a point, so that lambda = atan2(Y, X), phi = atan2(Z, p) with
+// p = sqrt(X^2 + Y^2), and h = sqrt(p^2 + Z^2), to the precision of the doubles.
+TEST(GeocentricToGeographic, FarPointsKeepTheirDirectionAndDistance) {
+    const struct {
+        double X, Y, Z;
+    } rows[] = {
+        {4.5e300, 2.0e299, 4.6e300},    // a 1e300-ppm scale of a point in France
+        {-3.0e307, 1.0e307, -2.0e307},  // squares beyond the largest double
+        {1.0e200, -1.0e200, 0.0},       // on the equator
+        {1.0e155, 0.0, 1.0e155},        // squares just beyond 1e308
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.X) + " " + std::to_string(row.Y) + " " +
+                     std::to_string(row.Z));
+        double lon, lat, h;
+        GeocentricToGeographic(row.X, row.Y, row.Z, kA, kE2, &lon, &lat, &h);
+        // Distances by scaled components, so that the reference itself does not overflow.
+        const double unit = std::fmax(std::fabs(row.X), std::fabs(row.Z));
+        const double x = row.X / unit, y = row.Y / unit, z = row.Z / unit;
+        const double p = std::sqrt(x * x + y * y);
+        EXPECT_NEAR(lon, std::atan2(y, x), 1e-15);
+        EXPECT_NEAR(lat, std::atan2(z, p), 1e-15);
+        EXPECT_NEAR(h / unit, std::sqrt(p * p + z * z), 1e-14);
+    }
+    // The height of a point beyond the largest double is infinite; its angles are those of its
+    // direction (45 degrees east, atan(1 / sqrt 2) north).
+    double lon, lat, h;
+    GeocentricToGeographic(1.5e308, 1.5e308, 1.5e308, kA, kE2, &lon, &lat, &h);
+    EXPECT_NEAR(lon, kPi / 4.0, 1e-15);
+    EXPECT_NEAR(lat, std::atan(1.0 / std::sqrt(2.0)), 1e-15);
+    EXPECT_EQ(h, std::numeric_limits<double>::infinity());
+    // Within 1e-150 m of the geocentre the longitude is still that of the point, and the height
+    // is -a plus the distance along the equator.
+    GeocentricToGeographic(1e-200, 1e-200, 0.0, kA, kE2, &lon, &lat, &h);
+    EXPECT_NEAR(lon, kPi / 4.0, 1e-15);
+    EXPECT_NEAR(h, -kA, 1e-9);
 }
 
 TEST(GeographicToGeocentric, EquatorAndPole) {
