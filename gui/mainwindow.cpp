@@ -306,12 +306,19 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     QSplitter* transformationRow = new QSplitter(Qt::Horizontal);
     transformationRow->addWidget(transformationSplitter);
     mainSplitter->addWidget(transformationRow);
-    mainSplitter->addWidget(labelStatus);
-    // Room for a command line wrapped on three lines of the label's font (bold, 12 pixels).
-    QFont statusFont = labelStatus->font();
-    statusFont.setPixelSize(12);
-    statusFont.setBold(true);
-    labelStatus->setMinimumHeight(3 * QFontMetrics(statusFont).lineSpacing() + 4);
+    // The status label in an area that grows with its text, up to StatusLinesShown lines, and
+    // scrolls beyond: a long command line (file paths) or several messages are read whole.
+    statusArea = new QScrollArea;
+    statusArea->setObjectName("statusArea");
+    statusArea->setFrameShape(QFrame::NoFrame);
+    statusArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    statusArea->setWidgetResizable(true);
+    labelStatus->setWordWrap(true);
+    statusArea->setWidget(labelStatus);
+    statusArea->viewport()->installEventFilter(this);
+    mainSplitter->addWidget(statusArea);
+    fitStatusArea();
 
     if (options.scrollArea) {
         QScrollArea* scroll = new QScrollArea;
@@ -934,6 +941,19 @@ bool MainWindow::InitWidgetValues(std::string path) {
 
     lineditTargetEpoch->setEnabled(!geodeticSet.GetKeyGeodeticFrameId().empty());
     return complete;
+}
+
+void MainWindow::fitStatusArea() {
+    if (statusArea == nullptr) return;
+    // The lines of the label's font (bold, 12 pixels).
+    QFont font = labelStatus->font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    const int line = QFontMetrics(font).lineSpacing();
+    const int least = 3 * line + 4;
+    const int most = StatusLinesShown * line + 4;
+    const int needed = labelStatus->heightForWidth(statusArea->viewport()->width());
+    statusArea->setMinimumHeight(std::clamp(needed, least, most));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QString>
@@ -144,6 +145,12 @@ class MainWindow : public QMainWindow {
     // Status label. Every change of a setting ends in `displayCommandLine`, which also empties
     // the target point's value edits: they showed the result of the former settings.
     void displayCommandLine();
+    // The status label's text and style sheet; its area fits the text.
+    void setStatus(const QString& text, const QString& styleSheet);
+    // The status area as high as its text needs, from 3 to StatusLinesShown lines (it scrolls
+    // beyond); run on every change of the text and of the area's width.
+    void fitStatusArea();
+    static constexpr int StatusLinesShown = 8;
     void showFailure(const std::string& text);
     // The calculation's error display: the text in red and every target value edit "0".
     void showCalculationError(const std::string& text);
@@ -244,6 +251,7 @@ class MainWindow : public QMainWindow {
     QLineEdit* lineditTargetEpoch = nullptr;
 
     QLabel* labelStatus = nullptr;
+    QScrollArea* statusArea = nullptr;  // holds labelStatus
     QLabel* labelSourceGeodeticInfo = nullptr;
     QLabel* labelSourceVerticalInfo = nullptr;
     QLabel* labelTargetGeodeticInfo = nullptr;

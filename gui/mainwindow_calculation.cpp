@@ -55,15 +55,19 @@ void MainWindow::clearTargetPoint() {
 void MainWindow::displayCommandLine() {
     clearTargetPoint();
     const std::string text = BuildCommandLine(&options);
-    labelStatus->setText(QString::fromStdString(text));
     labelStatus->setWordWrap(true);
     labelStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    labelStatus->setStyleSheet(StatusStyleRunning);
+    setStatus(QString::fromStdString(text), StatusStyleRunning);
+}
+
+void MainWindow::setStatus(const QString& text, const QString& styleSheet) {
+    labelStatus->setText(text);
+    labelStatus->setStyleSheet(styleSheet);
+    fitStatusArea();
 }
 
 void MainWindow::showFailure(const std::string& text) {
-    labelStatus->setText(QString::fromStdString(text));
-    labelStatus->setStyleSheet(StatusStyleFailure);
+    setStatus(QString::fromStdString(text), StatusStyleFailure);
 }
 
 void MainWindow::showCalculationError(const std::string& text) {
@@ -74,10 +78,8 @@ void MainWindow::showCalculationError(const std::string& text) {
 void MainWindow::displayMessageFromOrvexlib(const QString& message) {
     const int v = ProgressColourValue(message.toStdString(), &progressToggle);
     const std::string value = IntToText(v);
-    labelStatus->setText(message);
-    labelStatus->setStyleSheet(QString::fromStdString("QLabel { background-color : rgb(0," + value +
-                                                      "," + value + ")" +
-                                                      "; color : black; font: bold 12px;}"));
+    setStatus(message, QString::fromStdString("QLabel { background-color : rgb(0," + value + "," +
+                                              value + ")" + "; color : black; font: bold 12px;}"));
     labelStatus->repaint();
 }
 
@@ -142,8 +144,7 @@ void MainWindow::buttonProcess_clicked() {
 
 void MainWindow::calculate() {
     if (geodeticSet.messageBearer != nullptr) geodeticSet.messageBearer->message = RunningText;
-    labelStatus->setText(QString::fromStdString(RunningText));
-    labelStatus->setStyleSheet(StatusStyleRunning);
+    setStatus(QString::fromStdString(RunningText), StatusStyleRunning);
     labelStatus->repaint();
     progressToggle = false;
     try {
@@ -200,8 +201,7 @@ void MainWindow::runFileCalculation() {
     std::ofstream output;
     StreamPair streams{&input, &output};
     const std::string text = processCommandLine(BuildCommandLine(&options), &geodeticSet, &streams);
-    labelStatus->setText(QString::fromStdString(text));
-    labelStatus->setStyleSheet(FileRunStyle(text));
+    setStatus(QString::fromStdString(text), FileRunStyle(text));
 }
 
 void MainWindow::runPointCalculation() {
@@ -234,6 +234,5 @@ void MainWindow::runPointCalculation() {
     const std::string status = GeodeticPrecisionText + PrecisionCodeText(r.geodeticPrecisionCode) +
                                PrecisionGap + VerticalPrecisionText +
                                PrecisionCodeText(r.verticalPrecisionCode) + " " + info;
-    labelStatus->setText(QString::fromStdString(status));
-    labelStatus->setStyleSheet(StatusStyleSuccess);
+    setStatus(QString::fromStdString(status), StatusStyleSuccess);
 }

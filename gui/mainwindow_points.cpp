@@ -452,6 +452,9 @@ void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A new width of the status area wraps its text anew.
+    if (statusArea != nullptr && watched == statusArea->viewport() && type == QEvent::Resize)
+        fitStatusArea();
     // Return or Enter on the focused Calculate button calculates, as Space does.
     if (watched == buttonProcess && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -2316,6 +2317,56 @@ class MainWindowTest : public QObject {
         QCOMPARE(at(window.buttonProcess).bottom() < at(window.comboboxTargetFormat).bottom() + 10,
                  vertical);
         QVERIFY(at(window.buttonProcess).bottom() < at(window.tabwidgetTargetDataFile).top());
+    }
+
+    // The status label shows its whole text: the equivalent command line of file mode with long
+    // paths, in the vertical layout, at the opening size and at the sizes a person resizes the
+    // window to; a text longer than the area holds scrolls, whole.
+    void statusTextShownWhole() {
+        const std::string folder = "survey of the day/campaign of the first week/";
+        MakeStartDir(
+            {{"zone", ZoneOptions("lambert93",
+                                  {{"dataMode", "1"},
+                                   {"sourceDataPathname", folder + "points of the network.txt"},
+                                   {"targetDataPathname", folder + "points in Lambert-93.txt"}})}});
+        MainWindow window("");
+        ConfigureWindowAppearance(&window);
+        QVERIFY(ShowActive(&window));
+        QApplication::processEvents();
+        QCOMPARE(window.options.appStyle, std::string("Vertical"));
+        QVERIFY(window.labelStatus->text().endsWith("points@in@Lambert-93.txt "));
+        QScrollArea* area = window.statusArea;
+        auto check = [&](const char* when) {
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const int needed = window.labelStatus->heightForWidth(area->viewport()->width());
+            QVERIFY2(area->viewport()->height() >= needed,
+                     qPrintable(QString(when) + ": " + QString::number(area->viewport()->height()) +
+                                " < " + QString::number(needed)));
+            QVERIFY2(!area->verticalScrollBar()->isVisible(), when);
+            QVERIFY(QRect(QPoint(0, 0), window.size())
+                        .contains(QRect(area->mapTo(&window, QPoint(0, 0)), area->size())));
+        };
+        check("opening size");
+        window.resize(window.minimumSizeHint());
+        check("smallest size");
+        window.resize(window.width() + 400, window.height() + 50);
+        check("wider");
+        window.resize(window.minimumSizeHint().width(), window.height());
+        check("narrow again");
+        // A text of many lines scrolls: the label holds it whole.
+        QString many;
+        for (int k = 0; k < 30; ++k) many += QString("line %1\n").arg(k);
+        window.showFailure(many.toStdString());
+        QApplication::processEvents();
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(window.labelStatus->height() >=
+                window.labelStatus->heightForWidth(area->viewport()->width()));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QRect last = QRect(window.labelStatus->mapTo(area->viewport(), QPoint(0, 0)),
+                                 window.labelStatus->size());
+        QVERIFY(last.bottom() <= area->viewport()->height() + 1);
     }
 
     // Clear empties the point and both paths (the target keeps its directory) and keeps the
