@@ -315,6 +315,8 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     statusArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     statusArea->setWidgetResizable(true);
     labelStatus->setWordWrap(true);
+    // A margin of its ground around the text: a line is never drawn against the label's edge.
+    labelStatus->setMargin(2);
     statusArea->setWidget(labelStatus);
     statusArea->viewport()->installEventFilter(this);
     mainSplitter->addWidget(statusArea);
