@@ -666,8 +666,11 @@ void MainWindow::loadOptions(std::string path) {
     std::locale::global(std::locale::classic());
     optionsLoaded = false;
     try {
-        ReadOptionsFile(&options, path);
+        ReadOptionsFile(&options, path, &unitProblems);
         sourcePointUnit = options.source.angularUnit;
+        sourceUnitUnknown = false;
+        for (const UnitKeyProblem& problem : unitProblems)
+            if (problem.key == "sourceDataUnit") sourceUnitUnknown = true;
         widgetsInitialised = false;
         options.getAllGeodeticSubsetLists = 1;
         if (options.dataMode != 1 && options.dataMode != 2) options.dataMode = 2;
@@ -735,6 +738,12 @@ const IdSetting SourceFormat{"sourceDataFormat",
 const IdSetting TargetFormat{"targetDataFormat",
                              [](OptionsRecord& o) -> std::string& { return o.target.formatId; },
                              nullptr, &MainWindow::comboboxTargetFormat};
+const IdSetting SourceUnit{"sourceDataUnit",
+                           [](OptionsRecord& o) -> std::string& { return o.source.angularUnit; },
+                           nullptr, &MainWindow::comboboxSourceAngularUnit};
+const IdSetting TargetUnit{"targetDataUnit",
+                           [](OptionsRecord& o) -> std::string& { return o.target.angularUnit; },
+                           nullptr, &MainWindow::comboboxTargetAngularUnit};
 const IdSetting GeodeticTransfo{
     "geodeticTransfoId", [](OptionsRecord& o) -> std::string& { return o.geodeticTransfoId; },
     nullptr, &MainWindow::comboboxGeodeticTransfo};
@@ -786,6 +795,12 @@ void MainWindow::findUnknownIds() {
     check(TargetVerticalCRS, verticalCRS(options.target.verticalCRSid));
     check(GeodeticTransfo,
           transformation(geodeticSet.geodeticTransformations, options.geodeticTransfoId));
+    // A unit key that names no angular unit, left empty by the reader.
+    for (const UnitKeyProblem& problem : unitProblems) {
+        const IdSetting& setting = problem.key == SourceUnit.key ? SourceUnit : TargetUnit;
+        foundChoices.push_back(
+            {setting.combo, problem.message, problem.value, setting.member, setting.derived});
+    }
     check(VerticalTransfo,
           transformation(geodeticSet.verticalTransformations, options.verticalTransfoId));
 }
@@ -831,8 +846,18 @@ std::vector<std::string> MainWindow::leaveUnresolvedChoicesEmpty() {
             combo->setCurrentIndex(0);
             continue;
         }
+        const bool unit = choice.combo == &MainWindow::comboboxSourceAngularUnit ||
+                          choice.combo == &MainWindow::comboboxTargetAngularUnit;
+        // A side that takes no angular unit (a geocentric or projected source, a projected
+        // target without convergence) offers none to choose: the unit is said and not used.
+        if (unit && (combo->count() == 0 || combo->isHidden())) {
+            if (choice.combo == &MainWindow::comboboxSourceAngularUnit) sourceUnitUnknown = false;
+            continue;
+        }
         combo->setCurrentIndex(-1);
         unresolved.push_back(choice);
+        // The stored longitude and latitude have no unit to be converted from.
+        if (choice.combo == &MainWindow::comboboxSourceAngularUnit) sourcePointUnit.clear();
     }
     for (const SidePanel& side : {sourcePanel(), targetPanel()})
         if (side.options.formatId.empty())

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "gui/messageherald.h"
+#include "gui/optionsfile.h"
 #include "model/records.h"
 #include "operations/catalogue/geodeticset.h"
 
@@ -488,6 +489,12 @@ class MainWindow : public QMainWindow {
     OptionsRecord optionsToWrite() const;
     std::vector<UnresolvedChoice> foundChoices;
     std::vector<UnresolvedChoice> unresolved;
+    // The unit keys of the options file just read that name no angular unit.
+    std::vector<UnitKeyProblem> unitProblems;
+    // The source unit of the options file names no angular unit: the stored longitude and
+    // latitude, of a unit nobody knows, are not shown; once a unit is chosen they are dropped
+    // unless typed anew.
+    bool sourceUnitUnknown = false;
 
     bool running = false;
     // The unit in which the longitude and latitude of `options.point` are held: the source unit

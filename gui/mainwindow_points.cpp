@@ -321,8 +321,13 @@ std::string MainWindow::displaySourcePoint(const PointRecord& point, bool stored
         QLineEdit* edit = nullptr;
         SourceField(*this, letter, member, edit);
         std::string text;
-        std::string problem = AngleLimitProblem(letter, shown.*member, options.source.angularUnit);
-        if (problem.empty()) {
+        // An angle of a unit nobody knows (the options file's source unit is no angular unit) is
+        // not shown; the unit's message says why.
+        const bool unknownUnit = sourceUnitUnknown && IsAngleLetter(letter);
+        std::string problem =
+            unknownUnit ? std::string()
+                        : AngleLimitProblem(letter, shown.*member, options.source.angularUnit);
+        if (problem.empty() && !unknownUnit) {
             try {
                 text = PointFieldText(&shown, letter);
             } catch (const std::string&) {

@@ -432,6 +432,15 @@ void MainWindow::chooseAngularUnit(const SidePanel& side, int i) {
 
 void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceAngularUnit);
+    // A unit chosen for a stored point of no known unit: its longitude and latitude are dropped,
+    // unless they have been typed anew (they are read in the unit chosen).
+    if (sourceUnitUnknown && widgetsInitialised) {
+        sourceUnitUnknown = false;
+        if (lineditSourceL->text().trimmed().isEmpty()) options.point.L = 0.0;
+        if (lineditSourceP->text().trimmed().isEmpty()) options.point.P = 0.0;
+        rememberAngles();
+    }
     try {
         chooseAngularUnit(sourcePanel(), i);
     } catch (const std::string& text) {
@@ -441,6 +450,7 @@ void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetAngularUnit_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetAngularUnit);
     try {
         chooseAngularUnit(targetPanel(), i);
     } catch (const std::string& text) {

@@ -1160,6 +1160,24 @@ class MainWindowTest : public QObject {
                                              << "targetVerticalCRSid"
                                              << "The key targetVerticalCRSid: ZZZ" + unknown << "@"
                                              << "" << 0;
+        QTest::newRow("source vertical frame")
+            << "unknown_source_vertical_frame.xml"
+            << "sourceVerticalFrameId"
+            << "The key sourceVerticalFrameId: ZZZ" + unknown << "@"
+            << "" << 0;
+        QTest::newRow("source vertical CRS") << "unknown_source_vertical_crs.xml"
+                                             << "sourceVerticalCRSid"
+                                             << "The key sourceVerticalCRSid: ZZZ" + unknown << "@"
+                                             << "" << 0;
+        // A projected target without convergence uses no unit: the bad one is said, dropped,
+        // and the point calculates.
+        QTest::newRow("target unit")
+            << "unknown_target_unit.xml"
+            << "targetDataUnit"
+            << "The key targetDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, "
+               "SECONDS, DEGREES, DMS, DM, GONS)"
+            << ""
+            << "" << 1;
         QTest::newRow("geodetic transformation") << "unknown_geodetic_transfo.xml"
                                                  << "geodeticTransfoId"
                                                  << "The key geodeticTransfoId: TTT" + unknown << ""
@@ -1223,6 +1241,7 @@ class MainWindowTest : public QObject {
                 }
             }
             if (key.startsWith("targetVertical")) flagged = window.comboboxTargetVerticalFrame;
+            if (key.startsWith("sourceVertical")) flagged = window.comboboxSourceVerticalFrame;
             if (refusal == "@") QVERIFY(flagged != nullptr && flagged->currentIndex() < 0);
             QCOMPARE(window.lineditSourceI->text(), QString("PARIS"));
             QCOMPARE(window.lineditSourceH->text(), QString("100.000"));
@@ -1240,11 +1259,13 @@ class MainWindowTest : public QObject {
                 QCOMPARE(window.lineditTargetE->text(), QString("0"));
             }
         }
-        // Written back as it was read (a transformation went to the catalogue's own choice).
+        // Written back as it was read (a transformation went to the catalogue's own choice, an
+        // unused unit is dropped).
+        const bool dropped = key.endsWith("TransfoId") || key == "targetDataUnit";
         const std::string written = ReadWhole(base + "/zone/orvex_options.xml");
         const QString now = element.match(QString::fromStdString(written)).captured(0);
         auto value = [&](const QString& e) { return e.section('>', 1).section('<', 0, 0); };
-        if (key.endsWith("TransfoId"))
+        if (dropped)
             QCOMPARE(value(now), QString());
         else if (point)  // the same number, in the writer's fixed notation
             QVERIFY2(std::fabs(value(now).toDouble() - value(stored).toDouble()) < 1e-9,
@@ -1256,8 +1277,7 @@ class MainWindowTest : public QObject {
         QDir::setCurrent(base);
         MainWindow window("");
         QVERIFY(ShowActive(&window));
-        QCOMPARE(window.labelStatus->text().split('\n').contains(message),
-                 !key.endsWith("TransfoId"));
+        QCOMPARE(window.labelStatus->text().split('\n').contains(message), !dropped);
         if (point) {
             TypeInto(key == "L" ? window.lineditSourceL : window.lineditSourceP, retype);
         } else if (refusal == "@") {
@@ -1267,7 +1287,9 @@ class MainWindowTest : public QObject {
                                : key == "targetGeodeticCRSid"   ? window.comboboxTargetGeodeticCRS
                                : key == "sourceDataFormat"      ? window.comboboxSourceFormat
                                : key == "targetDataFormat"      ? window.comboboxTargetFormat
-                                                           : window.comboboxTargetVerticalFrame;
+                               : key.startsWith("sourceVertical")
+                                   ? window.comboboxSourceVerticalFrame
+                                   : window.comboboxTargetVerticalFrame;
             ChooseInCombo(combo, 0);
             QCOMPARE(combo->currentIndex(), 0);
             // A CRS chosen anew refills its side's formats: one is chosen with it.
@@ -1288,6 +1310,73 @@ class MainWindowTest : public QObject {
             // cs2cs EPSG:4171 EPSG:2154: 652301.5648 6861302.7259 for 2.35 E 48.85 N.
             QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
         }
+    }
+
+    // A source unit of the options file that is no angular unit: the window opens with every
+    // other setting, the unit choice empty and said, the stored longitude and latitude (of no
+    // known unit) not shown, and no run until a unit is chosen; closed so, the file keeps what
+    // it held. Once a unit is chosen the angles are typed in it, and the point calculates.
+    void restartFromAnUnknownSourceUnit() {
+        std::string text = ReadWhole(SourceDir + "/tests/data/gui/unknown_source_unit.xml");
+        const std::string open = "<metadataFile>";
+        const std::size_t a = text.find(open) + open.size();
+        text.replace(a, text.find("</metadataFile>") - a, SampleCatalogue.toStdString());
+        const QString base = MakeStartDir({{"zone", text}});
+        const QString message =
+            "The key sourceDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, "
+            "SECONDS, DEGREES, DMS, DM, GONS)";
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QCOMPARE(window.options.dataMode, 2);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QVERIFY2(window.labelStatus->text().split('\n').contains(message),
+                     qPrintable(window.labelStatus->text()));
+            QVERIFY(window.comboboxSourceAngularUnit->isVisibleTo(&window));
+            QCOMPARE(window.comboboxSourceAngularUnit->currentIndex(), -1);
+            QCOMPARE(window.comboboxSourceGeodeticCRS->currentText(), QString("geographic"));
+            QCOMPARE(window.comboboxTargetGeodeticCRS->currentText(),
+                     QString("RGF93 v1 / Lambert-93"));
+            QCOMPARE(window.lineditSourceI->text(), QString("PARIS"));
+            QCOMPARE(window.lineditSourceL->text(), QString());
+            QCOMPARE(window.lineditSourceP->text(), QString());
+            QCOMPARE(window.lineditSourceH->text(), QString("100.000"));
+            window.lineditSourceH->setFocus();
+            QTest::keyClick(window.lineditSourceH, Qt::Key_Return);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QCOMPARE(window.labelStatus->text(), message);
+        }
+        const std::string kept = ReadWhole(base + "/zone/orvex_options.xml");
+        QVERIFY(kept.find("<sourceDataUnit>FURLONGS</sourceDataUnit>") != std::string::npos);
+        QVERIFY(kept.find("<L>2.35</L>") != std::string::npos);
+        QVERIFY(kept.find("<P>48.85</P>") != std::string::npos);
+
+        QDir::setCurrent(base);
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QComboBox* unit = window.comboboxSourceAngularUnit;
+            ChooseInCombo(unit, unit->findText("decimal degrees"));
+            QCOMPARE(window.options.source.angularUnit, std::string("DEGREES"));
+            // The angles of no known unit are not taken for degrees.
+            QCOMPARE(window.lineditSourceL->text(), QString());
+            window.lineditSourceH->setFocus();
+            QTest::keyClick(window.lineditSourceH, Qt::Key_Return);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QCOMPARE(window.labelStatus->text(),
+                     QString::fromStdString(EmptyFieldMessage) + "Longitude");
+            TypeInto(window.lineditSourceL, "2.35");
+            TypeInto(window.lineditSourceP, "48.85");
+            QTest::keyClick(window.lineditSourceP, Qt::Key_Return);
+            QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                     qPrintable(window.labelStatus->text()));
+            // cs2cs EPSG:4171 EPSG:2154 of 48.85 N 2.35 E: 652301.5648 6861302.7259.
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
+        }
+        const std::string chosen = ReadWhole(base + "/zone/orvex_options.xml");
+        QVERIFY(chosen.find("<sourceDataUnit>DEGREES</sourceDataUnit>") != std::string::npos);
+        QVERIFY(chosen.find("<L>2.35</L>") != std::string::npos);
     }
 
     // ---- point entry ------------------------------------------------------------------------

@@ -50,6 +50,20 @@ FIXTURES = {
         "a target vertical CRS the catalogue does not have, with a target format with V",
         {"targetDataFormat": "IENV", "useTargetVerticalCRS": "1",
          "targetVerticalCRSid": "ZZZ"}),
+    "unknown_source_vertical_frame.xml": (
+        "a source vertical frame the catalogue does not have, with a source format with V",
+        {"sourceDataFormat": "ILPV", "useSourceVerticalCRS": "1",
+         "sourceVerticalFrameId": "ZZZ"}),
+    "unknown_source_vertical_crs.xml": (
+        "a source vertical CRS the catalogue does not have, with a source format with V",
+        {"sourceDataFormat": "ILPV", "useSourceVerticalCRS": "1",
+         "sourceVerticalCRSid": "ZZZ"}),
+    "unknown_source_unit.xml": (
+        "a source unit that is no angular unit",
+        {"sourceDataUnit": "FURLONGS"}),
+    "unknown_target_unit.xml": (
+        "a target unit that is no angular unit",
+        {"targetDataUnit": "FURLONGS"}),
     "unknown_geodetic_transfo.xml": (
         "a geodetic transformation the catalogue does not have",
         {"geodeticTransfoId": "TTT"}),
