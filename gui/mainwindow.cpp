@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <exception>
@@ -164,7 +165,10 @@ std::string MainWindow::buildZoneMenu() {
 void MainWindow::menuZone_triggered() {
     if (running) return;
     try {
-        if (optionsLoaded) WriteOptionsFile(&options);
+        if (optionsLoaded) {
+            const OptionsRecord written = optionsToWrite();
+            WriteOptionsFile(&written);
+        }
     } catch (const std::string& text) {
         showMessage(FromText(text));
     }
@@ -217,6 +221,12 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
          {lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL, lineditSourceP,
           lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV})
         edit->installEventFilter(this);
+    // The target point shows a result: it is read and copied, never typed.
+    for (QLineEdit* edit :
+         {lineditTargetI, lineditTargetX, lineditTargetY, lineditTargetZ, lineditTargetL,
+          lineditTargetP, lineditTargetH, lineditTargetE, lineditTargetN, lineditTargetV,
+          lineditTargetC, lineditTargetS, lineditTargetD})
+        edit->setReadOnly(true);
     for (QLabel** label : {&labelStatus, &labelSourceGeodeticInfo, &labelSourceVerticalInfo,
                            &labelTargetGeodeticInfo, &labelTargetVerticalInfo, &labelSourceHeader,
                            &labelTargetHeader})
@@ -261,6 +271,7 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     tabwidgetSourceDataFile = new QTabWidget(this);
     tabwidgetTargetDataFile = new QTabWidget(this);
     buttonProcess = new QToolButton(this);
+    buttonProcess->installEventFilter(this);
     labelLogo = new QLabel(this);
 
     buildDataPanel("Input");
@@ -295,12 +306,21 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
     QSplitter* transformationRow = new QSplitter(Qt::Horizontal);
     transformationRow->addWidget(transformationSplitter);
     mainSplitter->addWidget(transformationRow);
-    mainSplitter->addWidget(labelStatus);
-    // Room for a command line wrapped on three lines of the label's font (bold, 12 pixels).
-    QFont statusFont = labelStatus->font();
-    statusFont.setPixelSize(12);
-    statusFont.setBold(true);
-    labelStatus->setMinimumHeight(3 * QFontMetrics(statusFont).lineSpacing() + 4);
+    // The status label in an area that grows with its text, up to StatusLinesShown lines, and
+    // scrolls beyond: a long command line (file paths) or several messages are read whole.
+    statusArea = new QScrollArea;
+    statusArea->setObjectName("statusArea");
+    statusArea->setFrameShape(QFrame::NoFrame);
+    statusArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    statusArea->setWidgetResizable(true);
+    labelStatus->setWordWrap(true);
+    // A margin of its ground around the text: a line is never drawn against the label's edge.
+    labelStatus->setMargin(2);
+    statusArea->setWidget(labelStatus);
+    statusArea->viewport()->installEventFilter(this);
+    mainSplitter->addWidget(statusArea);
+    fitStatusArea();
 
     if (options.scrollArea) {
         QScrollArea* scroll = new QScrollArea;
@@ -334,7 +354,8 @@ MainWindow::MainWindow(const std::string& path) : QMainWindow(nullptr) {
 MainWindow::~MainWindow() {
     if (!optionsLoaded) return;
     try {
-        WriteOptionsFile(&options);
+        const OptionsRecord written = optionsToWrite();
+        WriteOptionsFile(&written);
     } catch (const std::string& text) {
         showMessage(FromText(text));
     } catch (const std::exception& error) {
@@ -533,9 +554,11 @@ void MainWindow::buildDataPanel(const QString& name) {
     QTabWidget* tabs = side.tabs;
     if (!input) {
         buttonProcess->setText(FromText(CalculateButtonText));
+        // Disabled (while a run goes on) it looks as disabled as the settings around it.
         buttonProcess->setStyleSheet(
             "QToolButton { background-color : rgb(245,222,179); color : green; font: bold 14px; "
-            "padding: 5px }");
+            "padding: 5px } QToolButton:disabled { background-color : rgb(224,224,224); "
+            "color : rgb(150,150,150); }");
         labelLogo->setStyleSheet(LogoStyleSheet(options.logoFilename));
         labelLogo->setScaledContents(false);
         labelLogo->setMinimumSize(100, 110);
@@ -630,6 +653,11 @@ void MainWindow::makeConnections() {
     connect(lineditTargetDataFile, &QLineEdit::textChanged, this,
             &W::lineditTargetDataFile_textChanged);
     connect(buttonProcess, &QToolButton::clicked, this, &W::buttonProcess_clicked);
+    // Return in a source point edit calculates, as it does on the focused Calculate button.
+    for (QLineEdit* edit :
+         {lineditSourceI, lineditSourceX, lineditSourceY, lineditSourceZ, lineditSourceL,
+          lineditSourceP, lineditSourceH, lineditSourceE, lineditSourceN, lineditSourceV})
+        connect(edit, &QLineEdit::returnPressed, this, &W::buttonProcess_clicked);
 }
 
 // ---- options and catalogue -----------------------------------------------------------------
@@ -638,13 +666,20 @@ void MainWindow::loadOptions(std::string path) {
     std::locale::global(std::locale::classic());
     optionsLoaded = false;
     try {
-        ReadOptionsFile(&options, path);
+        ReadOptionsFile(&options, path, &unitProblems);
         sourcePointUnit = options.source.angularUnit;
+        sourceUnitUnknown = false;
+        for (const UnitKeyProblem& problem : unitProblems)
+            if (problem.key == "sourceDataUnit") sourceUnitUnknown = true;
         widgetsInitialised = false;
         options.getAllGeodeticSubsetLists = 1;
         if (options.dataMode != 1 && options.dataMode != 2) options.dataMode = 2;
         loadMetadata(options.metadataFile, &geodeticSet, 0);
+        foundChoices.clear();
+        unresolved.clear();
+        findUnknownIds();
         getAllGeodeticSubsetLists(&lists, &options, &geodeticSet);
+        findChoicesNotOffered();
         geodeticSet.messageBearer = &herald;
         setWindowTitle(FromText(options.appTitle));
     } catch (const std::string& text) {
@@ -653,6 +688,187 @@ void MainWindow::loadOptions(std::string path) {
         std::exit(1);
     }
     optionsLoaded = true;
+}
+
+namespace {
+
+using Member = std::string& (*)(OptionsRecord&);
+
+// The settings that the options file names by id, with their keys and combo boxes.
+struct IdSetting {
+    const char* key;
+    Member member;
+    Member derived;
+    QComboBox* MainWindow::*combo;
+};
+
+const IdSetting SourceFrame{
+    "sourceGeodeticFrameId",
+    [](OptionsRecord& o) -> std::string& { return o.source.geodeticFrameId; }, nullptr,
+    &MainWindow::comboboxSourceGeodeticFrame};
+const IdSetting TargetFrame{
+    "targetGeodeticFrameId",
+    [](OptionsRecord& o) -> std::string& { return o.target.geodeticFrameId; }, nullptr,
+    &MainWindow::comboboxTargetGeodeticFrame};
+const IdSetting SourceCRS{"sourceGeodeticCRSid",
+                          [](OptionsRecord& o) -> std::string& { return o.source.geodeticCRSid; },
+                          nullptr, &MainWindow::comboboxSourceGeodeticCRS};
+const IdSetting TargetCRS{"targetGeodeticCRSid",
+                          [](OptionsRecord& o) -> std::string& { return o.target.geodeticCRSid; },
+                          nullptr, &MainWindow::comboboxTargetGeodeticCRS};
+const IdSetting SourceVerticalFrame{
+    "sourceVerticalFrameId",
+    [](OptionsRecord& o) -> std::string& { return o.source.verticalFrameId; },
+    [](OptionsRecord& o) -> std::string& { return o.source.verticalCRSid; },
+    &MainWindow::comboboxSourceVerticalFrame};
+const IdSetting TargetVerticalFrame{
+    "targetVerticalFrameId",
+    [](OptionsRecord& o) -> std::string& { return o.target.verticalFrameId; },
+    [](OptionsRecord& o) -> std::string& { return o.target.verticalCRSid; },
+    &MainWindow::comboboxTargetVerticalFrame};
+const IdSetting SourceVerticalCRS{
+    "sourceVerticalCRSid", [](OptionsRecord& o) -> std::string& { return o.source.verticalCRSid; },
+    nullptr, &MainWindow::comboboxSourceVerticalFrame};
+const IdSetting TargetVerticalCRS{
+    "targetVerticalCRSid", [](OptionsRecord& o) -> std::string& { return o.target.verticalCRSid; },
+    nullptr, &MainWindow::comboboxTargetVerticalFrame};
+const IdSetting SourceFormat{"sourceDataFormat",
+                             [](OptionsRecord& o) -> std::string& { return o.source.formatId; },
+                             nullptr, &MainWindow::comboboxSourceFormat};
+const IdSetting TargetFormat{"targetDataFormat",
+                             [](OptionsRecord& o) -> std::string& { return o.target.formatId; },
+                             nullptr, &MainWindow::comboboxTargetFormat};
+const IdSetting SourceUnit{"sourceDataUnit",
+                           [](OptionsRecord& o) -> std::string& { return o.source.angularUnit; },
+                           nullptr, &MainWindow::comboboxSourceAngularUnit};
+const IdSetting TargetUnit{"targetDataUnit",
+                           [](OptionsRecord& o) -> std::string& { return o.target.angularUnit; },
+                           nullptr, &MainWindow::comboboxTargetAngularUnit};
+const IdSetting GeodeticTransfo{
+    "geodeticTransfoId", [](OptionsRecord& o) -> std::string& { return o.geodeticTransfoId; },
+    nullptr, &MainWindow::comboboxGeodeticTransfo};
+const IdSetting VerticalTransfo{
+    "verticalTransfoId", [](OptionsRecord& o) -> std::string& { return o.verticalTransfoId; },
+    nullptr, &MainWindow::comboboxVerticalTransfo};
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+void MainWindow::findUnknownIds() {
+    auto check = [&](const IdSetting& setting, bool known) {
+        std::string& id = setting.member(options);
+        if (id.empty() || known) return;
+        foundChoices.push_back({setting.combo,
+                                OptionsFileKeyStart + setting.key + ": " + id + UnknownIdText, id,
+                                setting.member, setting.derived});
+        id.clear();
+    };
+    auto geodeticCRS = [&](const std::string& id) {
+        const CRS* crs = geodeticSet.FindCRS(id);
+        return crs != nullptr && crs->frame != nullptr && crs->crsType != VERTICAL;
+    };
+    auto verticalCRS = [&](const std::string& id) {
+        const CRS* crs = geodeticSet.FindCRS(id);
+        return id == AuthoritativeVerticalCRSId ||
+               (crs != nullptr && crs->frame != nullptr && crs->crsType == VERTICAL);
+    };
+    auto verticalFrame = [&](const std::string& id) {
+        for (const VerticalReferenceFrame& frame : geodeticSet.verticalFrames)
+            if (frame.GetId() == id) return true;
+        return false;
+    };
+    auto transformation = [&](const std::vector<Transformation>& all, const std::string& id) {
+        for (const Transformation& t : all)
+            if (t.GetId() == id) return true;
+        return false;
+    };
+    check(SourceFrame, geodeticSet.FindGeodeticFrame(options.source.geodeticFrameId) != nullptr);
+    check(TargetFrame, geodeticSet.FindGeodeticFrame(options.target.geodeticFrameId) != nullptr);
+    check(SourceCRS, geodeticCRS(options.source.geodeticCRSid));
+    check(TargetCRS, geodeticCRS(options.target.geodeticCRSid));
+    check(SourceVerticalFrame, verticalFrame(options.source.verticalFrameId));
+    check(TargetVerticalFrame, verticalFrame(options.target.verticalFrameId));
+    check(SourceVerticalCRS, verticalCRS(options.source.verticalCRSid));
+    check(TargetVerticalCRS, verticalCRS(options.target.verticalCRSid));
+    check(GeodeticTransfo,
+          transformation(geodeticSet.geodeticTransformations, options.geodeticTransfoId));
+    // A unit key that names no angular unit, left empty by the reader.
+    for (const UnitKeyProblem& problem : unitProblems) {
+        const IdSetting& setting = problem.key == SourceUnit.key ? SourceUnit : TargetUnit;
+        foundChoices.push_back(
+            {setting.combo, problem.message, problem.value, setting.member, setting.derived});
+    }
+    check(VerticalTransfo,
+          transformation(geodeticSet.verticalTransformations, options.verticalTransfoId));
+}
+
+void MainWindow::findChoicesNotOffered() {
+    auto check = [&](const IdSetting& setting, const std::string& id,
+                     const std::vector<std::string>& offered) {
+        if (id.empty() || Contains(offered, id)) return;
+        for (const UnresolvedChoice& found : foundChoices)
+            if (found.combo == setting.combo) return;
+        foundChoices.push_back({setting.combo,
+                                OptionsFileKeyStart + setting.key + ": " + id + NotOfferedIdText,
+                                setting.member(options), setting.member, setting.derived});
+    };
+    const bool file = options.dataMode == 1;
+    check(TargetFrame, options.target.geodeticFrameId, lists.target.geodeticFrameIds);
+    check(SourceCRS, options.source.geodeticCRSid, lists.source.geodeticCRSIds);
+    check(TargetCRS, options.target.geodeticCRSid, lists.target.geodeticCRSIds);
+    if (FormatHasVertical(options.source.formatId))
+        check(SourceVerticalFrame, options.source.verticalFrameId, lists.source.verticalFrameIds);
+    if (FormatHasVertical(options.target.formatId))
+        check(TargetVerticalFrame, options.target.verticalFrameId, lists.target.verticalFrameIds);
+    check(SourceFormat, StripFormatSuffixes(options.source.formatId),
+          file ? lists.source.dataFileFormatIds : lists.source.pointFormatIds);
+    check(TargetFormat, StripFormatSuffixes(options.target.formatId),
+          file ? lists.target.dataFileFormatIds : lists.target.pointFormatIds);
+    check(GeodeticTransfo, options.geodeticTransfoId, lists.geodeticTransfoIds);
+    check(VerticalTransfo, options.verticalTransfoId, lists.verticalTransfoIds);
+}
+
+std::vector<std::string> MainWindow::leaveUnresolvedChoicesEmpty() {
+    unresolved.clear();
+    std::vector<std::string> messages;
+    for (const UnresolvedChoice& choice : foundChoices) {
+        choice.clear(options);
+        messages.push_back(choice.message);
+        QComboBox* combo = this->*(choice.combo);
+        const QSignalBlocker block(combo);
+        // An empty transformation id is the first entry of its list, the catalogue's own choice:
+        // shown, and what a run without a required transformation uses.
+        if (choice.combo == &MainWindow::comboboxGeodeticTransfo ||
+            choice.combo == &MainWindow::comboboxVerticalTransfo) {
+            combo->setCurrentIndex(0);
+            continue;
+        }
+        const bool unit = choice.combo == &MainWindow::comboboxSourceAngularUnit ||
+                          choice.combo == &MainWindow::comboboxTargetAngularUnit;
+        // A side that takes no angular unit (a geocentric or projected source, a projected
+        // target without convergence) offers none to choose: the unit is said and not used.
+        if (unit && (combo->count() == 0 || combo->isHidden())) {
+            if (choice.combo == &MainWindow::comboboxSourceAngularUnit) sourceUnitUnknown = false;
+            continue;
+        }
+        combo->setCurrentIndex(-1);
+        unresolved.push_back(choice);
+        // The stored longitude and latitude have no unit to be converted from.
+        if (choice.combo == &MainWindow::comboboxSourceAngularUnit) sourcePointUnit.clear();
+    }
+    for (const SidePanel& side : {sourcePanel(), targetPanel()})
+        if (side.options.formatId.empty())
+            buildCoordinateGrid(side.name, side.tabs, side.options.formatId, side.pointEdits);
+    return messages;
+}
+
+OptionsRecord MainWindow::optionsToWrite() const {
+    OptionsRecord record = options;
+    for (const UnresolvedChoice& choice : unresolved) choice.member(record) = choice.stored;
+    return record;
 }
 
 void MainWindow::setPanelFromOptions(const SidePanel& side) {
@@ -672,43 +888,67 @@ void MainWindow::adoptShownUnit(const SidePanel& side) {
         const std::string error = &side.options == &options.source ? followSourceUnit() : "";
         displayCommandLine();
         displayValidityArea(side);
-        if (!error.empty()) showFailure(error);
+        if (!error.empty()) throw error;
     }
 }
 
 bool MainWindow::InitWidgetValues(std::string path) {
     loadOptions(path);
     setWindowIcon(QIcon(FromText(options.iconFilename)));
-    bool complete = true;
-    try {
-        // Source side; only it shows the point of the options.
-        setPanelFromOptions(sourcePanel());
-        displaySourcePoint(options.point);
-        lineditSourceEpoch->setText(FromText(FormatThreeDecimals(options.source.epoch)));
-        // Target side.
-        setPanelFromOptions(targetPanel());
-        lineditTargetEpoch->setText(FromText(FormatThreeDecimals(options.target.epoch)));
+    // Authoritative vertical frames that are not offered (the tool unticked, or fewer than two
+    // vertical frames) are not used either.
+    if (options.noUseVerticalFrameAuthoritative || geodeticSet.verticalFrames.size() <= 1) {
+        options.source.verticalFrameAuthoritative = false;
+        options.target.verticalFrameAuthoritative = false;
+    }
+    // Each setting on its own: one that fails is said and leaves the others to load.
+    std::vector<std::string> errors;
+    auto step = [&errors](auto&& body) {
+        try {
+            body();
+        } catch (const std::string& text) {
+            errors.push_back(text);
+        }
+    };
+    std::string pointProblems;
+    // Source side; only it shows the point of the options.
+    step([&] { setPanelFromOptions(sourcePanel()); });
+    step([&] { pointProblems = displaySourcePoint(options.point, true); });
+    lineditSourceEpoch->setText(FromText(FormatThreeDecimals(options.source.epoch)));
+    // Target side.
+    step([&] { setPanelFromOptions(targetPanel()); });
+    lineditTargetEpoch->setText(FromText(FormatThreeDecimals(options.target.epoch)));
 
-        checkboxPrintCS_stateChanged(options.printCS ? Qt::Checked : Qt::Unchecked);
+    step([&] { checkboxPrintCS_stateChanged(options.printCS ? Qt::Checked : Qt::Unchecked); });
+    step([&] {
         populateComboBox(comboboxSourceGeodeticFrame, lists.source.geodeticFrameTexts,
                          lists.source.geodeticFrameIndex);
+    });
+    step([&] {
         comboboxSourceFormat_currentIndexChanged(options.dataMode == 2
                                                      ? lists.source.pointFormatIndex
                                                      : lists.source.dataFileFormatIndex);
-        adoptShownUnit(sourcePanel());
+    });
+    step([&] { adoptShownUnit(sourcePanel()); });
+    step([&] {
         comboboxTargetFormat_currentIndexChanged(options.dataMode == 2
                                                      ? lists.target.pointFormatIndex
                                                      : lists.target.dataFileFormatIndex);
-        adoptShownUnit(targetPanel());
-
-        tabwidgetSourceDataFile->setCurrentIndex(options.dataMode - 1);
-        tabwidgetTargetDataFile->setCurrentIndex(options.dataMode - 1);
-        displaySourceValidityArea();
-        displayTargetValidityArea();
-    } catch (const std::string& text) {
+    });
+    step([&] { adoptShownUnit(targetPanel()); });
+    tabwidgetSourceDataFile->setCurrentIndex(options.dataMode - 1);
+    tabwidgetTargetDataFile->setCurrentIndex(options.dataMode - 1);
+    step([&] { displaySourceValidityArea(); });
+    step([&] { displayTargetValidityArea(); });
+    for (const std::string& message : leaveUnresolvedChoicesEmpty()) errors.push_back(message);
+    if (!pointProblems.empty()) errors.push_back(pointProblems);
+    step([&] { displayCommandLine(); });
+    if (!errors.empty()) {
+        std::string text;
+        for (const std::string& error : errors) text += (text.empty() ? "" : "\n") + error;
         showFailure(text);
-        complete = false;
     }
+    const bool complete = errors.empty();
 
     actionBounding->setChecked(options.displayBoundingBox);
     actionCS->setChecked(options.printCS);
@@ -728,6 +968,19 @@ bool MainWindow::InitWidgetValues(std::string path) {
 
     lineditTargetEpoch->setEnabled(!geodeticSet.GetKeyGeodeticFrameId().empty());
     return complete;
+}
+
+void MainWindow::fitStatusArea() {
+    if (statusArea == nullptr) return;
+    // The lines of the label's font (bold, 12 pixels).
+    QFont font = labelStatus->font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    const int line = QFontMetrics(font).lineSpacing();
+    const int least = 3 * line + 4;
+    const int most = StatusLinesShown * line + 4;
+    const int needed = labelStatus->heightForWidth(statusArea->viewport()->width());
+    statusArea->setMinimumHeight(std::clamp(needed, least, most));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

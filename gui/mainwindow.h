@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QString>
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "gui/messageherald.h"
+#include "gui/optionsfile.h"
 #include "model/records.h"
 #include "operations/catalogue/geodeticset.h"
 
@@ -53,6 +55,14 @@ inline const char* const StatusStyleSuccess =
     "QLabel { background-color : green; color : black; font: bold 12px;}";
 inline const char* const StatusStyleFailure =
     "QLabel { background-color : red; color : black; font: bold 12px;}";
+// A data-file run in which some points failed: amber text on a pale ground.
+inline const char* const StatusStyleWarning =
+    "QLabel { background-color : rgb(255,243,214); color : #b36b00; font: bold 12px;}";
+
+// The style of a data-file run's result text ("Points processed with success: n/m"): failure
+// when no point succeeded (0/0 too), warning when some failed, success when all did; a text of
+// another form takes the warning style.
+const char* FileRunStyle(const std::string& result);
 
 // The form: central widget, menu bar and status bar of the window.
 class Ui_MainWindow {
@@ -108,8 +118,15 @@ class MainWindow : public QMainWindow {
     // Point and data-file panels.
     void buildCoordinateGrid(const QString& side, QTabWidget* tabs, const std::string& format,
                              const std::vector<QLineEdit*>& edits);
-    void displaySourcePoint(const PointRecord& point);
-    void parsePastedPoint(const QString& text);
+    // The point becomes the source point and the source edits show it. A longitude or latitude
+    // that cannot be shown in the source unit, or lies beyond ±360° or ±90°, leaves its edit
+    // empty; returns the messages that say so for the letters of the source format, one a line,
+    // each preceded by OptionsFileKeyStart + the key + ": " when the point is `stored` (the
+    // options file's); "" when every field is shown.
+    std::string displaySourcePoint(const PointRecord& point, bool stored = false);
+    // Returns the messages of a pasted longitude or latitude beyond its limits, which are shown
+    // as pasted and not stored.
+    std::string parsePastedPoint(const QString& text);
     void displayIOHeader(const QString& name);
     // Minimum widths of the point edits and the unit combos that show their whole content (a
     // 12-character id, a longitude with 9 decimals, the longest unit text) in the window's font.
@@ -129,6 +146,12 @@ class MainWindow : public QMainWindow {
     // Status label. Every change of a setting ends in `displayCommandLine`, which also empties
     // the target point's value edits: they showed the result of the former settings.
     void displayCommandLine();
+    // The status label's text and style sheet; its area fits the text.
+    void setStatus(const QString& text, const QString& styleSheet);
+    // The status area as high as its text needs, from 3 to StatusLinesShown lines (it scrolls
+    // beyond); run on every change of the text and of the area's width.
+    void fitStatusArea();
+    static constexpr int StatusLinesShown = 8;
     void showFailure(const std::string& text);
     // The calculation's error display: the text in red and every target value edit "0".
     void showCalculationError(const std::string& text);
@@ -229,6 +252,7 @@ class MainWindow : public QMainWindow {
     QLineEdit* lineditTargetEpoch = nullptr;
 
     QLabel* labelStatus = nullptr;
+    QScrollArea* statusArea = nullptr;  // holds labelStatus
     QLabel* labelSourceGeodeticInfo = nullptr;
     QLabel* labelSourceVerticalInfo = nullptr;
     QLabel* labelTargetGeodeticInfo = nullptr;
@@ -372,6 +396,9 @@ class MainWindow : public QMainWindow {
     void adoptShownUnit(const SidePanel& side);
     // The side's check boxes, groups, validity area and data-file path set from the options.
     void setPanelFromOptions(const SidePanel& side);
+    // The points of the source data file read into `points` (not transformed), under the run
+    // guard. Throws the error of the reading.
+    void loadSourcePoints();
     // While a calculation runs, the tab shown goes back to the data mode; returns true then.
     bool keepModeTabWhileRunning(QTabWidget* tabs);
     // After a failed change of tab: the data mode `mode` again (its format lists refilled when
@@ -382,6 +409,19 @@ class MainWindow : public QMainWindow {
     void selectDataFile(const SidePanel& side, const EndpointOptions& other, bool save);
 
     void makeConnections();
+    // "" when the target CRS gives a meridian convergence and a scale error (a projected CRS
+    // whose projection computes them); for a Lambert azimuthal equal-area target, the message
+    // that says it gives none, as a run refuses C and S for it. Any other CRS type gives "" too (it
+    // has no convergence to print).
+    std::string targetWithoutConvergence() const;
+    // The format in which Copy Target Point writes the target point: the coordinates that the
+    // target's CRS type gives (X Y Z and L P H for a geocentric target, L P H for a geographic
+    // one, E N H and L P H for a projected one), with the id first when the target format has
+    // one and the vertical height V last when it has one.
+    std::string copyTargetPointFormat() const;
+    // The focus order of the point panels: the source point edits in the order of the source
+    // format, then Calculate, then the target point edits in the order of the target format.
+    void orderPointFocus();
     // The target point's value edits emptied (the id is kept).
     void clearTargetPoint();
     // The source point as the source edits show it: the display unit, digits and plain-DMS flag
@@ -407,14 +447,67 @@ class MainWindow : public QMainWindow {
     void enableVerticalFrameChooser(const SidePanel& side);
     void numericSourceEdit(double PointRecord::*member, const QString& text);
     void angleSourceEdit(bool longitude, const QString& text);
+    // Refuses a target data file that is an options file: the one in use, or that of any zone of
+    // the start directory (FileClashMessage + ": " + the target + FileClashJoin + the options
+    // file), or a new file whose name begins with the options-file prefix in a zone directory,
+    // which would be taken for that zone's options file (OptionsFileNameTargetMessage + ": " +
+    // the target).
+    void refuseOptionsFileTarget() const;
     void runFileCalculation();
     void runPointCalculation();
     void calculate();
+
+    // A choice that the options file names with an id the catalogue does not have, or does not
+    // offer for the other choices: its combo box shows nothing and its setting stays empty (the
+    // lists' rebuilds do not complete it) until it is chosen; meanwhile no run starts, and the
+    // options file is written back with the value it held.
+    struct UnresolvedChoice {
+        QComboBox* MainWindow::*combo;
+        std::string message;  // OptionsFileKeyStart + the key + ": " + the value + why
+        std::string stored;   // the value of the options file
+        std::string& (*member)(OptionsRecord&);
+        std::string& (*derived)(OptionsRecord&);  // a setting that follows it, or null
+        void clear(OptionsRecord& record) const {
+            member(record).clear();
+            if (derived != nullptr) derived(record).clear();
+        }
+    };
+    // The ids of the options just read that name nothing in the catalogue, emptied so that the
+    // lists are completed from the other choices (before the lists are built).
+    void findUnknownIds();
+    // The choices that the lists just built do not offer.
+    void findChoicesNotOffered();
+    // The choices found by the two above made empty in the window (a transformation goes to
+    // the first entry of its list, whose id is empty); returns their messages.
+    std::vector<std::string> leaveUnresolvedChoicesEmpty();
+    // `getAllGeodeticSubsetLists` on the window's options, the unresolved choices kept empty.
+    void rebuildLists();
+    // The combo's choice is made: it is no longer unresolved.
+    void resolveChoice(QComboBox* combo);
+    // The options as the options file is to hold them: the unresolved choices with the values
+    // they were read with.
+    OptionsRecord optionsToWrite() const;
+    std::vector<UnresolvedChoice> foundChoices;
+    std::vector<UnresolvedChoice> unresolved;
+    // The unit keys of the options file just read that name no angular unit.
+    std::vector<UnitKeyProblem> unitProblems;
+    // The source unit of the options file names no angular unit: the stored longitude and
+    // latitude, of a unit nobody knows, are not shown; once a unit is chosen they are dropped
+    // unless typed anew.
+    bool sourceUnitUnknown = false;
 
     bool running = false;
     // The unit in which the longitude and latitude of `options.point` are held: the source unit
     // they were typed or loaded in.
     std::string sourcePointUnit;
+    // The longitude and latitude of `options.point` before their edits were last edited (set
+    // when an edit takes the focus, and whenever the point is set otherwise), in the source
+    // unit: an edit whose text is refused gives the point back that value.
+    struct {
+        double L = 0.0;
+        double P = 0.0;
+    } angleBeforeEdit;
+    void rememberAngles();
     // Non-zero while `populateComboBox` fills a combo: the transient choices of a fill do not
     // convert the source point.
     int comboFills = 0;
@@ -423,11 +516,6 @@ class MainWindow : public QMainWindow {
     bool optionsLoaded = false;
     QSplitter* transformationSplitter = nullptr;
 };
-
-// The format of Copy Target Point: the coordinates that a target CRS of that type gives (X Y Z
-// and L P H for a geocentric one, E N H and L P for a projected one, L P H for a geographic one),
-// with the vertical height when the target's format has one.
-std::string CopyTargetPointFormat(int targetCRStype, const std::string& targetFormat);
 
 // A modal message box with the text.
 void showMessage(const QString& text);

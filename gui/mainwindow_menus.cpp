@@ -92,6 +92,7 @@ void MainWindow::menuTool_Clear_triggered() {
          {&PointRecord::X, &PointRecord::Y, &PointRecord::Z, &PointRecord::L, &PointRecord::P,
           &PointRecord::H, &PointRecord::E, &PointRecord::N, &PointRecord::V})
         options.point.*member = 0.0;
+    rememberAngles();
     for (QLineEdit* edit :
          {lineditSourceDataFile, lineditTargetDataFile, lineditSourceI, lineditSourceX,
           lineditSourceY,        lineditSourceZ,        lineditSourceL, lineditSourceP,
@@ -103,19 +104,29 @@ void MainWindow::menuTool_Clear_triggered() {
         edit->clear();
 }
 
-std::string CopyTargetPointFormat(int targetCRStype, const std::string& targetFormat) {
-    std::string letters = targetCRStype == GEOCENTRIC  ? "XYZLPH"
-                          : targetCRStype == PROJECTED ? "ENHLP"
-                                                       : "LPH";
-    if (FormatHasVertical(targetFormat)) letters += "V";
-    return letters;
+std::string MainWindow::copyTargetPointFormat() const {
+    const std::string& format = options.target.formatId;
+    std::string copy = FormatHasId(format) ? "I" : "";
+    switch (options.target.geodeticCRStype) {
+        case GEOCENTRIC:
+            copy += "XYZLPH";
+            break;
+        case PROJECTED:
+            copy += "ENHLPH";
+            break;
+        default:
+            copy += "LPH";
+            break;
+    }
+    if (FormatHasVertical(format)) copy += "V";
+    return copy;
 }
 
 void MainWindow::menuTool_CopyTargetPoint_triggered() {
     if (running) return;
     const RunGuard guard(this);
     const std::string saved = options.target.formatId;
-    options.target.formatId = CopyTargetPointFormat(options.target.geodeticCRStype, saved);
+    options.target.formatId = copyTargetPointFormat();
     try {
         checkRunFields();
         readSourceEdits();
@@ -137,6 +148,8 @@ void MainWindow::menuTool_Swap_triggered() {
     if (running) return;
     const OptionsRecord before = options;
     try {
+        // A choice left empty at start-up has no side to go to.
+        if (!unresolved.empty()) throw unresolved.front().message;
         {
             const RunGuard guard(this);
             if (options.dataMode == 2) {
@@ -190,6 +203,17 @@ void MainWindow::menuTool_Authoritative_triggered() {
     options.noUseVerticalFrameAuthoritative = !options.noUseVerticalFrameAuthoritative;
     checkboxSourceVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
     checkboxTargetVerticalAuthoritative->setVisible(!options.noUseVerticalFrameAuthoritative);
+    // Authoritative frames no longer offered are no longer used: both sides go back to their
+    // vertical frames, whose choosers are shown again.
+    if (options.noUseVerticalFrameAuthoritative) {
+        try {
+            setVerticalAuthoritative(Qt::Unchecked);
+            displaySourceValidityArea();
+            displayTargetValidityArea();
+        } catch (const std::string& text) {
+            showFailure(text);
+        }
+    }
 }
 
 // ---- Help ----------------------------------------------------------------------------------
@@ -215,10 +239,17 @@ QStringList MainWindow::userManualCandidates() const {
 }
 
 void MainWindow::menuHelp_Doc_triggered() {
+    if (running) return;
+    // No file named: the setting is said, not an empty path.
+    if (options.appHelp.empty())
+        return showMessage(FromText(OptionsFileKeyStart + "appHelp" + HelpKeyEmptyText));
     openHelpFile(FromText(options.appHelp), MessageFragment[FRAG_INSTALL_CHM_VIEWER]);
 }
 
 void MainWindow::menuHelp_User_triggered() {
+    if (running) return;
+    if (options.appUserManual.empty())
+        return showMessage(FromText(OptionsFileKeyStart + "appUserManual" + HelpKeyEmptyText));
     const QStringList candidates = userManualCandidates();
     QString path = candidates.last();
     for (int k = 0; k < candidates.size(); ++k) {
@@ -232,6 +263,7 @@ void MainWindow::menuHelp_User_triggered() {
 }
 
 void MainWindow::menuHelp_About_triggered() {
+    if (running) return;
     const std::string text = options.appTitle + "\n" + options.appVersion + "\n" +
                              options.appDescription + "\n" + options.appCopyright + "\n" +
                              LibraryVersionLabel + LibraryVersion + "\n" + InterfaceVersionLabel +

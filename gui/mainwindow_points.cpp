@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <locale>
 #include <sstream>
 
@@ -90,19 +91,63 @@ bool SourceField(MainWindow& window, char letter, double PointRecord::*& member,
     }
 }
 
+bool IsAngleLetter(char letter) { return letter == 'L' || letter == 'P'; }
+
+// The value as a person reads it: the shortest of up to 15 significant digits (652301.565,
+// 12345).
+std::string ValueText(double value) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(15) << value;
+    return text.str();
+}
+
+// "" when a longitude (`letter` L) or latitude (P) `value` in `unit` lies within ±360° or ±90°;
+// else the message that says it is beyond, or, for a value that is no angle of the unit (a
+// packed DMS or DM number of 10000 or more), that it cannot be shown in the unit. Other letters
+// give "".
+std::string AngleLimitProblem(char letter, double value, const std::string& unit) {
+    if (!IsAngleLetter(letter)) return std::string();
+    const std::string label = LetterLabel(letter, false).toStdString();
+    const std::string shown = ValueText(value);
+    const int from = NameToIndex(unit.empty() ? MeasureUnit[DEGREES] : unit, MeasureUnit);
+    double degrees = 0.0;
+    try {
+        degrees = UnitConvert(value, from, DEGREES);
+    } catch (const std::string&) {
+        return label + " " + shown + AngleCannotBeShownText + unit;
+    }
+    const double limit = letter == 'L' ? 360.0 : 90.0;
+    if (std::isfinite(degrees) && std::fabs(degrees) <= limit) return std::string();
+    return label + " " + shown + (from == DEGREES ? "" : " " + unit) + AngleBeyondText +
+           (letter == 'L' ? LongitudeLimitText : LatitudeLimitText);
+}
+
 // The text of a source edit read strictly: a finite number, or for the longitude and latitude in
 // DMS or DM the angle text of that unit (`ParseAngleText`, strict). Throws the error that names
 // the field.
-double ReadSourceField(char letter, const QString& text, const std::string& unit) {
-    if ((letter == 'L' || letter == 'P') && IsSexagesimal(unit)) {
+double ReadSourceText(char letter, const QString& text, const std::string& unit) {
+    if (text.trimmed().isEmpty())
+        throw EmptyFieldMessage + LetterLabel(letter, false).toStdString();
+    double value = 0.0;
+    if (IsAngleLetter(letter) && IsSexagesimal(unit)) {
         const std::string kind = std::string(letter == 'L' ? "longitude " : "latitude ") + unit;
-        return ParseAngleText(text.toStdString(), kind, true);
+        value = ParseAngleText(text.toStdString(), kind, true);
+    } else {
+        bool ok = false;
+        value = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            throw FieldNotNumberMessage + LetterLabel(letter, false).toStdString() + ": " +
+                text.toStdString();
     }
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw FieldNotNumberMessage + LetterLabel(letter, false).toStdString() + ": " +
-            text.toStdString();
+    return value;
+}
+
+// `ReadSourceText`, a longitude or latitude beyond its limits refused too.
+double ReadSourceField(char letter, const QString& text, const std::string& unit) {
+    const double value = ReadSourceText(letter, text, unit);
+    const std::string problem = AngleLimitProblem(letter, value, unit);
+    if (!problem.empty()) throw problem;
     return value;
 }
 
@@ -204,6 +249,18 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
         }
         edit->show();
     }
+    // The convergence and the scale error that the target CRS does not give: said in their place.
+    const std::string without =
+        side == "target" && options.printCS ? targetWithoutConvergence() : "";
+    if (!without.empty()) {
+        QLabel* said = new QLabel(QString::fromStdString(without));
+        said->setObjectName("labelTargetNoConvergence");
+        said->setWordWrap(true);
+        said->setMaximumWidth(260);
+        grid->addWidget(said, rows ? 0 : 1, 2, rows ? std::max(row, 2) : 2, 2,
+                        Qt::AlignLeft | Qt::AlignTop);
+        resultRow = std::max(resultRow, rows ? 2 : 3);
+    }
     grid->setRowStretch(std::max(std::max(row, resultRow), 1), 1);
     if (tabs->count() > 1) {
         QWidget* old = tabs->widget(1);
@@ -213,6 +270,29 @@ void MainWindow::buildCoordinateGrid(const QString& side, QTabWidget* tabs,
     tabs->insertTab(1, page, QString::fromStdString(GuiLabel[LABEL_POINT]));
     tabs->setCurrentIndex(current);
     fitFieldWidths();
+    orderPointFocus();
+}
+
+// The edits changed their parent page: the focus chain is laid again.
+void MainWindow::orderPointFocus() {
+    if (buttonProcess == nullptr) return;
+    auto edits = [](const std::string& format, const std::vector<QLineEdit*>& all) {
+        std::vector<QLineEdit*> shown;
+        for (char letter : format) {
+            const char* at = std::strchr(PointLetters, letter);
+            if (letter == '\0' || at == nullptr) continue;
+            QLineEdit* edit = all[static_cast<std::size_t>(at - PointLetters)];
+            if (std::find(shown.begin(), shown.end(), edit) == shown.end()) shown.push_back(edit);
+        }
+        return shown;
+    };
+    std::vector<QWidget*> chain;
+    for (QLineEdit* edit : edits(options.source.formatId, sourcePanel().pointEdits))
+        chain.push_back(edit);
+    chain.push_back(buttonProcess);
+    for (QLineEdit* edit : edits(options.target.formatId, targetPanel().pointEdits))
+        chain.push_back(edit);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) setTabOrder(chain[k], chain[k + 1]);
 }
 
 PointRecord MainWindow::sourceShown(const PointRecord& point) const {
@@ -223,38 +303,86 @@ PointRecord MainWindow::sourceShown(const PointRecord& point) const {
     return shown;
 }
 
-void MainWindow::displaySourcePoint(const PointRecord& point) {
-    const PointRecord shown = sourceShown(point);
-    lineditSourceI->setText(QString::fromStdString(shown.id));
-    const std::vector<std::pair<QLineEdit*, char>> fields = {
-        {lineditSourceX, 'X'}, {lineditSourceY, 'Y'}, {lineditSourceZ, 'Z'},
-        {lineditSourceL, 'L'}, {lineditSourceP, 'P'}, {lineditSourceH, 'H'},
-        {lineditSourceE, 'E'}, {lineditSourceN, 'N'}, {lineditSourceV, 'V'}};
-    for (const auto& field : fields)
-        field.first->setText(QString::fromStdString(PointFieldText(&shown, field.second)));
+std::string MainWindow::displaySourcePoint(const PointRecord& point, bool stored) {
+    // The point becomes the source point as it is; the edits show it without reading it back.
+    options.point.id = point.id;
+    for (double PointRecord::*member :
+         {&PointRecord::X, &PointRecord::Y, &PointRecord::Z, &PointRecord::L, &PointRecord::P,
+          &PointRecord::H, &PointRecord::E, &PointRecord::N, &PointRecord::V})
+        options.point.*member = point.*member;
+    const PointRecord shown = sourceShown(options.point);
+    {
+        const QSignalBlocker block(lineditSourceI);
+        lineditSourceI->setText(QString::fromStdString(shown.id));
+    }
+    std::string problems;
+    for (char letter : std::string("XYZLPHENV")) {
+        double PointRecord::*member = nullptr;
+        QLineEdit* edit = nullptr;
+        SourceField(*this, letter, member, edit);
+        std::string text;
+        // An angle of a unit nobody knows (the options file's source unit is no angular unit) is
+        // not shown; the unit's message says why.
+        const bool unknownUnit = sourceUnitUnknown && IsAngleLetter(letter);
+        std::string problem =
+            unknownUnit ? std::string()
+                        : AngleLimitProblem(letter, shown.*member, options.source.angularUnit);
+        if (problem.empty() && !unknownUnit) {
+            try {
+                text = PointFieldText(&shown, letter);
+            } catch (const std::string&) {
+                problem = LetterLabel(letter, false).toStdString() + " " +
+                          ValueText(shown.*member) + AngleCannotBeShownText +
+                          options.source.angularUnit;
+            }
+        }
+        // A value that cannot be shown leaves its edit empty; it is said when the source format
+        // has its letter.
+        const QSignalBlocker block(edit);
+        edit->setText(QString::fromStdString(text));
+        if (problem.empty() || options.source.formatId.find(letter) == std::string::npos) continue;
+        if (!problems.empty()) problems += "\n";
+        if (stored) problems += OptionsFileKeyStart + letter + ": ";
+        problems += problem;
+    }
+    rememberAngles();
+    return problems;
 }
 
-void MainWindow::parsePastedPoint(const QString& text) {
+std::string MainWindow::parsePastedPoint(const QString& text) {
     std::istringstream stream(text.toStdString());
     stream.imbue(std::locale::classic());
     bool reading = true;
+    std::string problems;
     for (char letter : options.source.formatId) {
         double PointRecord::*member = nullptr;
         QLineEdit* edit = nullptr;
         if (!SourceField(*this, letter, member, edit)) continue;
+        PointRecord pasted = options.point;
         if (reading) {
             double value = 0.0;
             if (!(stream >> value)) {
                 value = 0.0;
                 reading = false;
             }
-            options.point.*member = value;
+            pasted.*member = value;
         }
-        const PointRecord shown = sourceShown(options.point);
+        // A longitude or latitude beyond its limits is shown as pasted but not stored.
+        const std::string problem =
+            AngleLimitProblem(letter, pasted.*member, options.source.angularUnit);
+        if (problem.empty()) {
+            options.point.*member = pasted.*member;
+        } else {
+            if (!problems.empty()) problems += "\n";
+            problems += problem;
+        }
+        const PointRecord shown = sourceShown(pasted);
         // The member holds the pasted number; the edit shows it in its display form.
         const QSignalBlocker block(edit);
         edit->setText(QString::fromStdString(PointFieldText(&shown, letter)));
     }
+    rememberAngles();
+    return problems;
 }
 
 void MainWindow::displayIOHeader(const QString& name) {
@@ -265,7 +393,8 @@ void MainWindow::displayIOHeader(const QString& name) {
         labelSourceHeader->setText(QString::fromStdString(text));
     } else {
         if (options.target.geodeticCRStype == GEOGRAPHIC) text += ", " + GuiLabel[LABEL_UNIT];
-        if (options.target.geodeticCRStype == PROJECTED && options.printCS)
+        if (options.target.geodeticCRStype == PROJECTED && options.printCS &&
+            targetWithoutConvergence().empty())
             text += ", " + GuiLabel[LABEL_CONVERGENCE_UNIT];
         if (lists.target.dimension == 4) text += ", " + GuiLabel[LABEL_COORDINATE_EPOCH];
         labelTargetHeader->setText(QString::fromStdString(text));
@@ -288,21 +417,24 @@ void MainWindow::numericSourceEdit(double PointRecord::*member, const QString& t
     }
 }
 
+// A longitude or latitude is stored only when its text reads strictly in the source unit and
+// lies within its limits: a text that does not (a half-typed angle, 12345 in DMS, 652301.565
+// degrees) gives the point back the value it held before the field was edited, and Calculate
+// says what is wrong with the text.
 void MainWindow::angleSourceEdit(bool longitude, const QString& text) {
     if (running) return;
-    const std::string& unit = options.source.angularUnit;
-    if (IsSexagesimal(unit) && !text.isEmpty()) {
+    try {
+        const char letter = longitude ? 'L' : 'P';
+        double& value = longitude ? options.point.L : options.point.P;
         try {
-            const std::string kind = std::string(longitude ? "longitude " : "latitude ") + unit;
-            (longitude ? options.point.L : options.point.P) =
-                ParseAngleText(text.toStdString(), kind, false);
-            displayCommandLine();
-        } catch (const std::string& error) {
-            showFailure(error);
+            value = ReadSourceField(letter, text, options.source.angularUnit);
+        } catch (const std::string&) {
+            value = longitude ? angleBeforeEdit.L : angleBeforeEdit.P;
         }
-        return;
+        displayCommandLine();
+    } catch (const std::string& error) {
+        showFailure(error);
     }
-    numericSourceEdit(longitude ? &PointRecord::L : &PointRecord::P, text);
 }
 
 void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
@@ -312,8 +444,9 @@ void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
     if (!fields.isEmpty()) fields.first().toDouble(&leadingNumber);
     if (fields.size() > 1 && leadingNumber && !IsSexagesimal(options.source.angularUnit)) {
         try {
-            parsePastedPoint(text);
+            const std::string problems = parsePastedPoint(text);
             displayCommandLine();
+            if (!problems.empty()) showFailure(problems);
         } catch (const std::string& error) {
             showFailure(error);
         }
@@ -324,6 +457,20 @@ void MainWindow::pasteIntoSourceEdit(QLineEdit* edit, const QString& text) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A new width of the status area wraps its text anew.
+    if (statusArea != nullptr && watched == statusArea->viewport() && type == QEvent::Resize)
+        fitStatusArea();
+    // Return or Enter on the focused Calculate button calculates, as Space does.
+    if (watched == buttonProcess && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (buttonProcess->isEnabled()) buttonProcess->click();
+            return true;
+        }
+    }
+    // The value a longitude or latitude goes back to when its edit's text is refused.
+    if (type == QEvent::FocusIn && (watched == lineditSourceL || watched == lineditSourceP))
+        rememberAngles();
     if (type != QEvent::KeyPress && type != QEvent::Drop && type != QEvent::ContextMenu)
         return QMainWindow::eventFilter(watched, event);
     QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
@@ -381,15 +528,33 @@ std::string MainWindow::followSourceUnit() {
         double PointRecord::*member = nullptr;
         QLineEdit* edit = nullptr;
         SourceField(*this, letter, member, edit);
+        // The value held before the field was edited follows the unit too.
+        double& base = letter == 'L' ? angleBeforeEdit.L : angleBeforeEdit.P;
+        try {
+            base = convertible ? UnitConvert(base, from, to) : options.point.*member;
+        } catch (const std::string&) {
+            base = options.point.*member;
+        }
         const QString text = edit->text();
         if (text.trimmed().isEmpty()) continue;
         try {
             if (!convertible) throw std::string();
-            const double value = UnitConvert(ReadSourceField(letter, text, before), from, to);
-            options.point.*member = value;
-            const PointRecord shown = sourceShown(options.point);
+            const double read = ReadSourceText(letter, text, before);
+            PointRecord converted = options.point;
+            converted.*member = UnitConvert(read, from, to);
+            const PointRecord shown = sourceShown(converted);
+            std::string shownText;
+            try {
+                shownText = PointFieldText(&shown, letter);
+            } catch (const std::string&) {
+                throw LetterLabel(letter, false).toStdString() + " " +
+                    text.trimmed().toStdString() + AngleCannotBeShownText + now;
+            }
+            const std::string problem = AngleLimitProblem(letter, converted.*member, now);
+            if (!problem.empty()) throw problem;
+            options.point.*member = converted.*member;
             const QSignalBlocker block(edit);
-            edit->setText(QString::fromStdString(PointFieldText(&shown, letter)));
+            edit->setText(QString::fromStdString(shownText));
         } catch (const std::string& failure) {
             // The text stays as typed and is read in the new unit; Calculate refuses it there
             // when it does not read.
@@ -408,9 +573,16 @@ void MainWindow::readSourceEdits() {
         if (!SourceField(*this, letter, member, edit)) continue;
         options.point.*member = ReadSourceField(letter, edit->text(), options.source.angularUnit);
     }
+    rememberAngles();
+}
+
+void MainWindow::rememberAngles() {
+    angleBeforeEdit.L = options.point.L;
+    angleBeforeEdit.P = options.point.P;
 }
 
 void MainWindow::checkRunFields() const {
+    if (!unresolved.empty()) throw unresolved.front().message;
     if (options.dataMode == 1) {
         if (options.source.pathname.empty() || lineditSourceDataFile->text().trimmed().isEmpty())
             throw EmptySourceFileMessage;
@@ -449,16 +621,16 @@ void MainWindow::lineditSourceI_textChanged(const QString& text) {
     if (running) return;
     try {
         options.point.id = text.toStdString();
-        if (!points.empty()) {
-            for (const PointRecord& point : points) {
-                if (point.id == options.point.id) {
-                    const PointRecord found = point;  // `points` may change meanwhile
-                    displaySourcePoint(found);
-                    break;
-                }
+        std::string problems;
+        for (const PointRecord& point : points) {
+            if (point.id == options.point.id) {
+                const PointRecord found = point;  // `points` may change meanwhile
+                problems = displaySourcePoint(found);
+                break;
             }
         }
         displayCommandLine();
+        if (!problems.empty()) showFailure(problems);
     } catch (const std::string& error) {
         showFailure(error);
     }
@@ -520,6 +692,8 @@ void MainWindow::selectDataFile(const SidePanel& side, const EndpointOptions& ot
     const QString chosen =
         save ? QFileDialog::getSaveFileName(nullptr, title, QString::fromStdString(dir), QString())
              : QFileDialog::getOpenFileName(nullptr, title, QString::fromStdString(dir), QString());
+    // A cancelled dialog chooses nothing: the path stays as it was.
+    if (chosen.isEmpty()) return;
     side.options.pathname = chosen.toStdString();
     side.dataFile->setText(chosen);
 }
@@ -557,6 +731,26 @@ void MainWindow::restoreMode(int mode) {
     }
 }
 
+void MainWindow::loadSourcePoints() {
+    // The load reports its progress, which lets events through: it runs under the same guard as
+    // a calculation, so that no setting, zone or second run changes what it loads into.
+    const RunGuard guard(this);
+    options.loadAsVector = 1;
+    options.gridLoading = LoadingType[LOAD_BINARY];
+    std::ifstream input(options.source.pathname);
+    StreamPair streams{&input, nullptr};
+    // The points replace those of the last file only when the whole file loaded.
+    PointVector loaded;
+    try {
+        processFile(options, &loaded, &geodeticSet, &streams);
+    } catch (...) {
+        options.loadAsVector = 0;
+        throw;
+    }
+    options.loadAsVector = 0;
+    points = std::move(loaded);
+}
+
 // The two tab slots stay apart: on the source side the change from the File tab to the Point
 // tab reads the data file and shows its first point, and the sides catch errors at different
 // places (the source side still turns the target tab after a failure).
@@ -565,28 +759,17 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
     if (keepModeTabWhileRunning(tabwidgetSourceDataFile)) return;
     const int previousMode = options.dataMode;
     formatSlotsEnabled = false;
+    std::string pointProblems;
     if (options.dataMode != i + 1) {
         try {
             if (options.dataMode == 1 && i + 1 == 2) {
-                options.loadAsVector = 1;
-                options.gridLoading = LoadingType[LOAD_BINARY];
-                std::ifstream input(options.source.pathname);
-                StreamPair streams{&input, nullptr};
-                // The points replace those of the last file only when the whole file loaded.
-                PointVector loaded;
-                try {
-                    processFile(options, &loaded, &geodeticSet, &streams);
-                } catch (...) {
-                    options.loadAsVector = 0;
-                    throw;
-                }
-                options.loadAsVector = 0;
-                points = std::move(loaded);
+                // No file named: the tab switches without loading anything.
+                if (!options.source.pathname.empty()) loadSourcePoints();
                 findCompatibleFormat(options.source.formatId, lists.source.pointFormatIndex,
                                      lists.source.pointFormatIds);
                 if (!points.empty()) {
                     const PointRecord first = points.front();
-                    displaySourcePoint(first);
+                    pointProblems = displaySourcePoint(first);
                 }
             } else {
                 findCompatibleFormat(options.source.formatId, lists.source.dataFileFormatIndex,
@@ -595,6 +778,9 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
             options.dataMode = i + 1;
             populateSourceFormat();
             populateTargetFormat();
+            // The tab chosen is shown, whatever was asked of the tab widget during the load.
+            const QSignalBlocker block(tabwidgetSourceDataFile);
+            tabwidgetSourceDataFile->setCurrentIndex(i);
         } catch (const std::string& error) {
             // The mode stays as it was: the tab goes back and the error stays on red.
             restoreMode(previousMode);
@@ -606,6 +792,7 @@ void MainWindow::tabwidgetSourceDataFile_currentChanged(int i) {
     tabwidgetTargetDataFile->setCurrentIndex(i);
     try {
         displayCommandLine();
+        if (!pointProblems.empty()) showFailure(pointProblems);
     } catch (const std::string& error) {
         showFailure(error);
     }

@@ -3,10 +3,12 @@
 // through the library and refills the dependent combo boxes, whose own slots then run in turn
 // (the refill emits their index signals).
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "gui/commandline.h"
 #include "gui/mainwindow.h"
 #include "model/names.h"
+#include "operations/projections/conversion.h"
 #include "processing/dispatch.h"
 #include "processing/queries.h"
 #include "processing/single_point.h"
@@ -19,12 +21,12 @@ std::string At(const std::vector<std::string>& ids, int index) {
     return ids[static_cast<std::size_t>(index)];
 }
 
-void Rebuild(GeodeticSubsetLists* lists, OptionsRecord* options, GeodeticSet* set) {
-    getAllGeodeticSubsetLists(lists, options, set);
-}
-
 }  // namespace
 
+// The clearing and the filling make Qt pick the first item for a moment; the combo's slot never
+// sees that pick, which would store an entry nobody chose (and clear or refill what depends on
+// it). It runs once, on the entry that the refill selects: the entry that was chosen when it is
+// still in the list, so that a refill selecting the same entry changes nothing.
 void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::string>& texts,
                                   int index) {
     struct Filling {
@@ -32,15 +34,32 @@ void MainWindow::populateComboBox(QComboBox* combo, const std::vector<std::strin
         explicit Filling(int& count) : fills(count) { ++fills; }
         ~Filling() { --fills; }
     } filling(comboFills);
-    combo->clear();
-    if (texts.empty()) return;
-    // A slot run by an insertion may refill the combo itself: stop once it is full.
-    const std::vector<std::string> copy = texts;
-    for (const std::string& text : copy) {
-        if (combo->count() >= static_cast<int>(copy.size())) break;
-        combo->addItem(tr(text.c_str()));
+    const bool quiet = combo->signalsBlocked();
+    {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        // A copy: `texts` may be a list that a slot rebuilds.
+        const std::vector<std::string> copy = texts;
+        for (const std::string& text : copy) combo->addItem(tr(text.c_str()));
+        combo->setCurrentIndex(copy.empty() ? -1 : index);
     }
-    combo->setCurrentIndex(index);
+    const int chosen = combo->currentIndex();
+    if (!quiet && chosen >= 0) emit combo->currentIndexChanged(chosen);
+}
+
+void MainWindow::rebuildLists() {
+    getAllGeodeticSubsetLists(&lists, &options, &geodeticSet);
+    // The library completes empty choices; those the options file named wrongly stay empty
+    // until they are chosen.
+    for (const UnresolvedChoice& choice : unresolved) choice.clear(options);
+}
+
+void MainWindow::resolveChoice(QComboBox* combo) {
+    unresolved.erase(std::remove_if(unresolved.begin(), unresolved.end(),
+                                    [&](const UnresolvedChoice& choice) {
+                                        return this->*(choice.combo) == combo;
+                                    }),
+                     unresolved.end());
 }
 
 void MainWindow::populateFormat(const SidePanel& side) {
@@ -141,13 +160,14 @@ void MainWindow::chooseGeodeticFrame(const SidePanel& side, int i) {
     if (id != side.options.geodeticFrameId) {
         side.options.geodeticFrameId = id;
         if (widgetsInitialised) side.options.geodeticCRSid.clear();
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
     }
     populateComboBox(side.geodeticCRS, side.lists.geodeticCRSTexts, side.lists.geodeticCRSIndex);
 }
 
 void MainWindow::comboboxSourceGeodeticFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceGeodeticFrame);
     try {
         chooseGeodeticFrame(sourcePanel(), i);
         populateComboBox(comboboxTargetGeodeticFrame, lists.target.geodeticFrameTexts,
@@ -160,6 +180,7 @@ void MainWindow::comboboxSourceGeodeticFrame_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetGeodeticFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetGeodeticFrame);
     try {
         chooseGeodeticFrame(targetPanel(), i);
         populateComboBox(comboboxTargetVerticalFrame, lists.target.verticalFrameTexts,
@@ -180,7 +201,7 @@ void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVert
     const std::string id = At(side.lists.geodeticCRSIds, i);
     if (id != side.options.geodeticCRSid) {
         side.options.geodeticCRSid = id;
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
     }
     populateFormat(side);
     populateComboBox(side.angularUnit, side.lists.unitTexts, side.lists.unitIndex);
@@ -204,6 +225,7 @@ void MainWindow::chooseGeodeticCRS(const SidePanel& side, int i, bool refillVert
 
 void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceGeodeticCRS);
     try {
         chooseGeodeticCRS(sourcePanel(), i, true);
     } catch (const std::string& text) {
@@ -213,6 +235,7 @@ void MainWindow::comboboxSourceGeodeticCRS_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetGeodeticCRS_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetGeodeticCRS);
     try {
         chooseGeodeticCRS(targetPanel(), i, false);
     } catch (const std::string& text) {
@@ -226,12 +249,13 @@ void MainWindow::chooseVerticalFrame(const SidePanel& side, int i) {
     const std::string id = At(side.lists.verticalFrameIds, i);
     if (id != side.options.verticalFrameId) {
         side.options.verticalFrameId = id;
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
     }
 }
 
 void MainWindow::comboboxSourceVerticalFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceVerticalFrame);
     try {
         const SidePanel side = sourcePanel();
         chooseVerticalFrame(side, i);
@@ -246,6 +270,7 @@ void MainWindow::comboboxSourceVerticalFrame_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetVerticalFrame_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetVerticalFrame);
     try {
         const SidePanel side = targetPanel();
         chooseVerticalFrame(side, i);
@@ -278,6 +303,7 @@ void MainWindow::rebuildCoordinateGrid(const SidePanel& side) {
 // convergence is printed.
 void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceFormat);
     try {
         const SidePanel side = sourcePanel();
         comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
@@ -289,11 +315,11 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
         }
         const bool blocked = comboboxSourceFormat->blockSignals(true);
         try {
-            Rebuild(&lists, &options, &geodeticSet);
+            rebuildLists();
             populateComboBox(comboboxSourceVerticalFrame, lists.source.verticalFrameTexts,
                              lists.source.verticalFrameIndex);
             if (options.dataMode == 1 && adjustNmeaKmlFormat(&options.source, &geodeticSet)) {
-                Rebuild(&lists, &options, &geodeticSet);
+                rebuildLists();
                 comboboxSourceGeodeticCRS->setCurrentText(
                     QString::fromStdString(CRStypeText[options.source.geodeticCRStype]));
                 comboboxSourceAngularUnit->setVisible(options.source.geodeticCRStype == GEOGRAPHIC);
@@ -315,6 +341,7 @@ void MainWindow::comboboxSourceFormat_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetFormat);
     try {
         const SidePanel side = targetPanel();
         chooseFormat(side, i);
@@ -326,7 +353,7 @@ void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
             options.target.verticalFrameId.clear();
             options.target.verticalCRSid.clear();
         }
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
         populateComboBox(comboboxTargetVerticalFrame, lists.target.verticalFrameTexts,
                          lists.target.verticalFrameIndex);
         if (options.target.geodeticCRStype == GEOGRAPHIC ||
@@ -349,13 +376,27 @@ void MainWindow::comboboxTargetFormat_currentIndexChanged(int i) {
     }
 }
 
+std::string MainWindow::targetWithoutConvergence() const {
+    if (options.target.geodeticCRStype != PROJECTED) return std::string();
+    const CRS* crs = geodeticSet.FindCRS(options.target.geodeticCRSid);
+    if (crs == nullptr || crs->definingConversion == nullptr) return std::string();
+    const std::string projection =
+        ProjectionWithoutConvergenceScale(crs->definingConversion->GetInitParamMethodId());
+    if (projection.empty()) return std::string();
+    return NoConvergenceScaleStart + crs->GetId() + " (" + projection + ")" +
+           NoConvergenceScaleText;
+}
+
+// A projected target whose projection gives no convergence and no scale error (Lambert
+// azimuthal equal-area) gets no CS: its Point tab says so in their place.
 void MainWindow::checkboxPrintCS_stateChanged(int state) {
     try {
         options.target.formatId = StripFormatSuffixes(options.target.formatId);
         if (state != 0) {
             if (options.target.geodeticCRStype == PROJECTED) {
-                comboboxTargetAngularUnit->show();
-                options.target.formatId += "CS";
+                const bool convergence = targetWithoutConvergence().empty();
+                comboboxTargetAngularUnit->setVisible(convergence);
+                if (convergence) options.target.formatId += "CS";
             }
             options.printCS = true;
         } else {
@@ -390,6 +431,15 @@ void MainWindow::chooseAngularUnit(const SidePanel& side, int i) {
 
 void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxSourceAngularUnit);
+    // A unit chosen for a stored point of no known unit: its longitude and latitude are dropped,
+    // unless they have been typed anew (they are read in the unit chosen).
+    if (sourceUnitUnknown && widgetsInitialised) {
+        sourceUnitUnknown = false;
+        if (lineditSourceL->text().trimmed().isEmpty()) options.point.L = 0.0;
+        if (lineditSourceP->text().trimmed().isEmpty()) options.point.P = 0.0;
+        rememberAngles();
+    }
     try {
         chooseAngularUnit(sourcePanel(), i);
     } catch (const std::string& text) {
@@ -399,6 +449,7 @@ void MainWindow::comboboxSourceAngularUnit_currentIndexChanged(int i) {
 
 void MainWindow::comboboxTargetAngularUnit_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxTargetAngularUnit);
     try {
         chooseAngularUnit(targetPanel(), i);
     } catch (const std::string& text) {
@@ -408,6 +459,7 @@ void MainWindow::comboboxTargetAngularUnit_currentIndexChanged(int i) {
 
 void MainWindow::comboboxGeodeticTransfo_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxGeodeticTransfo);
     try {
         options.geodeticTransfoId = At(lists.geodeticTransfoIds, i);
         displayCommandLine();
@@ -418,6 +470,7 @@ void MainWindow::comboboxGeodeticTransfo_currentIndexChanged(int i) {
 
 void MainWindow::comboboxVerticalTransfo_currentIndexChanged(int i) {
     if (i < 0) return;
+    resolveChoice(comboboxVerticalTransfo);
     try {
         options.verticalTransfoId = At(lists.verticalTransfoIds, i);
         displayCommandLine();
@@ -459,7 +512,7 @@ void MainWindow::groupboxSourceGeodeticCRS_toggled(bool checked) {
     try {
         options.source.useGeodeticCRS = checked;
         groupboxTargetGeodeticCRS->setChecked(checked);
-        Rebuild(&lists, &options, &geodeticSet);
+        rebuildLists();
         populateComboBox(comboboxSourceVerticalFrame, lists.source.verticalFrameTexts,
                          lists.source.verticalFrameIndex);
         displayCommandLine();

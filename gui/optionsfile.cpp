@@ -195,7 +195,8 @@ void ResetForFile(OptionsRecord* options, const std::string& path) {
     options->optionsFilename = path;
 }
 
-void FillFromText(OptionsRecord* options, const std::string& text, const std::string& path) {
+void FillFromText(OptionsRecord* options, const std::string& text, const std::string& path,
+                  std::vector<UnitKeyProblem>* unitProblems = nullptr) {
     if (text.size() > OptionsFileMaxBytes) ThrowAboutFile(OptionsFileTooLarge, path);
     XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
@@ -206,13 +207,15 @@ void FillFromText(OptionsRecord* options, const std::string& text, const std::st
         ThrowAboutFile(OptionsRootElement + " " + PointReadStatus[READ_TAG_NOT_FOUND], path);
     }
     VisitOptionKeys(*options, KeyReader{root, path});
-    const std::pair<const char*, const std::string*> units[] = {
+    const std::pair<const char*, std::string*> units[] = {
         {"sourceDataUnit", &options->source.angularUnit},
         {"targetDataUnit", &options->target.angularUnit}};
     for (const auto& [key, unit] : units) {
-        if (!unit->empty() && !IsAngularUnitName(*unit)) {
-            ThrowAboutFile(OptionsFileKeyStart + key + ": " + NotAngularUnitMessage(*unit), path);
-        }
+        if (unit->empty() || IsAngularUnitName(*unit)) continue;
+        const std::string message = OptionsFileKeyStart + key + ": " + NotAngularUnitMessage(*unit);
+        if (unitProblems == nullptr) ThrowAboutFile(message, path);
+        unitProblems->push_back({key, *unit, message});
+        unit->clear();
     }
     SetDisplayDigits(options->displayPrecision, options->target.angularUnit,
                      &options->point.display);
@@ -257,6 +260,15 @@ std::string ReadOptionsFile(OptionsRecord* options, const std::string& path) {
     return LoggingErrors(options->logPathname, [&] {
         ResetForFile(options, path);
         FillFromText(options, FileContents(path), path);
+    });
+}
+
+std::string ReadOptionsFile(OptionsRecord* options, const std::string& path,
+                            std::vector<UnitKeyProblem>* unitProblems) {
+    unitProblems->clear();
+    return LoggingErrors(options->logPathname, [&] {
+        ResetForFile(options, path);
+        FillFromText(options, FileContents(path), path, unitProblems);
     });
 }
 

@@ -48,6 +48,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/records.h"
 
@@ -71,6 +72,20 @@ constexpr std::size_t OptionsFileMaxBytes = 4u << 20;
 //   "The key sourceEpoch: \"2015,5\" is not a finite number"
 //                                   a double key whose text is no whole number (empty included).
 std::string ReadOptionsFile(OptionsRecord* options, const std::string& path);
+
+// A sourceDataUnit or targetDataUnit of the options file that names no angular unit: its key,
+// the value the file holds, and the refusal that `ReadOptionsFile` throws for it.
+struct UnitKeyProblem {
+    std::string key;
+    std::string value;
+    std::string message;
+};
+
+// `ReadOptionsFile`, but for a unit key that names no angular unit: it is not refused, its member
+// is left empty and the key goes to `unitProblems` (emptied first), so that the window can say it
+// and leave the unit to be chosen, while every other setting loads.
+std::string ReadOptionsFile(OptionsRecord* options, const std::string& path,
+                            std::vector<UnitKeyProblem>* unitProblems);
 
 // The same from `text`, the whole contents of the options file at `path` (which only names the
 // file in the record and in the messages); no file is opened.

@@ -1379,6 +1379,35 @@ inline const std::string EmptyTargetFileMessage =
 inline const std::string MissingPointIdMessage =
     "The point has no id: type one in the id field of the Input panel";
 inline const std::string FieldNotNumberMessage = "Not a number in the Input field ";
+// A point edit of the source format left empty: EmptyFieldMessage + the field's label.
+inline const std::string EmptyFieldMessage = "No value in the Input field ";
+// A longitude or latitude that is no angle of the source unit, or lies beyond ±360° (longitude)
+// or ±90° (latitude), is never stored from its edit and never shown: the field's label + " " +
+// the value + AngleCannotBeShownText + the unit ("Longitude 652301.565 cannot be shown in DMS"),
+// or the label + " " + the value (+ " " + the unit, but for degrees) + AngleBeyondText + the
+// limit ("Latitude 95 is beyond ±90°"). A value of the options file that is not shown is said
+// with OptionsFileKeyStart + the key + ": " before it.
+// An id of the options file that the catalogue does not have, or that it does not offer for the
+// other choices, is said at start-up and its choice left empty: OptionsFileKeyStart + the key +
+// ": " + the id + UnknownIdText or NotOfferedIdText.
+inline const std::string UnknownIdText = " is not in the catalogue";
+inline const std::string NotOfferedIdText = " is not offered for the other choices";
+inline const std::string AngleCannotBeShownText = " cannot be shown in ";
+inline const std::string AngleBeyondText = " is beyond ";
+inline const std::string LongitudeLimitText =
+    "\xC2\xB1"
+    "360\xC2\xB0";  // ±360°
+inline const std::string LatitudeLimitText =
+    "\xC2\xB1"
+    "90\xC2\xB0";  // ±90°
+// A data-file target named like an options file (OptionsFilePrefix) in a zone directory, which
+// the zone search would read as the zone's options file: OptionsFileNameTargetMessage + ": " +
+// the target.
+inline const std::string OptionsFileNameTargetMessage =
+    "The target file would be taken for the options file of its zone";
+// Help > Documentation or User manual with no file named in the options file:
+// OptionsFileKeyStart + the key (appHelp, appUserManual) + HelpKeyEmptyText.
+inline const std::string HelpKeyEmptyText = " is empty: no file is named to open";
 inline const std::string LayoutHorizontal = "Horizontal";
 inline const std::string LayoutVertical = "Vertical";
 // The labels of the Point tab, for the letters of GuiPointLetters; the deflection's label is

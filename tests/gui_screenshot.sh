@@ -15,7 +15,12 @@
 #                     point is transformed, the sides are exchanged, the options are written and
 #                     Calculate runs on the swapped sides, so the target shows a longitude and a
 #                     latitude with 9 decimals);
-#   vertical_file     vertical layout, File tabs;
+#   vertical_file     vertical layout, File tabs, both paths long (a folder and file names of
+#                     several words): the status label must show the whole equivalent command
+#                     line (four lines or more, none cut at its top or bottom);
+#   file_failed_points  vertical layout, File tabs, the field separator set to Comma while the
+#                     sample file is separated by blanks: Calculate clicked, no point succeeds,
+#                     the status label must turn red and the target hold an error line per point;
 #   horizontal_point  horizontal layout, Point tabs, after the same swap;
 #   horizontal_file   horizontal layout, File tabs;
 #   help_no_viewer    the message box of Help > Documentation when no viewer can be started.
@@ -65,20 +70,48 @@ while [ -e "/tmp/.X${display}-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xpid=$!
 export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# prepare STYLE MODE: a fresh start directory with the zone (its catalogue named by an absolute
-# path), the documentation in the zone and the user manual in the start directory.
+# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds; fails when
+# SECONDS pass first.
+poll() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+poll 10 xdotool getmouselocation >/dev/null 2>&1 || { echo "no X server"; exit 1; }
+
+# status_is PICTURE STYLE WHEN COLOURS: a picture of the screen (a PNG file at PICTURE) in which the
+# Calculate button and the status label lie whole and the label's colour matches COLOURS (an
+# extended regular expression: "grey", "green|red"); what the picture showed is left in
+# $work/zone.txt (see picture.py, mode "zone").
+status_is() {
+  xwd -silent -root > "$work/shot.xwd" 2>/dev/null || return 1
+  python3 "$work/picture.py" zone "$work/shot.xwd" "$1" "$2" "$3" > "$work/zone.txt" \
+    2> "$work/picture.log" || return 1
+  [[ "$(sed -n 2p "$work/zone.txt")" =~ ^($4)$ ]]
+}
+
+# prepare STYLE MODE [SEPARATOR [FOLDER]]: a fresh start directory with the zone (its catalogue
+# named by an absolute path), the documentation in the zone and the user manual in the start
+# directory; the field separator SEPARATOR ("_" by default); the data files in FOLDER of the zone
+# (the zone itself by default).
 prepare() {
+  local separator=${3:-_} folder=${4:-}
   rm -rf "$work/start"
-  mkdir -p "$work/start/lambert93"
+  mkdir -p "$work/start/lambert93/$folder"
   sed -e "s|<metadataFile>[^<]*</metadataFile>|<metadataFile>$here/data/orvex_sample.xml</metadataFile>|" \
       -e "s|<appStyle>[^<]*</appStyle>|<appStyle>$1</appStyle>|" \
       -e "s|<dataMode>[^<]*</dataMode>|<dataMode>$2</dataMode>|" \
       -e "s|<appHelp>[^<]*</appHelp>|<appHelp>help.chm</appHelp>|" \
       -e "s|<appUserManual>[^<]*</appUserManual>|<appUserManual>manual.pdf</appUserManual>|" \
+      -e "s|<separator>[^<]*</separator>|<separator>$separator</separator>|" \
+      -e "s|<sourceDataPathname>\([^<]*\)</sourceDataPathname>|<sourceDataPathname>$folder\1</sourceDataPathname>|" \
+      -e "s|<targetDataPathname>\([^<]*\)</targetDataPathname>|<targetDataPathname>$folder\1</targetDataPathname>|" \
     "$here/data/zones/lambert93/orvex_options.xml" > "$work/start/lambert93/orvex_options.xml"
-  cp "$here/data/zones/lambert93/points_rgf93.txt" "$work/start/lambert93/"
+  cp "$here/data/zones/lambert93/points_rgf93.txt" "$work/start/lambert93/$folder"
   echo "documentation" > "$work/start/lambert93/help.chm"
   echo "manual" > "$work/start/manual.pdf"
 }
@@ -98,7 +131,9 @@ launch() {
     sleep 0.1
   done
   [ -n "$window" ] || { cat "$work/widget.log"; echo "no window"; exit 1; }
-  sleep 1
+  # Set up: the command line on grey below a whole Calculate button.
+  poll 30 status_is "$work/launched.png" Vertical before grey ||
+    { cat "$work/widget.log" "$work/picture.log"; echo "the window shows no command line"; exit 1; }
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
@@ -111,7 +146,9 @@ swap() {
   done
   grep -q "<sourceGeodeticCRSid>LAMB93<" "$work/start/lambert93/orvex_options.xml" ||
     { cat "$work/widget.log"; echo "the swap did not run"; exit 1; }
-  sleep 2
+  # Calculate ran on the swapped sides.
+  poll 30 status_is "$work/swapped.png" Vertical before green ||
+    { cat "$work/widget.log"; echo "no result after the swap"; exit 1; }
 }
 
 # The pictures: an XWD dump made a PNG file, and what the zone checks read in it.
@@ -258,6 +295,23 @@ if mode == "window":
     # Not blank: more than 8 colours, at least LIMIT pixels wide and high.
     limit = int(sys.argv[4])
     sys.exit(0 if len(colours) > 8 and width >= limit and height >= limit else 1)
+if mode == "whole":
+    # The status label (a grey band across the window) shows its whole text: at least LINES
+    # lines of text, the first below the band's top edge and the last above its bottom edge (a
+    # label too short for its text cuts a line there, or scrolls it away).
+    wanted = int(sys.argv[4])
+    status = box(rows, (128, 128, 128), 300)
+    assert status is not None and status[3] - status[1] >= 20, "no grey status label"
+    x0, y0, x1, y1 = status
+    assert y1 < height - 1, f"status label on the picture's edge: {status}"
+    text = [y for y in range(y0, y1 + 1) if any(sum(p) < 200 for p in rows[y][x0:x1 + 1])]
+    assert text, "no text in the status label"
+    lines = 1 + sum(1 for a, b in zip(text, text[1:]) if b > a + 1)
+    print(f"status label {status}: {lines} lines of text, rows {text[0]} to {text[-1]}",
+          file=sys.stderr)
+    assert lines >= wanted, f"{lines} lines, not {wanted} or more"
+    assert text[0] > y0 + 1 and text[-1] < y1 - 1, "a line of the text is cut"
+    sys.exit(0)
 # mode "zone": the Calculate button (its wheat background, shaded) and the status label (a band of
 # grey, green or red across the window) lie whole inside the picture, the label below the
 # button; printed: the label's colour, then the white edits below the button when LAYOUT is
@@ -290,6 +344,18 @@ shoot() {
   python3 "$work/picture.py" window "$work/shot.xwd" "$shots/orvexWidget_$2.png" "${3:-100}"
 }
 
+# clipboard_holds_other TEXT: the clipboard's text, in $work/clipboard.txt, is not empty and not
+# TEXT.
+clipboard_holds_other() {
+  local text
+  text=$(python3 "$work/picture.py" clipboard)
+  printf '%s' "$text" > "$work/clipboard.txt"
+  [ -n "$text" ] && [ "$text" != "$1" ]
+}
+
+# lines_in FILE COUNT: FILE holds at least COUNT lines.
+lines_in() { [ "$({ wc -l < "$1"; } 2>/dev/null || echo 0)" -ge "$2" ]; }
+
 # zone NAME STYLE TITLE PRINTCS [ID E N H]: the shipped zone NAME (its catalogue named by an
 # absolute path, Print more results set to PRINTCS); the window must fit the screen with room for
 # a title bar (1366 x 740); pictures before and after a click on Calculate; then, given ID, the
@@ -318,23 +384,22 @@ zone() {
     { cat "$work/widget.log"; echo "zone $name: Calculate or the status label is not whole"; exit 1; }
   read -r _ x y < "$work/zone.txt"
   xdotool mousemove "$x" "$y" click 1
-  sleep 2
-  xwd -silent -root > "$work/shot.xwd"
-  python3 "$work/picture.py" zone "$work/shot.xwd" "$shots/orvexWidget_zone_${name}_after.png" "$2" \
-    after > "$work/zone.txt" ||
-    { cat "$work/widget.log"; echo "zone $name: Calculate or the status label is not whole"; exit 1; }
+  poll 30 status_is "$shots/orvexWidget_zone_${name}_after.png" "$2" after "green|red" ||
+    { cat "$work/widget.log" "$work/picture.log"; echo "zone $name: no result shown"; exit 1; }
   local colour
   colour=$(sed -n 2p "$work/zone.txt")
   [ "$colour" = green ] ||
     { cat "$work/widget.log"; echo "zone $name: the status label is $colour"; exit 1; }
   [ -n "${5:-}" ] || { stop_widget; return; }
   # The target edits: id, E, N and h, the first four white boxes below the button.
-  local fields=() x0 y0 x1 y1
+  # (Each copy is waited for: the clipboard holds a text other than the field before.)
+  local fields=() x0 y0 x1 y1 previous=""
   while read -r x0 y0 x1 y1; do
     xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
     xdotool key Home shift+End ctrl+c
-    sleep 0.3
-    fields+=("$(python3 "$work/picture.py" clipboard)")
+    poll 5 clipboard_holds_other "$previous" || true
+    previous=$(cat "$work/clipboard.txt")
+    fields+=("$previous")
   done < <(sed -n '3,6p' "$work/zone.txt")
   echo "zone $name: target ${fields[*]}"
   python3 - "$5" "$6" "$7" "$8" "${fields[@]}" <<'PYTHON' ||
@@ -360,18 +425,40 @@ swap
 shoot "$window" vertical_point
 rm -f "$work/opened.txt"
 xdotool key ctrl+u
-sleep 1
+poll 10 lines_in "$work/opened.txt" 1 || true
 xdotool key ctrl+d
-for _ in $(seq 50); do [ "$(wc -l < "$work/opened.txt" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+poll 10 lines_in "$work/opened.txt" 2 || true
 start=$(cd "$work/start" && pwd -P)
 printf 'file://%s\nfile://%s\n' "$start/manual.pdf" "$start/lambert93/help.chm" > "$work/expected.txt"
 diff "$work/expected.txt" "$work/opened.txt" ||
   { cat "$work/widget.log"; echo "the help files did not reach the viewer"; exit 1; }
 stop_widget
 
-prepare Vertical 1
+# File mode with long paths: the whole equivalent command line in the status label.
+prepare Vertical 1 _ "survey of the day/campaign of the first week/"
 launch "$work/bin"
 shoot "$window" vertical_file
+xwd -silent -root > "$work/shot.xwd"
+python3 "$work/picture.py" whole "$work/shot.xwd" "$shots/orvexWidget_vertical_file_screen.png" 4 ||
+  { cat "$work/widget.log"; echo "vertical_file: the command line is not shown whole"; exit 1; }
+stop_widget
+
+# A run in which no point succeeds (the sample's blanks are no field separator for Comma): red.
+prepare Vertical 1 Comma
+launch "$work/bin"
+read -r _ x y < "$work/zone.txt"
+xdotool mousemove "$x" "$y" click 1
+poll 60 status_is "$shots/orvexWidget_file_failed_points.png" Vertical before "green|red" ||
+  { cat "$work/widget.log" "$work/picture.log"; echo "file_failed_points: no result shown"; exit 1; }
+colour=$(sed -n 2p "$work/zone.txt")
+[ "$colour" = red ] ||
+  { cat "$work/widget.log"; echo "file_failed_points: the status label is $colour"; exit 1; }
+# The run itself failed every point: one error line each in the target.
+wanted=$(grep -c -v -e '^\*' -e '^$' "$work/start/lambert93/points_rgf93.txt")
+failed=$(grep -c -e '^\*[^!]' "$work/start/lambert93/points_lambert93.txt" || true)
+[ "$failed" = "$wanted" ] ||
+  { cat "$work/start/lambert93/points_lambert93.txt"; echo "file_failed_points: $failed error lines, not $wanted"; exit 1; }
+echo "file_failed_points: $failed of $wanted points failed, status red"
 stop_widget
 
 prepare Horizontal 2
@@ -399,8 +486,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$box" ] || { cat "$work/widget.log"; echo "no message box"; exit 1; }
-sleep 1
-shoot "$box" help_no_viewer 50
+# Until the box is drawn.
+poll 10 shoot "$box" help_no_viewer 50 ||
+  { cat "$work/widget.log"; echo "the message box stays blank"; exit 1; }
 xdotool key Return 2>/dev/null || true
 stop_widget
 echo "pictures in $shots"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -570,6 +571,37 @@ TEST(OptionsFile, UnitsThatAreNoAngularUnitAreRefused) {
                   }),
                   c.message);
     }
+}
+
+// The window's reading: the unit that names no angular unit is not refused but handed back with
+// its key and the refusal, its member empty; every other key is read, the other unit included.
+TEST(OptionsFile, UnitsThatAreNoAngularUnitHandedBackToTheWindow) {
+    OptionsRecord r;
+    const std::string file = DataDir + "unknown_unit.xml";
+    std::vector<UnitKeyProblem> problems = {{"stale", "", ""}};
+    EXPECT_EQ(ErrorOf([&] { ReadOptionsFile(&r, file, &problems); }), "");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].key, "targetDataUnit");
+    EXPECT_EQ(problems[0].value, "FURLONGS");
+    EXPECT_EQ(problems[0].message,
+              "The key targetDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, "
+              "SECONDS, DEGREES, DMS, DM, GONS)");
+    EXPECT_EQ(r.target.angularUnit, "");
+    EXPECT_EQ(r.optionsFilename, file);
+    // Both units wrong, with other keys around them: each said, the others read.
+    const std::string both =
+        "<ORVEX_OPTIONS><appTitle>A</appTitle><sourceDataUnit>PPM</sourceDataUnit>"
+        "<targetDataUnit>METERS</targetDataUnit><L>2.35</L></ORVEX_OPTIONS>";
+    const std::string path = ::testing::TempDir() + "both_units_orvex_options.xml";
+    std::ofstream(path) << both;
+    EXPECT_EQ(ErrorOf([&] { ReadOptionsFile(&r, path, &problems); }), "");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].key + " " + problems[0].value, "sourceDataUnit PPM");
+    EXPECT_EQ(problems[1].key + " " + problems[1].value, "targetDataUnit METERS");
+    EXPECT_EQ(r.source.angularUnit + r.target.angularUnit, "");
+    EXPECT_EQ(r.appTitle, "A");
+    EXPECT_DOUBLE_EQ(r.point.L, 2.35);
+    std::remove(path.c_str());
 }
 
 // A number of the file is the whole text of its key, as on the command line: "2015,5" read as

@@ -12,12 +12,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,6 +108,28 @@ class MessageBoxCloser {
 
 double FieldValue(QLineEdit* edit) { return edit->text().toDouble(); }
 
+// The pixels of the widget drawn in the wheat ground of the Calculate button, rgb(245,222,179)
+// as the style shades it: a warm light colour, red well above blue.
+int WheatPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() >= 235 && c.green() >= 200 && c.red() - c.blue() >= 15) ++count;
+        }
+    return count;
+}
+
+// While a run goes on: Calculate, the tabs, the settings, the swap and the other zone are
+// disabled.
+bool RunGuardHolds(const MainWindow& window) {
+    return !window.buttonProcess->isEnabled() && !window.tabwidgetSourceDataFile->isEnabled() &&
+           !window.comboboxSourceFormat->isEnabled() &&
+           !window.groupboxSourceGeodeticCRS->isEnabled() && !window.actionSwap->isEnabled() &&
+           !window.menuZone->actions().at(1)->isEnabled();
+}
+
 // Shows the window and makes it the active one, so that keys and shortcuts reach its focus
 // widget as they reach a person's.
 bool ShowActive(QWidget* window) {
@@ -192,6 +216,23 @@ class MainWindowTest : public QObject {
             WriteWhole(base + "/" + name + "/orvex_options.xml", text);
         }
         QDir::setCurrent(base);
+        return base;
+    }
+
+    // Two zones: "zone" in file mode on many.txt, 2500 points of which the run reports its
+    // progress twice, the newer; and "zone2".
+    QString MakeTwoZonesWithManyPoints() {
+        const QString base = MakeStartDir(
+            {{"zone", ZoneOptions("lambert93", {{"dataMode", "1"},
+                                                {"sourceDataPathname", "many.txt"},
+                                                {"targetDataPathname", "many_out.txt"}})},
+             {"zone2", ZoneOptions("utm31")}});
+        SetModificationTime(base + "/zone2/orvex_options.xml",
+                            QDateTime(QDate(2001, 1, 1), QTime()));
+        std::string many;
+        for (int k = 0; k < 2500; ++k)
+            many += "P" + std::to_string(k) + " 2.35 48.85 " + std::to_string(k % 100) + "\n";
+        WriteWhole(base + "/zone/many.txt", many);
         return base;
     }
 
@@ -663,7 +704,7 @@ class MainWindowTest : public QObject {
                                                 {"targetVerticalFrameId", "SYNTHV"},
                                                 {"targetVerticalCRSid", "SYNTHH"},
                                                 {"useTargetVerticalCRS", "1"},
-                                                {"targetDataFormat", "IENHV"}})}});
+                                                {"targetDataFormat", "IENV"}})}});
         MainWindow window("");
         QStringList messages;
         QObject::connect(&window.herald, &MessageHerald::messageSignal,
@@ -671,7 +712,7 @@ class MainWindowTest : public QObject {
         window.buttonProcess_clicked();
         QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
                  qPrintable(window.labelStatus->text()));
-        QCOMPARE(window.options.target.formatId, std::string("IENHV"));
+        QCOMPARE(window.options.target.formatId, std::string("IENV"));
         QVERIFY(std::fabs(FieldValue(window.lineditTargetV) - (100 - 43.50645)) < 0.001);
         QVERIFY(messages.size() >= 2);
         QCOMPARE(messages.last(), QString::fromStdString(RunningText));
@@ -694,7 +735,12 @@ class MainWindowTest : public QObject {
         window.buttonProcess_clicked();
         QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleSuccess));
         QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
-        window.lineditSourceL->setText("2.6100");  // 61 minutes
+        {
+            // The edit alone changes (no setting does), so that the id shown stays.
+            const QSignalBlocker block(window.lineditSourceL);
+            window.lineditSourceL->setText("2.6100");  // 61 minutes
+        }
+        QCOMPARE(window.lineditTargetI->text(), QString("PARIS"));
         window.buttonProcess_clicked();
         QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
         QVERIFY(window.labelStatus->text().startsWith(
@@ -806,17 +852,7 @@ class MainWindowTest : public QObject {
     // While a file run reports progress (events are processed then), nothing starts a second
     // run, changes the mode, swaps the sides or changes the zone.
     void noSecondRunWhileRunning() {
-        const QString base = MakeStartDir(
-            {{"zone", ZoneOptions("lambert93", {{"dataMode", "1"},
-                                                {"sourceDataPathname", "many.txt"},
-                                                {"targetDataPathname", "many_out.txt"}})},
-             {"zone2", ZoneOptions("utm31")}});
-        SetModificationTime(base + "/zone2/orvex_options.xml",
-                            QDateTime(QDate(2001, 1, 1), QTime()));
-        std::string many;
-        for (int k = 0; k < 2500; ++k)
-            many += "P" + std::to_string(k) + " 2.35 48.85 " + std::to_string(k % 100) + "\n";
-        WriteWhole(base + "/zone/many.txt", many);
+        const QString base = MakeTwoZonesWithManyPoints();
         MainWindow window("");
         QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
         const std::string sourceCRS = window.options.source.geodeticCRSid;
@@ -824,10 +860,7 @@ class MainWindowTest : public QObject {
         std::vector<bool> disabled;
         QObject::connect(&window.herald, &MessageHerald::messageSignal, [&](const QString& m) {
             messages << m;
-            disabled.push_back(!window.buttonProcess->isEnabled() &&
-                               !window.tabwidgetSourceDataFile->isEnabled() &&
-                               !window.actionSwap->isEnabled() &&
-                               !window.menuZone->actions().at(1)->isEnabled());
+            disabled.push_back(RunGuardHolds(window));
             QVERIFY(window.calculationRunning());
             window.buttonProcess_clicked();
             window.tabwidgetSourceDataFile->setCurrentIndex(1);
@@ -928,9 +961,9 @@ class MainWindowTest : public QObject {
         MakeStartDir({{"zone", ZoneOptions("lambert93", {{"targetVerticalFrameId", "SYNTHV"},
                                                          {"targetVerticalCRSid", "SYNTHH"},
                                                          {"useTargetVerticalCRS", "1"},
-                                                         {"targetDataFormat", "IENHV"}})}});
+                                                         {"targetDataFormat", "IENV"}})}});
         MainWindow window("");
-        QCOMPARE(window.options.target.formatId, std::string("IENHV"));
+        QCOMPARE(window.options.target.formatId, std::string("IENV"));
         QVERIFY(window.groupboxTargetVerticalCRS->isChecked());
         QCOMPARE(window.options.target.verticalFrameId, std::string("SYNTHV"));
         // RGF93 v1 to RGF93 v1: no transformation to choose.
@@ -990,7 +1023,473 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.comboboxTargetAngularUnit->isHidden(), projected);
     }
 
+    // A Lambert azimuthal equal-area target gives no meridian convergence and no scale error:
+    // with Print more results its format gets no CS and its Point tab says so where they would
+    // be; its point is calculated (proj +proj=laea +lat_0=52 +lon_0=10 +x_0=4321000
+    // +y_0=3210000 +ellps=GRS80 gives E 3760536.8229 N 2888771.0210 for 2.35 E 48.85 N; cs2cs
+    // EPSG:4258 EPSG:3035 gives the same in the order N E). A conformal projected target shows
+    // both again.
+    void laeaTargetGivesNoConvergence() {
+        MakeStartDir({{"zone", ZoneOptions("lambert93", {{"sourceGeodeticFrameId", "ETRS89"},
+                                                         {"sourceGeodeticCRSid", "ETRS89G"},
+                                                         {"targetGeodeticFrameId", "ETRS89"},
+                                                         {"targetGeodeticCRSid", "LAEA_EU"},
+                                                         {"targetGeodeticCRStype", "3"},
+                                                         {"targetDataFormat", "IENH"},
+                                                         {"printCS", "1"}})}});
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        const QString said =
+            "The target CRS LAEA_EU (Lambert azimuthal equal-area) gives no meridian convergence "
+            "or scale error";
+        auto shown = [&]() {
+            QLabel* label =
+                window.tabwidgetTargetDataFile->findChild<QLabel*>("labelTargetNoConvergence");
+            return label != nullptr && label->isVisibleTo(window.tabwidgetTargetDataFile)
+                       ? label->text()
+                       : QString();
+        };
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QCOMPARE(shown(), said);
+        QVERIFY(window.lineditTargetC->isHidden());
+        QVERIFY(window.lineditTargetS->isHidden());
+        QVERIFY(window.comboboxTargetAngularUnit->isHidden());
+        QVERIFY(!window.labelTargetHeader->text().contains("Convergence unit"));
+        QVERIFY(window.labelStatus->text().contains("--targetFormat=IENH."));
+        QTest::keyClick(window.lineditSourceL, Qt::Key_Return);
+        QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                 qPrintable(window.labelStatus->text()));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 3760536.8229) < 0.001);
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 2888771.0210) < 0.001);
+        QCOMPARE(window.lineditTargetC->text(), QString());
+        // Print more results off, then on again.
+        window.actionCS->trigger();
+        QCOMPARE(shown(), QString());
+        window.actionCS->trigger();
+        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QCOMPARE(shown(), said);
+        // A geographic target, then Lambert-93 (a conformal projection) in RGF93 v1.
+        ChooseInCombo(window.comboboxTargetGeodeticCRS,
+                      IndexOf(window.lists.target.geodeticCRSIds, "ETRS89G"));
+        QCOMPARE(shown(), QString());
+        ChooseInCombo(window.comboboxTargetGeodeticCRS,
+                      IndexOf(window.lists.target.geodeticCRSIds, "LAEA_EU"));
+        QCOMPARE(shown(), said);
+        ChooseInCombo(window.comboboxTargetGeodeticFrame,
+                      IndexOf(window.lists.target.geodeticFrameIds, "RGF93"));
+        ChooseInCombo(window.comboboxTargetGeodeticCRS,
+                      IndexOf(window.lists.target.geodeticCRSIds, "LAMB93"));
+        QCOMPARE(window.options.target.geodeticCRSid, std::string("LAMB93"));
+        QVERIFY2(window.options.target.formatId.size() > 2 &&
+                     window.options.target.formatId.substr(window.options.target.formatId.size() -
+                                                           2) == "CS",
+                 window.options.target.formatId.c_str());
+        QCOMPARE(shown(), QString());
+        QVERIFY(!window.lineditTargetC->isHidden());
+        QVERIFY(window.labelTargetHeader->text().contains("Convergence unit"));
+    }
+
+    // A restart from an options file holding one bad value (tests/data/gui, written by
+    // make_bad_options.py from the lambert93 zone): the window opens with every other setting
+    // loaded, in point mode; the value's field or choice is left empty and the red status names
+    // the key and the value; Calculate refuses until it is filled in or chosen, and the options
+    // file is written back with what it held. A transformation that the catalogue does not have
+    // goes to the catalogue's own choice (the empty id of the list's first entry).
+    void restartFromABadStoredValue_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");  // a line of the red status
+        QTest::addColumn<QString>("refusal");  // Calculate's refusal, "" when it calculates
+        QTest::addColumn<QString>("retype");   // the value typed in the emptied field, "" none
+        // Once filled in or chosen: 0 no calculation (it would convert a grid beside the sample
+        // catalogue), 1 Calculate succeeds, 2 it refuses no more for the bad value.
+        QTest::addColumn<int>("after");
+        const QString empty = QString::fromStdString(EmptyFieldMessage);
+        QTest::newRow("latitude 12345 in DMS")
+            << "bad_latitude_dms.xml"
+            << "P"
+            << "The key P: Latitude 12345 cannot be shown in DMS" << empty + "Latitude"
+            << "48.51" << 1;
+        QTest::newRow("longitude 652301.565 in DMS")
+            << "bad_longitude_dms.xml"
+            << "L"
+            << "The key L: Longitude 652301.565 cannot be shown in DMS" << empty + "Longitude"
+            << "2.21" << 1;
+        QTest::newRow("longitude of 400 degrees")
+            << "longitude_beyond.xml"
+            << "L"
+            << "The key L: Longitude 400 is beyond \u00B1360\u00B0" << empty + "Longitude"
+            << "2.35" << 1;
+        QTest::newRow("latitude of 101 gons")
+            << "latitude_beyond_gons.xml"
+            << "P"
+            << "The key P: Latitude 101 GONS is beyond \u00B190\u00B0" << empty + "Latitude"
+            << "54.2777777778" << 1;
+        const QString unknown = QString::fromStdString(UnknownIdText);
+        const QString notOffered = QString::fromStdString(NotOfferedIdText);
+        QTest::newRow("source frame") << "unknown_source_frame.xml"
+                                      << "sourceGeodeticFrameId"
+                                      << "The key sourceGeodeticFrameId: ZZZ" + unknown << "@"
+                                      << "" << 2;
+        QTest::newRow("source CRS") << "unknown_source_crs.xml"
+                                    << "sourceGeodeticCRSid"
+                                    << "The key sourceGeodeticCRSid: XXX" + unknown << "@"
+                                    << "" << 2;
+        QTest::newRow("target frame") << "unknown_target_frame.xml"
+                                      << "targetGeodeticFrameId"
+                                      << "The key targetGeodeticFrameId: ZZZ" + unknown << "@"
+                                      << "" << 1;
+        QTest::newRow("target CRS") << "unknown_target_crs.xml"
+                                    << "targetGeodeticCRSid"
+                                    << "The key targetGeodeticCRSid: XXX" + unknown << "@"
+                                    << "" << 1;
+        QTest::newRow("source format") << "unknown_source_format.xml"
+                                       << "sourceDataFormat"
+                                       << "The key sourceDataFormat: QQQ" + notOffered << "@"
+                                       << "" << 1;
+        QTest::newRow("target format") << "unknown_target_format.xml"
+                                       << "targetDataFormat"
+                                       << "The key targetDataFormat: QQQ" + notOffered << "@"
+                                       << "" << 1;
+        QTest::newRow("target vertical frame")
+            << "unknown_vertical_frame.xml"
+            << "targetVerticalFrameId"
+            << "The key targetVerticalFrameId: ZZZ" + unknown << "@"
+            << "" << 0;
+        QTest::newRow("target vertical CRS") << "unknown_vertical_crs.xml"
+                                             << "targetVerticalCRSid"
+                                             << "The key targetVerticalCRSid: ZZZ" + unknown << "@"
+                                             << "" << 0;
+        QTest::newRow("source vertical frame")
+            << "unknown_source_vertical_frame.xml"
+            << "sourceVerticalFrameId"
+            << "The key sourceVerticalFrameId: ZZZ" + unknown << "@"
+            << "" << 0;
+        QTest::newRow("source vertical CRS") << "unknown_source_vertical_crs.xml"
+                                             << "sourceVerticalCRSid"
+                                             << "The key sourceVerticalCRSid: ZZZ" + unknown << "@"
+                                             << "" << 0;
+        // A projected target without convergence uses no unit: the bad one is said, dropped,
+        // and the point calculates.
+        QTest::newRow("target unit")
+            << "unknown_target_unit.xml"
+            << "targetDataUnit"
+            << "The key targetDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, "
+               "SECONDS, DEGREES, DMS, DM, GONS)"
+            << ""
+            << "" << 1;
+        QTest::newRow("geodetic transformation") << "unknown_geodetic_transfo.xml"
+                                                 << "geodeticTransfoId"
+                                                 << "The key geodeticTransfoId: TTT" + unknown << ""
+                                                 << "" << 1;
+        QTest::newRow("vertical transformation") << "unknown_vertical_transfo.xml"
+                                                 << "verticalTransfoId"
+                                                 << "The key verticalTransfoId: TTT" + unknown << ""
+                                                 << "" << 1;
+    }
+    void restartFromABadStoredValue() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QString, refusal);
+        QFETCH(QString, retype);
+        QFETCH(int, after);
+        std::string text = ReadWhole(SourceDir + "/tests/data/gui/" + fixture);
+        const std::string open = "<metadataFile>";
+        const std::size_t a = text.find(open) + open.size();
+        text.replace(a, text.find("</metadataFile>") - a, SampleCatalogue.toStdString());
+        const QString base = MakeStartDir({{"zone", text}});
+        // The stored value as the file holds it.
+        const QRegularExpression element("<" + key + ">[^<]*</" + key + ">");
+        const QString stored = element.match(QString::fromStdString(text)).captured(0);
+        QVERIFY(!stored.isEmpty());
+        const bool point = key.size() == 1;
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+            QCOMPARE(window.options.dataMode, 2);
+            QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 1);
+            QCOMPARE(window.tabwidgetTargetDataFile->currentIndex(), 1);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QVERIFY2(window.labelStatus->text().split('\n').contains(message),
+                     qPrintable(window.labelStatus->text()));
+            // Every other choice is made.
+            const std::vector<std::pair<QComboBox*, const char*>> combos = {
+                {window.comboboxSourceGeodeticFrame, "sourceGeodeticFrameId"},
+                {window.comboboxSourceGeodeticCRS, "sourceGeodeticCRSid"},
+                {window.comboboxSourceFormat, "sourceDataFormat"},
+                {window.comboboxTargetGeodeticFrame, "targetGeodeticFrameId"},
+                {window.comboboxTargetGeodeticCRS, "targetGeodeticCRSid"},
+                {window.comboboxTargetFormat, "targetDataFormat"},
+                {window.comboboxGeodeticTransfo, "geodeticTransfoId"},
+                {window.comboboxVerticalTransfo, "verticalTransfoId"}};
+            QComboBox* flagged = nullptr;
+            for (const auto& [combo, name] : combos) {
+                QVERIFY(combo->count() > 0);
+                // A wrong CRS leaves that side's format unoffered too (the lists are those of
+                // the frame's first CRS, geocentric).
+                const bool empty = combo->currentIndex() < 0;
+                if (key == name) flagged = combo;
+                if (key == name && refusal == "@") {
+                    QVERIFY2(empty, name);
+                } else if (!(key == "targetGeodeticCRSid" &&
+                             combo == window.comboboxTargetFormat) &&
+                           !(key == "sourceGeodeticCRSid" &&
+                             combo == window.comboboxSourceFormat)) {
+                    QVERIFY2(!empty, name);
+                }
+            }
+            if (key.startsWith("targetVertical")) flagged = window.comboboxTargetVerticalFrame;
+            if (key.startsWith("sourceVertical")) flagged = window.comboboxSourceVerticalFrame;
+            if (refusal == "@") QVERIFY(flagged != nullptr && flagged->currentIndex() < 0);
+            QCOMPARE(window.lineditSourceI->text(), QString("PARIS"));
+            QCOMPARE(window.lineditSourceH->text(), QString("100.000"));
+            if (point) {
+                QLineEdit* edit = key == "L" ? window.lineditSourceL : window.lineditSourceP;
+                QCOMPARE(edit->text(), QString());
+            }
+            window.buttonProcess->click();
+            if (refusal.isEmpty()) {
+                QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                         qPrintable(window.labelStatus->text()));
+            } else {
+                QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+                QCOMPARE(window.labelStatus->text(), refusal == "@" ? message : refusal);
+                QCOMPARE(window.lineditTargetE->text(), QString("0"));
+            }
+        }
+        // Written back as it was read (a transformation went to the catalogue's own choice, an
+        // unused unit is dropped).
+        const bool dropped = key.endsWith("TransfoId") || key == "targetDataUnit";
+        const std::string written = ReadWhole(base + "/zone/orvex_options.xml");
+        const QString now = element.match(QString::fromStdString(written)).captured(0);
+        auto value = [&](const QString& e) { return e.section('>', 1).section('<', 0, 0); };
+        if (dropped)
+            QCOMPARE(value(now), QString());
+        else if (point)  // the same number, in the writer's fixed notation
+            QVERIFY2(std::fabs(value(now).toDouble() - value(stored).toDouble()) < 1e-9,
+                     qPrintable(now));
+        else
+            QCOMPARE(now, stored);
+
+        // Again, and the field filled in or the choice made.
+        QDir::setCurrent(base);
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        QCOMPARE(window.labelStatus->text().split('\n').contains(message), !dropped);
+        if (point) {
+            TypeInto(key == "L" ? window.lineditSourceL : window.lineditSourceP, retype);
+        } else if (refusal == "@") {
+            QComboBox* combo = key == "sourceGeodeticFrameId"   ? window.comboboxSourceGeodeticFrame
+                               : key == "sourceGeodeticCRSid"   ? window.comboboxSourceGeodeticCRS
+                               : key == "targetGeodeticFrameId" ? window.comboboxTargetGeodeticFrame
+                               : key == "targetGeodeticCRSid"   ? window.comboboxTargetGeodeticCRS
+                               : key == "sourceDataFormat"      ? window.comboboxSourceFormat
+                               : key == "targetDataFormat"      ? window.comboboxTargetFormat
+                               : key.startsWith("sourceVertical")
+                                   ? window.comboboxSourceVerticalFrame
+                                   : window.comboboxTargetVerticalFrame;
+            ChooseInCombo(combo, 0);
+            QCOMPARE(combo->currentIndex(), 0);
+            // A CRS chosen anew refills its side's formats: one is chosen with it.
+            QVERIFY(window.comboboxSourceFormat->currentIndex() >= 0);
+            QVERIFY(window.comboboxTargetFormat->currentIndex() >= 0);
+        }
+        if (after == 0) return;
+        window.buttonProcess->click();
+        if (after == 2) {
+            // The frame's first CRS is geocentric: the point of the geographic format is refused
+            // there, for what it is.
+            QVERIFY2(window.labelStatus->text() != message, qPrintable(message));
+            return;
+        }
+        QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                 qPrintable(window.labelStatus->text()));
+        if (point && key == "P") {
+            // cs2cs EPSG:4171 EPSG:2154: 652301.5648 6861302.7259 for 2.35 E 48.85 N.
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
+        }
+    }
+
+    // A source unit of the options file that is no angular unit: the window opens with every
+    // other setting, the unit choice empty and said, the stored longitude and latitude (of no
+    // known unit) not shown, and no run until a unit is chosen; closed so, the file keeps what
+    // it held. Once a unit is chosen the angles are typed in it, and the point calculates.
+    void restartFromAnUnknownSourceUnit() {
+        std::string text = ReadWhole(SourceDir + "/tests/data/gui/unknown_source_unit.xml");
+        const std::string open = "<metadataFile>";
+        const std::size_t a = text.find(open) + open.size();
+        text.replace(a, text.find("</metadataFile>") - a, SampleCatalogue.toStdString());
+        const QString base = MakeStartDir({{"zone", text}});
+        const QString message =
+            "The key sourceDataUnit: \"FURLONGS\" is not an angular unit (one of: RADIANS, "
+            "SECONDS, DEGREES, DMS, DM, GONS)";
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QCOMPARE(window.options.dataMode, 2);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QVERIFY2(window.labelStatus->text().split('\n').contains(message),
+                     qPrintable(window.labelStatus->text()));
+            QVERIFY(window.comboboxSourceAngularUnit->isVisibleTo(&window));
+            QCOMPARE(window.comboboxSourceAngularUnit->currentIndex(), -1);
+            QCOMPARE(window.comboboxSourceGeodeticCRS->currentText(), QString("geographic"));
+            QCOMPARE(window.comboboxTargetGeodeticCRS->currentText(),
+                     QString("RGF93 v1 / Lambert-93"));
+            QCOMPARE(window.lineditSourceI->text(), QString("PARIS"));
+            QCOMPARE(window.lineditSourceL->text(), QString());
+            QCOMPARE(window.lineditSourceP->text(), QString());
+            QCOMPARE(window.lineditSourceH->text(), QString("100.000"));
+            window.lineditSourceH->setFocus();
+            QTest::keyClick(window.lineditSourceH, Qt::Key_Return);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QCOMPARE(window.labelStatus->text(), message);
+        }
+        const std::string kept = ReadWhole(base + "/zone/orvex_options.xml");
+        QVERIFY(kept.find("<sourceDataUnit>FURLONGS</sourceDataUnit>") != std::string::npos);
+        QVERIFY(kept.find("<L>2.35</L>") != std::string::npos);
+        QVERIFY(kept.find("<P>48.85</P>") != std::string::npos);
+
+        QDir::setCurrent(base);
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QComboBox* unit = window.comboboxSourceAngularUnit;
+            ChooseInCombo(unit, unit->findText("decimal degrees"));
+            QCOMPARE(window.options.source.angularUnit, std::string("DEGREES"));
+            // The angles of no known unit are not taken for degrees.
+            QCOMPARE(window.lineditSourceL->text(), QString());
+            window.lineditSourceH->setFocus();
+            QTest::keyClick(window.lineditSourceH, Qt::Key_Return);
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QCOMPARE(window.labelStatus->text(),
+                     QString::fromStdString(EmptyFieldMessage) + "Longitude");
+            TypeInto(window.lineditSourceL, "2.35");
+            TypeInto(window.lineditSourceP, "48.85");
+            QTest::keyClick(window.lineditSourceP, Qt::Key_Return);
+            QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                     qPrintable(window.labelStatus->text()));
+            // cs2cs EPSG:4171 EPSG:2154 of 48.85 N 2.35 E: 652301.5648 6861302.7259.
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
+        }
+        const std::string chosen = ReadWhole(base + "/zone/orvex_options.xml");
+        QVERIFY(chosen.find("<sourceDataUnit>DEGREES</sourceDataUnit>") != std::string::npos);
+        QVERIFY(chosen.find("<L>2.35</L>") != std::string::npos);
+    }
+
     // ---- point entry ------------------------------------------------------------------------
+
+    // A longitude or latitude that does not read strictly in the source unit, or lies beyond
+    // ±360° or ±90°, is never stored: the point keeps what it held (and the options file with
+    // it), and what the edit shows is refused for what it is.
+    void anglesThatAreNeverStored_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("road");  // "type" or "paste"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("then");     // a unit chosen afterwards, "" none
+        QTest::addColumn<QString>("said");     // the red status after the entry, "" none
+        QTest::addColumn<QString>("refusal");  // Calculate's refusal
+        // The point's value kept at the end, in the last unit, -1 for the one it had (2.35 E
+        // 48.85 N: 2°21' E is 2.21 as a packed DMS number).
+        QTest::addColumn<double>("kept");
+        QTest::newRow("12345 typed in DMS")
+            << "DMS"
+            << "P"
+            << "type"
+            << "12345"
+            << ""
+            << "" << QString::fromStdString(ErrorCode[ERR_BAD_DMS_VALUE]) + " : 12345" << -1.0;
+        QTest::newRow("652301.565 pasted in degrees, then DMS")
+            << "DEGREES"
+            << "L"
+            << "paste"
+            << "652301.565"
+            << "DMS"
+            << "Longitude 652301.565 cannot be shown in DMS"
+            << QString::fromStdString(ErrorCode[ERR_BAD_DMS_VALUE]) + " : 652301.565" << 2.21;
+        QTest::newRow("95 typed as a latitude") << "DEGREES"
+                                                << "P"
+                                                << "type"
+                                                << "95"
+                                                << ""
+                                                << ""
+                                                << "Latitude 95 is beyond \u00B190\u00B0" << -1.0;
+        QTest::newRow("-361 typed as a longitude")
+            << "DEGREES"
+            << "L"
+            << "type"
+            << "-361"
+            << ""
+            << ""
+            << "Longitude -361 is beyond \u00B1360\u00B0" << -1.0;
+        QTest::newRow("a line pasted with a latitude beyond")
+            << "DEGREES"
+            << "P"
+            << "paste"
+            << "2.35 95 100"
+            << ""
+            << "Latitude 95 is beyond \u00B190\u00B0"
+            << "Latitude 95 is beyond \u00B190\u00B0" << -1.0;
+        QTest::newRow("101 gons typed as a latitude")
+            << "GONS"
+            << "P"
+            << "type"
+            << "101"
+            << ""
+            << ""
+            << "Latitude 101 GONS is beyond \u00B190\u00B0" << -1.0;
+    }
+    void anglesThatAreNeverStored() {
+        QFETCH(QString, unit);
+        QFETCH(QString, letter);
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, then);
+        QFETCH(QString, said);
+        QFETCH(QString, refusal);
+        QFETCH(double, kept);
+        const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            ChooseInCombo(window.comboboxSourceAngularUnit,
+                          IndexOf(window.lists.source.unitIds, unit.toStdString()));
+            QCOMPARE(QString::fromStdString(window.options.source.angularUnit), unit);
+            const bool longitude = letter == "L";
+            if (kept < 0) kept = longitude ? window.options.point.L : window.options.point.P;
+            QLineEdit* edit = longitude ? window.lineditSourceL : window.lineditSourceP;
+            if (road == "type")
+                TypeInto(edit, text);
+            else
+                PasteInto(edit, text);
+            if (!then.isEmpty())
+                ChooseInCombo(window.comboboxSourceAngularUnit,
+                              IndexOf(window.lists.source.unitIds, then.toStdString()));
+            if (said.isEmpty()) {
+                QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+            } else {
+                QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+                QCOMPARE(window.labelStatus->text(), said);
+            }
+            QVERIFY(std::fabs((longitude ? window.options.point.L : window.options.point.P) -
+                              kept) < 1e-9);
+            window.buttonProcess->click();
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QCOMPARE(window.labelStatus->text(), refusal);
+            QVERIFY(std::fabs((longitude ? window.options.point.L : window.options.point.P) -
+                              kept) < 1e-9);
+        }
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        QVERIFY(std::fabs((letter == "L" ? written.point.L : written.point.P) - kept) < 1e-9);
+        // It starts without a word.
+        QDir::setCurrent(base);
+        MainWindow window("");
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+    }
 
     // A line of easting, northing and height pasted into the E edit fills E, N and H (an id
     // column is skipped) and rewrites the edits in their display form; Calculate then gives the
@@ -1260,6 +1759,8 @@ class MainWindowTest : public QObject {
         QTest::newRow("source format") << "source format";
         QTest::newRow("target format") << "target format";
         QTest::newRow("target unit") << "target unit";
+        QTest::newRow("source unit") << "source unit";
+        QTest::newRow("source id") << "source id";
     }
     void noStaleResultAfterAChange() {
         QFETCH(QString, change);
@@ -1294,14 +1795,420 @@ class MainWindowTest : public QObject {
             ChooseInCombo(window.comboboxSourceFormat, other(window.comboboxSourceFormat));
         } else if (change == "target format") {
             ChooseInCombo(window.comboboxTargetFormat, other(window.comboboxTargetFormat));
-        } else {
+        } else if (change == "target unit") {
             ChooseInCombo(window.comboboxTargetAngularUnit,
                           other(window.comboboxTargetAngularUnit));
+        } else if (change == "source unit") {
+            ChooseInCombo(window.comboboxSourceAngularUnit,
+                          other(window.comboboxSourceAngularUnit));
+        } else {
+            TypeInto(window.lineditSourceI, "OTHER");
         }
-        for (QLineEdit* edit :
-             {window.lineditTargetE, window.lineditTargetN, window.lineditTargetH,
-              window.lineditTargetL, window.lineditTargetP, window.lineditTargetX})
+        for (QLineEdit* edit : {window.lineditTargetI, window.lineditTargetE, window.lineditTargetN,
+                                window.lineditTargetH, window.lineditTargetL, window.lineditTargetP,
+                                window.lineditTargetX})
             QCOMPARE(edit->text(), QString());
+    }
+
+    // Return in a source point edit, or on the focused Calculate button, calculates; Tab goes
+    // through the source point edits, Calculate, then the target point edits in the order of
+    // their formats; the target point edits show results and are not typed into, while the
+    // target epoch and data file are. cs2cs EPSG:4171 EPSG:2154: 652301.5648 6861302.7259.
+    void keyboardRoads_data() {
+        QTest::addColumn<bool>("printCS");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("one row") << false << QStringList{"sI", "sL", "sP", "sH", "Calculate",
+                                                         "tI", "tE", "tN", "tH"};
+        QTest::newRow("more results")
+            << true
+            << QStringList{"sI", "sL", "sP", "sH", "Calculate", "tI", "tE", "tN", "tH", "tC", "tS"};
+    }
+    void keyboardRoads() {
+        QFETCH(bool, printCS);
+        QFETCH(QStringList, order);
+        MakeStartDir({{"zone", ZoneOptions("lambert93", {{"printCS", printCS ? "1" : "0"}})}});
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        const std::vector<std::pair<QWidget*, QString>> names = {
+            {window.lineditSourceI, "sI"},       {window.lineditSourceL, "sL"},
+            {window.lineditSourceP, "sP"},       {window.lineditSourceH, "sH"},
+            {window.buttonProcess, "Calculate"}, {window.lineditTargetI, "tI"},
+            {window.lineditTargetE, "tE"},       {window.lineditTargetN, "tN"},
+            {window.lineditTargetH, "tH"},       {window.lineditTargetC, "tC"},
+            {window.lineditTargetS, "tS"}};
+        auto nameOf = [&](QWidget* widget) {
+            for (const auto& [w, name] : names)
+                if (w == widget) return name;
+            return widget == nullptr ? QString("none") : widget->metaObject()->className();
+        };
+        window.lineditSourceI->setFocus();
+        QStringList visited{nameOf(QApplication::focusWidget())};
+        for (int k = 1; k < order.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << nameOf(QApplication::focusWidget());
+        }
+        QCOMPARE(visited, order);
+
+        // Return in the latitude edit.
+        TypeInto(window.lineditSourceP, "48.85");
+        QCOMPARE(window.lineditTargetE->text(), QString());
+        QTest::keyClick(window.lineditSourceP, Qt::Key_Return);
+        QVERIFY2(window.labelStatus->styleSheet() == StatusStyleSuccess,
+                 qPrintable(window.labelStatus->text()));
+        QVERIFY(std::fabs(FieldValue(window.lineditTargetE) - 652301.5648) < 0.001);
+        // Return, then Enter, on the focused Calculate button.
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            TypeInto(window.lineditSourceH, "100");
+            QCOMPARE(window.lineditTargetN->text(), QString());
+            window.buttonProcess->setFocus();
+            QTest::keyClick(window.buttonProcess, key);
+            QVERIFY(std::fabs(FieldValue(window.lineditTargetN) - 6861302.7259) < 0.001);
+        }
+        // The results cannot be typed over; the target epoch and data file can.
+        const QString easting = window.lineditTargetE->text();
+        window.lineditTargetE->setFocus();
+        QTest::keyClicks(window.lineditTargetE, "9");
+        QCOMPARE(window.lineditTargetE->text(), easting);
+        for (QLineEdit* edit : {window.lineditTargetI, window.lineditTargetX, window.lineditTargetY,
+                                window.lineditTargetZ, window.lineditTargetL, window.lineditTargetP,
+                                window.lineditTargetH, window.lineditTargetE, window.lineditTargetN,
+                                window.lineditTargetV, window.lineditTargetC, window.lineditTargetS,
+                                window.lineditTargetD})
+            QVERIFY(edit->isReadOnly());
+        QVERIFY(!window.lineditTargetEpoch->isReadOnly());
+        QVERIFY(!window.lineditTargetDataFile->isReadOnly());
+    }
+
+    // File tab, Select, and the dialog cancelled (Esc): the path stays as it was, in the edit
+    // and in the options written on close; a file chosen in the dialog becomes the path.
+    void cancelledFileChooserKeepsThePath_data() {
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("source, cancelled") << false << false;
+        QTest::newRow("target, cancelled") << true << false;
+        QTest::newRow("source, chosen") << false << true;
+        QTest::newRow("target, chosen") << true << true;
+    }
+    void cancelledFileChooserKeepsThePath() {
+        QFETCH(bool, target);
+        QFETCH(bool, choose);
+        const QString base = MakeStartDir(
+            {{"zone", ZoneOptions("lambert93", {{"dataMode", "1"},
+                                                {"sourceDataPathname", "in/points.txt"},
+                                                {"targetDataPathname", "out/results.txt"}})}});
+        QDir().mkpath(base + "/zone/in");
+        QDir().mkpath(base + "/zone/out");
+        WriteWhole(base + "/zone/in/points.txt", "");
+        const QString chosen = base + "/zone/" + (target ? "out/chosen.txt" : "in/points.txt");
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            bool seen = false;
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&]() {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;
+                seen = true;
+                if (choose) {
+                    // The name typed in the dialog's file name field, then Return.
+                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                    QVERIFY(name != nullptr);
+                    name->clear();
+                    QTest::keyClicks(name, chosen);
+                    QTest::keyClick(name, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                }
+            });
+            timer.start(50);
+            QPushButton* select =
+                target ? window.selectBtnTargetDataFile : window.selectBtnSourceDataFile;
+            QTest::mouseClick(select, Qt::LeftButton);
+            QVERIFY(seen);
+            QLineEdit* edit = target ? window.lineditTargetDataFile : window.lineditSourceDataFile;
+            const std::string& path =
+                target ? window.options.target.pathname : window.options.source.pathname;
+            const QString kept = target ? "out/results.txt" : "in/points.txt";
+            if (choose) {
+                QCOMPARE(QFileInfo(edit->text()).absoluteFilePath(), chosen);
+                QCOMPARE(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), chosen);
+            } else {
+                QCOMPARE(edit->text(), kept);
+                QCOMPARE(QString::fromStdString(path), kept);
+            }
+        }
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        const std::string& path = target ? written.target.pathname : written.source.pathname;
+        if (choose)
+            QCOMPARE(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), chosen);
+        else
+            QCOMPARE(path, std::string(target ? "out/results.txt" : "in/points.txt"));
+    }
+
+    // While the source Point tab loads a data file (its progress lets events through), nothing
+    // changes: no zone change, no calculation, no swap, no other tab; the zones' options files
+    // keep what they held. With no source file named, the tab switches without loading.
+    void nothingChangesWhileAFileLoads() {
+        const QString base = MakeTwoZonesWithManyPoints();
+        const std::string zone2 = ReadWhole(base + "/zone2/orvex_options.xml");
+        MessageBoxCloser closer;
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QStringList messages;
+            std::vector<bool> disabled;
+            QObject::connect(&window.herald, &MessageHerald::messageSignal, [&](const QString& m) {
+                messages << m;
+                disabled.push_back(RunGuardHolds(window));
+                window.buttonProcess_clicked();
+                window.menuZone->actions().at(1)->activate(QAction::Trigger);
+                window.menuTool_Swap_triggered();
+                window.tabwidgetTargetDataFile->setCurrentIndex(0);
+                window.tabwidgetSourceDataFile->setCurrentIndex(0);
+            });
+            ClickTab(window.tabwidgetSourceDataFile, 1);
+            QCOMPARE(messages, (QStringList{"1000", "2000"}));
+            QCOMPARE(disabled, (std::vector<bool>{true, true}));
+            QVERIFY(!window.calculationRunning());
+            QVERIFY(window.buttonProcess->isEnabled());
+            QCOMPARE(window.windowTitle(), QString("Orvex - RGF93 v1 to Lambert-93"));
+            QCOMPARE(window.options.dataMode, 2);
+            QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 1);
+            QCOMPARE(window.tabwidgetTargetDataFile->currentIndex(), 1);
+            QCOMPARE(window.points.size(), std::size_t(2500));
+            QCOMPARE(window.lineditSourceI->text(), QString("P0"));
+            QCOMPARE(window.options.source.geodeticCRSid, std::string("RGF93G"));
+            QVERIFY(!QFileInfo::exists(base + "/zone/many_out.txt"));
+        }
+        QVERIFY(closer.texts.isEmpty());
+        QCOMPARE(ReadWhole(base + "/zone2/orvex_options.xml"), zone2);
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        QCOMPARE(written.point.id, std::string("P0"));
+        QCOMPARE(written.source.geodeticCRSid, std::string("RGF93G"));
+
+        // Clear Coordinates empties the source path; the Point tab then loads nothing.
+        QDir::setCurrent(base);
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        ClickTab(window.tabwidgetSourceDataFile, 0);
+        QCOMPARE(window.options.dataMode, 1);
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(window.options.source.pathname, std::string());
+        ClickTab(window.tabwidgetSourceDataFile, 1);
+        QCOMPARE(window.options.dataMode, 2);
+        QCOMPARE(window.tabwidgetSourceDataFile->currentIndex(), 1);
+        QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleRunning));
+    }
+
+    // No options file is ever a data-file target: not the zone's own, not another zone's, and
+    // no new file that the zone search would read as a zone's options file; the files stay as
+    // they were. A target of another name is written.
+    void optionsFilesAreNoTargets_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");  // "" for a run that writes its target
+        const QString clash = QString::fromStdString(FileClashMessage);
+        QTest::newRow("the zone's own") << "orvex_options.xml" << clash;
+        QTest::newRow("the zone's own, by a longer path") << "../zone/./orvex_options.xml" << clash;
+        QTest::newRow("another zone's") << "../z2/orvex_options.xml" << clash;
+        QTest::newRow("a new name in another zone")
+            << "../z2/Orvex_Options_0.xml" << QString::fromStdString(OptionsFileNameTargetMessage);
+        QTest::newRow("a new name in the zone")
+            << "orvex_options_results.txt" << QString::fromStdString(OptionsFileNameTargetMessage);
+        QTest::newRow("another name") << "../z2/results.txt"
+                                      << "";
+    }
+    void optionsFilesAreNoTargets() {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93", {{"dataMode", "1"}})},
+                                           {"z2", ZoneOptions("utm31")}});
+        QFile::copy(SourceDir + "/data/zones/lambert93/points_rgf93.txt",
+                    base + "/zone/points_rgf93.txt");
+        SetModificationTime(base + "/z2/orvex_options.xml", QDateTime(QDate(2001, 1, 1), QTime()));
+        const std::string own = ReadWhole(base + "/zone/orvex_options.xml");
+        const std::string other = ReadWhole(base + "/z2/orvex_options.xml");
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        TypeInto(window.lineditTargetDataFile, target);
+        QCOMPARE(QString::fromStdString(window.options.target.pathname), target);
+        window.buttonProcess->click();
+        const QString written = base + "/zone/" + target;
+        if (message.isEmpty()) {
+            QCOMPARE(window.labelStatus->text(),
+                     QString::fromStdString(OperateResult[OP_POINTS_PROCESSED]) + ": 3/3");
+            QVERIFY(ReadWhole(written).find("PARIS") != std::string::npos);
+        } else {
+            QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
+            QVERIFY2(window.labelStatus->text().startsWith(message + ": " + target),
+                     qPrintable(window.labelStatus->text()));
+            if (!target.contains("orvex_options.xml")) QVERIFY(!QFileInfo::exists(written));
+        }
+        QCOMPARE(ReadWhole(base + "/zone/orvex_options.xml"), own);
+        QCOMPARE(ReadWhole(base + "/z2/orvex_options.xml"), other);
+    }
+
+    // The status of a data-file run follows its counts: red when no point succeeded (none
+    // counted too), amber when some failed, green when all did. The separator is chosen in
+    // Tools > File Field Separator.
+    void fileRunStatusFollowsItsCounts_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("style");
+        const QString good = "A 2.35 48.85 100\nB 2.36 48.86 100\nC 2.37 48.87 100\n";
+        QTest::newRow("all") << "Space" << good << "3/3" << StatusStyleSuccess;
+        QTest::newRow("a comma between blank-separated fields")
+            << "Comma" << good << "0/3" << StatusStyleFailure;
+        QTest::newRow("no point") << "Space"
+                                  << "* only a comment\n"
+                                  << "0/0" << StatusStyleFailure;
+        QTest::newRow("one bad line") << "Space"
+                                      << "A 2.35 48.85 100\nB 2.36 x 100\nC 2.37 48.87 100\n"
+                                      << "2/3" << StatusStyleWarning;
+    }
+    void fileRunStatusFollowsItsCounts() {
+        QFETCH(QString, separator);
+        QFETCH(QString, lines);
+        QFETCH(QString, counts);
+        QFETCH(QString, style);
+        const QString base =
+            MakeStartDir({{"zone", ZoneOptions("lambert93", {{"dataMode", "1"}})}});
+        WriteWhole(base + "/zone/points_rgf93.txt", lines.toStdString());
+        MainWindow window("");
+        QVERIFY(ShowActive(&window));
+        window.comboboxSeparator->setCurrentIndex(window.comboboxSeparator->findText(separator));
+        QCOMPARE(QString::fromStdString(window.options.separator), separator);
+        window.buttonProcess->click();
+        QCOMPARE(window.labelStatus->text(),
+                 QString::fromStdString(OperateResult[OP_POINTS_PROCESSED]) + ": " + counts);
+        QCOMPARE(window.labelStatus->styleSheet(), style);
+    }
+
+    // The style of a run's result text, and of texts of another form.
+    void fileRunStyleOfTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("style");
+        const QString lead = QString::fromStdString(OperateResult[OP_POINTS_PROCESSED]) + ": ";
+        QTest::newRow("all") << lead + "400/400" << StatusStyleSuccess;
+        QTest::newRow("none of 400") << lead + "0/400" << StatusStyleFailure;
+        QTest::newRow("none of none") << lead + "0/0" << StatusStyleFailure;
+        QTest::newRow("one failed") << lead + "399/400" << StatusStyleWarning;
+        QTest::newRow("more than counted") << lead + "5/4" << StatusStyleWarning;
+        QTest::newRow("no counts") << lead << StatusStyleWarning;
+        QTest::newRow("another text") << "done" << StatusStyleWarning;
+    }
+    void fileRunStyleOfTexts() {
+        QFETCH(QString, text);
+        QFETCH(QString, style);
+        QCOMPARE(QString(FileRunStyle(text.toStdString())), style);
+    }
+
+    // Choosing a frame never changes the other side's choices: the refills of the combo boxes
+    // keep every choice that is still offered, in the window, the command line and the options
+    // written on close.
+    void frameChoiceKeepsTheOtherSide_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("frame");  // the source frame chosen
+        QTest::addColumn<QString>("targetCRS");
+        QTest::addColumn<QString>("targetFormat");
+        QTest::newRow("utm31, source RGF93 v1") << "utm31"
+                                                << "RGF93"
+                                                << "UTM31W"
+                                                << "IENH";
+        QTest::newRow("lambert93, source NTF") << "lambert93"
+                                               << "NTF"
+                                               << "LAMB93"
+                                               << "IENH";
+    }
+    void frameChoiceKeepsTheOtherSide() {
+        QFETCH(QString, zone);
+        QFETCH(QString, frame);
+        QFETCH(QString, targetCRS);
+        QFETCH(QString, targetFormat);
+        const QString base = MakeStartDir({{zone, ZoneOptions(zone)}});
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            const std::string targetFrame = window.options.target.geodeticFrameId;
+            QCOMPARE(QString::fromStdString(window.options.target.geodeticCRSid), targetCRS);
+            const QString targetCRSShown = window.comboboxTargetGeodeticCRS->currentText();
+            const QString targetFormatShown = window.comboboxTargetFormat->currentText();
+            const int index = IndexOf(window.lists.source.geodeticFrameIds, frame.toStdString());
+            QVERIFY(index >= 0);
+            ChooseInCombo(window.comboboxSourceGeodeticFrame, index);
+            QCOMPARE(QString::fromStdString(window.options.source.geodeticFrameId), frame);
+            QCOMPARE(window.options.target.geodeticFrameId, targetFrame);
+            QCOMPARE(QString::fromStdString(window.options.target.geodeticCRSid), targetCRS);
+            QCOMPARE(QString::fromStdString(window.options.target.formatId), targetFormat);
+            QCOMPARE(window.comboboxTargetGeodeticCRS->currentText(), targetCRSShown);
+            QCOMPARE(window.comboboxTargetFormat->currentText(), targetFormatShown);
+            QVERIFY2(window.labelStatus->text().contains("--targetCRS=" + targetCRS + ". "),
+                     qPrintable(window.labelStatus->text()));
+            QVERIFY2(window.labelStatus->text().contains("--targetFormat=" + targetFormat + "."),
+                     qPrintable(window.labelStatus->text()));
+        }
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/" + zone + "/orvex_options.xml").toStdString());
+        QCOMPARE(QString::fromStdString(written.source.geodeticFrameId), frame);
+        QCOMPARE(QString::fromStdString(written.target.geodeticCRSid), targetCRS);
+        QCOMPARE(QString::fromStdString(written.target.formatId), targetFormat);
+    }
+
+    // Unticking "Use Authoritative vertical frames" ends their use on both sides and shows the
+    // vertical frame choosers again; a zone stored with the tool unticked and the frames chosen
+    // starts without them.
+    void untickingTheAuthoritativeTool() {
+        const QString base =
+            MakeStartDir({{"zone", FourDOptions({{"sourceDataFormat", "ILPV"},
+                                                 {"targetDataFormat", "ILPV"},
+                                                 {"useSourceVerticalCRS", "1"},
+                                                 {"useTargetVerticalCRS", "1"}})}});
+        {
+            MainWindow window("");
+            QVERIFY(ShowActive(&window));
+            QCOMPARE(window.options.source.formatId, std::string("ILPV"));
+            QTest::mouseClick(window.checkboxSourceVerticalAuthoritative, Qt::LeftButton);
+            QVERIFY(window.options.source.verticalFrameAuthoritative);
+            QVERIFY(window.options.target.verticalFrameAuthoritative);
+            QVERIFY(window.comboboxSourceVerticalFrame->isHidden());
+            QVERIFY(window.comboboxTargetVerticalFrame->isHidden());
+            QVERIFY(window.labelStatus->text().contains(".AUTHORITATIVE "));
+            QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(window.options.noUseVerticalFrameAuthoritative);
+            QVERIFY(!window.options.source.verticalFrameAuthoritative);
+            QVERIFY(!window.options.target.verticalFrameAuthoritative);
+            QVERIFY(window.checkboxSourceVerticalAuthoritative->isHidden());
+            QVERIFY(window.checkboxTargetVerticalAuthoritative->isHidden());
+            QVERIFY(!window.checkboxSourceVerticalAuthoritative->isChecked());
+            QVERIFY(!window.comboboxSourceVerticalFrame->isHidden());
+            QVERIFY(!window.comboboxTargetVerticalFrame->isHidden());
+            QVERIFY2(!window.labelStatus->text().contains("AUTHORITATIVE"),
+                     qPrintable(window.labelStatus->text()));
+            window.actionCopyCL->trigger();
+            QVERIFY(!QGuiApplication::clipboard()->text().contains("AUTHORITATIVE"));
+        }
+        OptionsRecord written;
+        ReadOptionsFile(&written, (base + "/zone/orvex_options.xml").toStdString());
+        QVERIFY(written.noUseVerticalFrameAuthoritative);
+        QVERIFY(!written.source.verticalFrameAuthoritative);
+        // Stored with the tool unticked and the frames chosen (as the fault left it).
+        QDir::setCurrent(base);
+        WriteWhole(base + "/zone/orvex_options.xml",
+                   FourDOptions({{"sourceDataFormat", "ILPV"},
+                                 {"targetDataFormat", "ILPV"},
+                                 {"useSourceVerticalCRS", "1"},
+                                 {"useTargetVerticalCRS", "1"},
+                                 {"noUseVerticalFrameAuthoritative", "1"},
+                                 {"sourceVerticalFrameAuthoritative", "1"},
+                                 {"targetVerticalFrameAuthoritative", "1"}}));
+        MainWindow window("");
+        QVERIFY(!window.options.source.verticalFrameAuthoritative);
+        QVERIFY(!window.options.target.verticalFrameAuthoritative);
+        QVERIFY(!window.comboboxSourceVerticalFrame->isHidden());
+        QVERIFY2(!window.labelStatus->text().contains("AUTHORITATIVE"),
+                 qPrintable(window.labelStatus->text()));
     }
 
     // While a file run reports progress, the Display actions, the point and path edits, the
@@ -1316,9 +2223,13 @@ class MainWindowTest : public QObject {
         WriteWhole(base + "/zone/many.txt", many);
         MessageBoxCloser closer;
         MainWindow window("");
+        ConfigureWindowAppearance(&window);
+        QVERIFY(ShowActive(&window));
         const OptionsRecord before = window.options;
         std::vector<QString> enabled;
         int calls = 0;
+        int wheatWhileRunning = -1;
+        QVERIFY(WheatPixels(window.buttonProcess) > 100);
         QObject::connect(&window.herald, &MessageHerald::messageSignal, [&](const QString&) {
             ++calls;
             const std::vector<std::pair<const char*, bool>> states = {
@@ -1333,7 +2244,11 @@ class MainWindowTest : public QObject {
                 {"target path", window.lineditTargetDataFile->isEnabled()},
                 {"Select", window.selectBtnSourceDataFile->isEnabled()},
                 {"longitude", window.lineditSourceL->isEnabled()},
-                {"id", window.lineditSourceI->isEnabled()}};
+                {"id", window.lineditSourceI->isEnabled()},
+                {"Documentation", window.actionDoc->isEnabled()},
+                {"User manual", window.actionUser->isEnabled()},
+                {"About", window.actionAbout->isEnabled()},
+                {"Calculate", window.buttonProcess->isEnabled()}};
             for (const auto& [name, on] : states)
                 if (on) enabled.push_back(name);
             window.menuDisplay_Layout_triggered();
@@ -1348,6 +2263,12 @@ class MainWindowTest : public QObject {
             window.lineditSourceL_textChanged("5");
             window.lineditSourceI_textChanged("OTHER");
             window.lineditSourceEpoch_textChanged("2000");
+            // The modal Help boxes would hold the run: none opens.
+            window.menuHelp_Doc_triggered();
+            window.menuHelp_User_triggered();
+            window.menuHelp_About_triggered();
+            // Calculate looks disabled: none of its wheat ground is left.
+            wheatWhileRunning = WheatPixels(window.buttonProcess);
         });
         window.buttonProcess->click();
         QVERIFY2(calls > 0, qPrintable(window.labelStatus->text()));
@@ -1374,6 +2295,8 @@ class MainWindowTest : public QObject {
             QVERIFY2(action->isEnabled(), qPrintable(action->text()));
         QVERIFY(window.comboboxSeparator->isEnabled());
         QVERIFY(window.lineditSourceDataFile->isEnabled());
+        QCOMPARE(wheatWhileRunning, 0);
+        QVERIFY(WheatPixels(window.buttonProcess) > 100);
     }
 
     // The vertical frame chooser is disabled while its group is unchecked, also after the
@@ -1485,6 +2408,56 @@ class MainWindowTest : public QObject {
         QVERIFY(at(window.buttonProcess).bottom() < at(window.tabwidgetTargetDataFile).top());
     }
 
+    // The status label shows its whole text: the equivalent command line of file mode with long
+    // paths, in the vertical layout, at the opening size and at the sizes a person resizes the
+    // window to; a text longer than the area holds scrolls, whole.
+    void statusTextShownWhole() {
+        const std::string folder = "survey of the day/campaign of the first week/";
+        MakeStartDir(
+            {{"zone", ZoneOptions("lambert93",
+                                  {{"dataMode", "1"},
+                                   {"sourceDataPathname", folder + "points of the network.txt"},
+                                   {"targetDataPathname", folder + "points in Lambert-93.txt"}})}});
+        MainWindow window("");
+        ConfigureWindowAppearance(&window);
+        QVERIFY(ShowActive(&window));
+        QApplication::processEvents();
+        QCOMPARE(window.options.appStyle, std::string("Vertical"));
+        QVERIFY(window.labelStatus->text().endsWith("points@in@Lambert-93.txt "));
+        QScrollArea* area = window.statusArea;
+        auto check = [&](const char* when) {
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const int needed = window.labelStatus->heightForWidth(area->viewport()->width());
+            QVERIFY2(area->viewport()->height() >= needed,
+                     qPrintable(QString(when) + ": " + QString::number(area->viewport()->height()) +
+                                " < " + QString::number(needed)));
+            QVERIFY2(!area->verticalScrollBar()->isVisible(), when);
+            QVERIFY(QRect(QPoint(0, 0), window.size())
+                        .contains(QRect(area->mapTo(&window, QPoint(0, 0)), area->size())));
+        };
+        check("opening size");
+        window.resize(window.minimumSizeHint());
+        check("smallest size");
+        window.resize(window.width() + 400, window.height() + 50);
+        check("wider");
+        window.resize(window.minimumSizeHint().width(), window.height());
+        check("narrow again");
+        // A text of many lines scrolls: the label holds it whole.
+        QString many;
+        for (int k = 0; k < 30; ++k) many += QString("line %1\n").arg(k);
+        window.showFailure(many.toStdString());
+        QApplication::processEvents();
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(window.labelStatus->height() >=
+                window.labelStatus->heightForWidth(area->viewport()->width()));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QRect last = QRect(window.labelStatus->mapTo(area->viewport(), QPoint(0, 0)),
+                                 window.labelStatus->size());
+        QVERIFY(last.bottom() <= area->viewport()->height() + 1);
+    }
+
     // Clear empties the point and both paths (the target keeps its directory) and keeps the
     // epochs.
     void clearCoordinates() {
@@ -1513,11 +2486,8 @@ class MainWindowTest : public QObject {
     // ---- tools ------------------------------------------------------------------------------
 
     // Copy command line puts the line shown on grey on the clipboard; orvexCmd given that line
-    // prints the point that Calculate shows. Copy target point puts the coordinates that the
-    // target's CRS type gives on the clipboard, as orvexCmd writes them in that format, and keeps
-    // the target format; its error goes to the clipboard and is shown in red. The values are
-    // those of cs2cs for 2.35 E 48.85 N 100 m in RGF93 v1 (EPSG:4171 to EPSG:2154 and EPSG:4964).
-    void copyCommandLineAndTargetPoint() {
+    // prints the point that Calculate shows.
+    void copyCommandLine() {
         const QString base = MakeStartDir({{"zone", ZoneOptions("lambert93")}});
         MainWindow window("");
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -1535,61 +2505,101 @@ class MainWindowTest : public QObject {
         QCOMPARE(printed[0], QString("PARIS"));
         QCOMPARE(printed[1], window.lineditTargetE->text());
         QCOMPARE(printed[2], window.lineditTargetN->text());
+    }
 
-        struct Case {
-            std::string crs;
-            int type;
-            std::string format;
-            std::string copyFormat;
-            std::vector<double> expected;
-        };
-        const std::vector<Case> cases = {
-            {"LAMB93", PROJECTED, "IENH", "ENHLP", {652301.5648, 6861302.7259, 100.0, 2.35, 48.85}},
-            {"RGF93G", GEOGRAPHIC, "ILPH", "LPH", {2.35, 48.85, 100.0}},
-            {"RGF93GEO",
-             GEOCENTRIC,
-             "IXYZ",
-             "XYZLPH",
-             {4201539.3976, 172423.8334, 4779673.6994, 2.35, 48.85, 100.0}},
-        };
-        for (const Case& c : cases) {
-            window.options.target.geodeticCRSid = c.crs;
-            window.options.target.geodeticCRStype = c.type;
-            window.options.target.formatId = c.format;
-            QCOMPARE(CopyTargetPointFormat(c.type, c.format), c.copyFormat);
-            window.actionCopyTargetPoint->trigger();
-            QCOMPARE(window.options.target.formatId, c.format);
-            const QString copied = clipboard->text();
-            const QStringList fields = copied.split(QRegExp("\\s+"), Qt::SkipEmptyParts);
-            QVERIFY2(fields.size() == static_cast<int>(c.expected.size()), qPrintable(copied));
-            for (std::size_t k = 0; k < c.expected.size(); ++k)
-                QVERIFY2(std::fabs(fields[static_cast<int>(k)].toDouble() - c.expected[k]) < 0.001,
-                         qPrintable(copied));
-            // orvexCmd writes the same line for the same command line in that format.
-            OptionsRecord all = window.options;
-            all.target.formatId = c.copyFormat;
-            QProcess allFields;
-            allFields.setWorkingDirectory(base + "/zone");
-            allFields.start(
-                ORVEX_CMD_PATH,
-                QString::fromStdString(BuildCommandLine(&all)).split(' ', Qt::SkipEmptyParts));
-            QVERIFY(allFields.waitForFinished(60000));
-            QCOMPARE(QString::fromUtf8(allFields.readAllStandardOutput()).trimmed(),
-                     copied.trimmed());
+    // Copy target point writes the coordinates that the target's CRS type gives, the id first
+    // when the target format has one and the vertical height last when it has one, and keeps the
+    // target format. References for 48.85 N 2.35 E 100 m in RGF93 v1:
+    //   cs2cs EPSG:4171 EPSG:2154: 652301.5648 6861302.7259 100
+    //   cs2cs EPSG:4171 EPSG:4964: 4201539.3976 172423.8334 4779673.6994
+    //   the synthetic grid (data/grids/README.md): N = 43.50645 m, so H = 100 - 43.50645.
+    void copyTargetPointByTargetType_data() {
+        QTest::addColumn<QString>("crs");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList geographic{"2.35", "48.85", "100"};
+        QTest::newRow("projected")
+            << "LAMB93" << 3 << "ILPH"
+            << "IENH" << QStringList{"PARIS", "652301.5648", "6861302.7259", "100"} + geographic;
+        QTest::newRow("projected, no id")
+            << "LAMB93" << 3 << "LPH"
+            << "ENH" << QStringList{"652301.5648", "6861302.7259", "100"} + geographic;
+        QTest::newRow("projected, more results")
+            << "LAMB93" << 3 << "ILPH"
+            << "IENHCS" << QStringList{"PARIS", "652301.5648", "6861302.7259", "100"} + geographic;
+        QTest::newRow("geographic") << "RGF93G" << 2 << "ILPH"
+                                    << "ILPH" << QStringList{"PARIS"} + geographic;
+        QTest::newRow("geocentric")
+            << "RGF93GEO" << 1 << "ILPH"
+            << "IXYZ"
+            << QStringList{"PARIS", "4201539.3976", "172423.8334", "4779673.6994"} + geographic;
+        QTest::newRow("projected, vertical height")
+            << "LAMB93" << 3 << "ILPH"
+            << "IENV"
+            << QStringList{"PARIS", "652301.5648", "6861302.7259", "100"} + geographic +
+                   QStringList{QString::number(100 - 43.50645, 'f', 5)};
+    }
+    void copyTargetPointByTargetType() {
+        QFETCH(QString, crs);
+        QFETCH(int, type);
+        QFETCH(QString, source);
+        QFETCH(QString, format);
+        QFETCH(QStringList, expected);
+        const bool vertical = format.endsWith('V');
+        const bool more = format.endsWith("CS");
+        std::vector<std::pair<std::string, std::string>> replace = {
+            {"targetGeodeticCRSid", crs.toStdString()},
+            {"targetGeodeticCRStype", std::to_string(type)},
+            {"sourceDataFormat", source.toStdString()},
+            {"targetDataFormat", (more ? format.chopped(2) : format).toStdString()},
+            {"printCS", more ? "1" : "0"}};
+        if (vertical) {
+            // The vertical CRS through the synthetic grid, in a copy of the catalogue.
+            const QString catalogue = scratch->path() + "/catalogue";
+            QDir().mkpath(catalogue + "/grids");
+            QVERIFY(QFile::copy(SampleCatalogue, catalogue + "/orvex_sample.xml"));
+            QVERIFY(QFile::copy(SourceDir + "/data/grids/synthetic_height.tac",
+                                catalogue + "/grids/synthetic_height.tac"));
+            replace.push_back({"metadataFile", (catalogue + "/orvex_sample.xml").toStdString()});
+            replace.push_back({"targetVerticalFrameId", "SYNTHV"});
+            replace.push_back({"targetVerticalCRSid", "SYNTHH"});
+            replace.push_back({"useTargetVerticalCRS", "1"});
         }
-        // A target with a vertical height copies it too.
-        QCOMPARE(CopyTargetPointFormat(PROJECTED, "IENV"), std::string("ENHLPV"));
-        QCOMPARE(CopyTargetPointFormat(GEOGRAPHIC, "ILPV"), std::string("LPHV"));
-        window.options.target.geodeticCRSid = "LAMB93";
-        window.options.target.geodeticCRStype = PROJECTED;
-        window.options.target.formatId = "IENH";
+        MakeStartDir({{"zone", ZoneOptions("lambert93", replace)}});
+        MainWindow window("");
+        QCOMPARE(QString::fromStdString(window.options.target.formatId), format);
+        QVERIFY(ShowActive(&window));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(window.options.target.formatId), format);
+        const QString copied = clipboard->text();
+        const QStringList fields = copied.split(QRegExp("\\s+"), Qt::SkipEmptyParts);
+        // After the coordinates, the point writer's precision texts, if any.
+        QVERIFY2(fields.size() >= expected.size(), qPrintable(copied));
+        const QString precision = fields.mid(expected.size()).join(' ');
+        bool known = precision.isEmpty();
+        for (const std::string& text : PrecisionCodeDisplay)
+            known = known || precision == QString::fromStdString(text);
+        QVERIFY2(known && precision.isEmpty() != vertical, qPrintable(copied));
+        for (int k = 0; k < expected.size(); ++k) {
+            bool number = false;
+            const double want = expected[k].toDouble(&number);
+            if (number)
+                QVERIFY2(std::fabs(fields[k].toDouble() - want) < 0.001, qPrintable(copied));
+            else
+                QCOMPARE(fields[k], expected[k]);
+        }
 
-        window.lineditSourceL->setText("120");  // outside the source CRS
+        // An error goes to the clipboard and is shown in red; the format stays.
+        TypeInto(window.lineditSourceL, "120");  // outside the source CRS
         window.actionCopyTargetPoint->trigger();
         QCOMPARE(clipboard->text(), QString::fromStdString(OperateResult[OP_OUTSIDE_SOURCE_CRS]));
         QCOMPARE(window.labelStatus->text(), clipboard->text());
         QCOMPARE(window.labelStatus->styleSheet(), QString(StatusStyleFailure));
-        QCOMPARE(window.options.target.formatId, std::string("IENH"));
+        QCOMPARE(QString::fromStdString(window.options.target.formatId), format);
     }
 
     // Swap twice in point mode brings the point back to where it started.
@@ -1803,10 +2813,15 @@ class MainWindowTest : public QObject {
                                         << ""
                                         << "manual.pdf" << true << ""
                                         << "@/../manual.pdf not found";
-        QTest::newRow("manual not named") << "user"
-                                          << ""
-                                          << "" << true << ""
-                                          << "@/../ not found";
+        QTest::newRow("manual not named")
+            << "user"
+            << ""
+            << "" << true << ""
+            << "The key appUserManual is empty: no file is named to open";
+        QTest::newRow("doc not named") << "doc"
+                                       << ""
+                                       << "" << true << ""
+                                       << "The key appHelp is empty: no file is named to open";
         QTest::newRow("manual, no viewer") << "user"
                                            << "manual.pdf"
                                            << "manual.pdf" << false << ""
