@@ -33,6 +33,7 @@
 #include "processing/cmdline.h"
 #include "processing/dispatch.h"
 #include "processing/formats.h"
+#include "processing/run_entry.h"
 
 namespace {
 

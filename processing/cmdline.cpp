@@ -5,12 +5,14 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "model/names.h"
 #include "model/pointformat.h"
 #include "model/text.h"
 #include "processing/formats.h"
+#include "processing/pointfiles.h"
 
 namespace {
 
@@ -85,29 +87,172 @@ void ReadOptionNumber(char letter, const std::string& value, double* member) {
                std::string("--") + FindShortOption(letter)->longName + "=" + value);
 }
 
-double* PointMember(PointRecord* point, char letter) {
+// The options whose value is kept as it is given (catalogue, boundary file, log, output format,
+// separator); false for any other letter.
+bool ApplyTextOption(char letter, const std::string& value, OptionsRecord* record) {
+    std::string* member = nullptr;
     switch (letter) {
-        case 'X':
-            return &point->X;
-        case 'Y':
-            return &point->Y;
-        case 'Z':
-            return &point->Z;
-        case 'L':
-            return &point->L;
-        case 'P':
-            return &point->P;
-        case 'H':
-            return &point->H;
-        case 'E':
-            return &point->E;
+        case 'm':
+            member = &record->metadataFile;
+            break;
+        case 'b':
+            member = &record->boundaryFile;
+            break;
+        case 'o':
+            member = &record->logPathname;
+            break;
+        case 'O':
+            member = &record->outputFormat;
+            break;
         case 'N':
-            return &point->N;
-        case 'V':
-            return &point->V;
+            member = &record->separator;
+            break;
         default:
-            return nullptr;
+            return false;
     }
+    *member = value;
+    return true;
+}
+
+// The grid loading mode: only the names of the loading modes; which of them a run can use is
+// told when it sets up its operation. False for any other letter.
+bool ApplyGridLoading(char letter, const std::string& value, OptionsRecord* record) {
+    if (letter != 'g') return false;
+    int mode = LOAD_UNDEFINED;
+    if (!SetIndexWhenFound(value, LoadingType, mode)) throw GridLoadingRefusal(value);
+    record->gridLoading = value;
+    return true;
+}
+
+// The data-file paths of the two sides; false for any other letter.
+bool ApplyPathOption(char letter, const std::string& value, OptionsRecord* record,
+                     PathAtSign atSign) {
+    if (letter != 'p' && letter != 'P') return false;
+    EndpointOptions& side = letter == 'p' ? record->source : record->target;
+    side.pathname = PathValue(value, atSign);
+    return true;
+}
+
+// The options whose value is a pair of ids (frames, CRSs, required transformations); false for
+// any other letter. A frame or CRS id "UNDEFINED" becomes empty.
+bool ApplyIdPair(char letter, const std::string& value, OptionsRecord* record) {
+    EndpointOptions& source = record->source;
+    EndpointOptions& target = record->target;
+    switch (letter) {
+        case 'i':
+            SplitIds(value, &source.geodeticFrameId, &source.verticalFrameId, true);
+            return true;
+        case 'I':
+            SplitIds(value, &target.geodeticFrameId, &target.verticalFrameId, true);
+            return true;
+        case 's':
+            SplitIds(value, &source.geodeticCRSid, &source.verticalCRSid, true);
+            return true;
+        case 'S':
+            SplitIds(value, &target.geodeticCRSid, &target.verticalCRSid, true);
+            return true;
+        case 'r':
+            SplitIds(value, &record->geodeticTransfoId, &record->verticalTransfoId, false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The format, linear unit and angular unit of the two sides; false for any other letter.
+bool ApplyFormatOption(char letter, const std::string& value, OptionsRecord* record) {
+    if (letter != 'f' && letter != 'F') return false;
+    SplitFormat(value, letter == 'f' ? &record->source : &record->target);
+    return true;
+}
+
+// The numeric options (the two epochs, the display precision); false for any other letter.
+bool ApplyNumberOption(char letter, const std::string& value, OptionsRecord* record) {
+    double* member = nullptr;
+    switch (letter) {
+        case 'e':
+            member = &record->source.epoch;
+            break;
+        case 'E':
+            member = &record->target.epoch;
+            break;
+        case 'n':
+            member = &record->displayPrecision;
+            break;
+        default:
+            return false;
+    }
+    ReadOptionNumber(letter, value, member);
+    return true;
+}
+
+// The options without a value that set the run's switches (vectors, angles, scale, follow-up,
+// quiet and verbose, help); false for any other letter.
+bool ApplySwitch(char letter, OptionsRecord* record) {
+    switch (letter) {
+        case 'c':
+            record->processAsVector = 1;
+            return true;
+        case 'C':
+            record->loadAsVector = 1;
+            return true;
+        case 'd':
+            record->plainDMS = true;
+            return true;
+        case 'D':
+            record->noPrintSppm = true;
+            return true;
+        case 'R':
+            record->followUpTransfos = 1;
+            return true;
+        case 'q':
+            record->quiet = 1;
+            record->verbose = 0;
+            return true;
+        case 'Q':
+            record->verbose = 1;
+            record->quiet = 0;
+            return true;
+        case 'h':
+            record->displayHelp = 1;
+            record->operation = "displayHelp";
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The mode and query options, each with the flag it sets.
+const std::pair<char, int OptionsRecord::*> ModeFlags[] = {
+    {'t', &OptionsRecord::runTest},
+    {'T', &OptionsRecord::multipleCRS},
+    {'a', &OptionsRecord::getValidityArea},
+    {'l', &OptionsRecord::getCRSlist},
+    {'L', &OptionsRecord::getZoneList},
+    {'u', &OptionsRecord::getAuthority},
+    {'U', &OptionsRecord::getUom},
+    {'v', &OptionsRecord::getDataFileFormat},
+    {'V', &OptionsRecord::getDataPointFormat},
+    {'w', &OptionsRecord::getGeodeticTransfo},
+    {'W', &OptionsRecord::getVerticalTransfo},
+    {'x', &OptionsRecord::getSourceGeodeticFrame},
+    {'X', &OptionsRecord::getTargetGeodeticFrame},
+    {'y', &OptionsRecord::getSourceGeodeticCRS},
+    {'Y', &OptionsRecord::getTargetGeodeticCRS},
+    {'z', &OptionsRecord::getSourceVerticalCRS},
+    {'Z', &OptionsRecord::getTargetVerticalCRS},
+};
+
+// A mode or query option: its flag is set and the operation is the option's long name. False
+// for any other letter.
+bool ApplyModeFlag(char letter, OptionsRecord* record) {
+    for (const auto& [flagLetter, flag] : ModeFlags) {
+        if (flagLetter != letter) continue;
+        record->*flag = 1;
+        record->operation = FindShortOption(letter)->longName;
+        return true;
+    }
+    return false;
 }
 
 // A wide text of the help lines as UTF-8.
@@ -240,157 +385,13 @@ void ParseCommandLine(OptionsRecord* record, int argc, const char* const* argv, 
 }
 
 void ApplyOption(char letter, const std::string& value, OptionsRecord* record, PathAtSign atSign) {
-    EndpointOptions& source = record->source;
-    EndpointOptions& target = record->target;
-    switch (letter) {
-        case 'm':
-            record->metadataFile = value;
-            return;
-        case 'b':
-            record->boundaryFile = value;
-            return;
-        case 'g': {
-            // Only the names of the loading modes; which of them a run can use is told when it
-            // sets up its operation.
-            int mode = LOAD_UNDEFINED;
-            if (!SetIndexWhenFound(value, LoadingType, mode)) throw GridLoadingRefusal(value);
-            record->gridLoading = value;
-            return;
-        }
-        case 'o':
-            record->logPathname = value;
-            return;
-        case 'O':
-            record->outputFormat = value;
-            return;
-        case 'N':
-            record->separator = value;
-            return;
-        case 'p':
-            source.pathname = PathValue(value, atSign);
-            return;
-        case 'P':
-            target.pathname = PathValue(value, atSign);
-            return;
-        case 'i':
-            SplitIds(value, &source.geodeticFrameId, &source.verticalFrameId, true);
-            return;
-        case 'I':
-            SplitIds(value, &target.geodeticFrameId, &target.verticalFrameId, true);
-            return;
-        case 's':
-            SplitIds(value, &source.geodeticCRSid, &source.verticalCRSid, true);
-            return;
-        case 'S':
-            SplitIds(value, &target.geodeticCRSid, &target.verticalCRSid, true);
-            return;
-        case 'r':
-            SplitIds(value, &record->geodeticTransfoId, &record->verticalTransfoId, false);
-            return;
-        case 'f':
-            SplitFormat(value, &source);
-            return;
-        case 'F':
-            SplitFormat(value, &target);
-            return;
-        case 'e':
-            ReadOptionNumber(letter, value, &source.epoch);
-            return;
-        case 'E':
-            ReadOptionNumber(letter, value, &target.epoch);
-            return;
-        case 'n':
-            ReadOptionNumber(letter, value, &record->displayPrecision);
-            return;
-        case 'c':
-            record->processAsVector = 1;
-            return;
-        case 'C':
-            record->loadAsVector = 1;
-            return;
-        case 'd':
-            record->plainDMS = true;
-            return;
-        case 'D':
-            record->noPrintSppm = true;
-            return;
-        case 'R':
-            record->followUpTransfos = 1;
-            return;
-        case 'q':
-            record->quiet = 1;
-            record->verbose = 0;
-            return;
-        case 'Q':
-            record->verbose = 1;
-            record->quiet = 0;
-            return;
-        case 'h':
-            record->displayHelp = 1;
-            record->operation = "displayHelp";
-            return;
-        default:
-            break;
-    }
-    // The mode and query flags: the flag is set and the operation is the option's long name.
-    int* flag = nullptr;
-    switch (letter) {
-        case 't':
-            flag = &record->runTest;
-            break;
-        case 'T':
-            flag = &record->multipleCRS;
-            break;
-        case 'a':
-            flag = &record->getValidityArea;
-            break;
-        case 'l':
-            flag = &record->getCRSlist;
-            break;
-        case 'L':
-            flag = &record->getZoneList;
-            break;
-        case 'u':
-            flag = &record->getAuthority;
-            break;
-        case 'U':
-            flag = &record->getUom;
-            break;
-        case 'v':
-            flag = &record->getDataFileFormat;
-            break;
-        case 'V':
-            flag = &record->getDataPointFormat;
-            break;
-        case 'w':
-            flag = &record->getGeodeticTransfo;
-            break;
-        case 'W':
-            flag = &record->getVerticalTransfo;
-            break;
-        case 'x':
-            flag = &record->getSourceGeodeticFrame;
-            break;
-        case 'X':
-            flag = &record->getTargetGeodeticFrame;
-            break;
-        case 'y':
-            flag = &record->getSourceGeodeticCRS;
-            break;
-        case 'Y':
-            flag = &record->getTargetGeodeticCRS;
-            break;
-        case 'z':
-            flag = &record->getSourceVerticalCRS;
-            break;
-        case 'Z':
-            flag = &record->getTargetVerticalCRS;
-            break;
-        default:
-            throw std::string(ErrorCode[ERR_UNKNOWN]);
-    }
-    *flag = 1;
-    record->operation = FindShortOption(letter)->longName;
+    const bool applied =
+        ApplyTextOption(letter, value, record) || ApplyGridLoading(letter, value, record) ||
+        ApplyPathOption(letter, value, record, atSign) || ApplyIdPair(letter, value, record) ||
+        ApplyFormatOption(letter, value, record) || ApplyNumberOption(letter, value, record) ||
+        ApplySwitch(letter, record) || ApplyModeFlag(letter, record);
+    // The usage option, and any letter of no option.
+    if (!applied) throw std::string(ErrorCode[ERR_UNKNOWN]);
 }
 
 void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* record, int* index) {
@@ -409,7 +410,7 @@ void ReadPositionalValues(int argc, const char* const* argv, OptionsRecord* reco
                 record->point.id = word;
                 read = true;
             }
-        } else if (double* member = PointMember(&record->point, letter)) {
+        } else if (double* member = PointCoordinate(&record->point, letter)) {
             read = ReadWholeDouble(argument, *member);
         }
         if (!read) ThrowError(ERR_INVALID_OPTION_OR_ARGUMENT, readSoFar);

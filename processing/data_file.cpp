@@ -440,6 +440,227 @@ void CloseFollowUp(std::ofstream& file, const OptionsRecord& options) {
     }
 }
 
+// The modes of a `processFile` call: a run that streams its points into the target (and the
+// follow-up file), the transformation of a point vector that is then written at once, and the
+// loading of a point vector for display.
+enum class FileMode { STREAM, VECTOR_TRANSFORM, VECTOR_LOAD };
+
+FileMode FileModeOf(const OptionsRecord& options, const PointVector* vector) {
+    if (vector != nullptr && options.processAsVector != 0) return FileMode::VECTOR_TRANSFORM;
+    if (vector != nullptr && options.loadAsVector != 0) return FileMode::VECTOR_LOAD;
+    return FileMode::STREAM;
+}
+
+// Every mode but the loading of a vector writes its target; only a run that streams its points
+// writes the follow-up file.
+RunResults ResultsOf(FileMode mode) {
+    switch (mode) {
+        case FileMode::VECTOR_LOAD:
+            return RunResults::NONE;
+        case FileMode::VECTOR_TRANSFORM:
+            return RunResults::TARGET;
+        default:
+            return RunResults::TARGET_AND_FOLLOW_UP;
+    }
+}
+
+// The kinds and paths of a run, before anything is opened: only a text source has a point
+// reader here; a run that writes refuses the kinds that have no reader or writer and a target
+// over its source; then the clashes of the outputs with the files known before the catalogue
+// loads.
+void RefuseBeforeOpening(OptionsRecord* options, FileMode mode, const GeodeticSet* set) {
+    if (options->source.dataFileKind != KIND_BASIC) {
+        throw NoPointReaderMessage + ": " + KindName(options->source.dataFileKind);
+    }
+    if (mode != FileMode::VECTOR_LOAD) {
+        CheckPointRunKinds(options);
+        RefuseTargetOverSource(*options);
+    }
+    RefuseClashesBeforeLoading(*options, set, ResultsOf(mode));
+}
+
+// The point that every line or element of a run is read into a copy of: the options' point with
+// the display digits of the run.
+PointRecord PrototypePoint(const OptionsRecord& run) {
+    PointRecord prototype = run.point;
+    SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &prototype.display);
+    return prototype;
+}
+
+// The source of a text run: the caller's input stream, or `file` opened on the source path (a
+// folder is not opened). Fails with "Cannot open " + the path.
+std::ifstream& OpenSource(const OptionsRecord& options, StreamPair* streams, RunFile* file) {
+    std::ifstream* in = streams != nullptr ? streams->in : nullptr;
+    if (in == nullptr) {
+        in = &file->In();
+        std::error_code error;
+        if (!fs::is_directory(options.source.pathname, error)) {
+            in->open(options.source.pathname, std::ios::in | std::ios::binary);
+        }
+    }
+    if (!in->is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
+    return *in;
+}
+
+// The end of the reading: a source whose reading failed is "Cannot open " + its path; then it is
+// closed.
+void CloseSource(std::ifstream& in, const OptionsRecord& options) {
+    if (in.bad()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
+    in.close();
+}
+
+// What the steps of one `processFile` call share: the run's options and error lines, its
+// operation, its progress and its counts.
+struct FileRun {
+    const StreamedRun& shared;
+    CompoundOperation& compound;
+    TransformationVia& via;
+    const GeodeticSet* set;  // the run's catalogue
+    std::optional<Progress>& progress;
+    PointRecord point;          // the point of the lines read on the calling thread
+    unsigned long count = 0;    // points counted: lines read, comments and the end not counted
+    unsigned long written = 0;  // points written (or loaded)
+
+    // The progress counts start once the outputs are open.
+    void StartProgress() { progress.emplace(set, shared.options); }
+
+    // `ForEachCountedLine` over the source into `point` and `count`.
+    template <typename Handle>
+    void ForEachLine(std::istream& in, Handle&& handle) {
+        ForEachCountedLine(in, shared.options, shared.prototype, &point, &count,
+                           std::forward<Handle>(handle));
+    }
+};
+
+// Streams the points on the calling thread: each counted line becomes its error line, or its
+// point and follow-up line, as it is read.
+void StreamOnOneThread(FileRun& file, std::istream& in, std::ostream& out, std::ostream* followUp) {
+    file.ForEachLine(in, [&](int status, int position) {
+        if (StreamPoint(file.shared, status, position, file.count, file.point, file.compound,
+                        file.via, out, followUp)) {
+            ++file.written;
+        }
+        file.progress->Count(file.count);
+    });
+}
+
+// Streams the points on `threads` threads: the workers transform blocks of lines; their texts
+// are written here, in order.
+void StreamOnThreads(FileRun& file, std::istream& in, int threads, std::ostream& out,
+                     std::ostream* followUp) {
+    const auto makeWorker = [&]() -> std::unique_ptr<BlockWorker> {
+        return std::make_unique<PointsWorker>(file.shared, file.compound, file.set,
+                                              followUp != nullptr);
+    };
+    const auto write = [&](const LineBlock& block) {
+        out.write(block.target.data(), static_cast<std::streamsize>(block.target.size()));
+        if (followUp != nullptr) {
+            followUp->write(block.followUp.data(),
+                            static_cast<std::streamsize>(block.followUp.size()));
+        }
+        // The counts of the lines handled, as a run on one thread sends them: none for a line
+        // that failed.
+        const unsigned long end = block.firstCount + block.counted;
+        const unsigned long last = block.error && end > file.count ? end - 1 : end;
+        for (unsigned long next = (file.count / ProgressInterval + 1) * ProgressInterval;
+             next <= last; next += ProgressInterval) {
+            file.progress->Count(next);
+        }
+        file.count = end;
+        file.written += block.written;
+        if (!out) {
+            throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " +
+                file.shared.run.target.pathname;
+        }
+    };
+    ProcessInBlocks(in, threads, makeWorker, write);
+}
+
+// A run that streams its points: the target (the caller's output stream, or a file of the run)
+// and the follow-up file are opened, written as the lines are read, on one thread or several,
+// closed, and put in their places.
+void StreamFile(FileRun& file, std::ifstream& in, StreamPair* streams, int threads) {
+    const OptionsRecord& options = file.shared.options;
+    const OptionsRecord& run = file.shared.run;
+    RunFile targetFile;
+    RunFile followUpFile;
+    ResultFile targetResult;
+    ResultFile followUpResult;
+    const bool ours = streams == nullptr || streams->out == nullptr;
+    std::ofstream& out = ours ? targetFile.Out() : *streams->out;
+    OpenTarget(out, run, file.compound.Describe(run, DescriptionPartAll),
+               file.compound.operationFlags, &targetResult);
+    std::ofstream* followUp = nullptr;
+    if (options.followUpTransfos) {
+        followUp = &followUpFile.Out();
+        followUpResult.Open(*followUp, FollowUpPathname(&options));
+    }
+    file.StartProgress();
+    if (threads > 1) {
+        StreamOnThreads(file, in, threads, out, followUp);
+    } else {
+        StreamOnOneThread(file, in, out, followUp);
+    }
+    CloseSource(in, options);
+    CloseOutputFile(out, &run);
+    if (followUp != nullptr) CloseFollowUp(*followUp, options);
+    targetResult.Finish();
+    followUpResult.Finish();
+}
+
+// A run that transforms a point vector: the lines are read into the vector (the error lines of
+// those that cannot be read kept with their places), the vector is transformed, and the target
+// is written at once, each error line where its line stood.
+void TransformVectorFile(FileRun& file, std::ifstream& in, PointVector* vector) {
+    const OptionsRecord& run = file.shared.run;
+    const ErrorLines& errors = file.shared.errors;
+    vector->clear();
+    file.StartProgress();
+    std::vector<std::pair<std::size_t, std::string>> vectorErrors;  // (points before, line)
+    file.ForEachLine(in, [&](int status, int position) {
+        if (status != READ_OK) {
+            vectorErrors.emplace_back(
+                vector->size(), errors.ReadError(file.point, file.count, position + 1, status));
+        } else {
+            vector->push_back(file.point);
+        }
+        file.progress->Count(file.count);
+    });
+    CloseSource(in, file.shared.options);
+
+    OperateVectorWith(file.compound, &file.via, vector);
+    RunFile targetFile;
+    ResultFile targetResult;
+    std::ofstream& out = targetFile.Out();
+    OpenTarget(out, run, std::string(), 0, &targetResult);
+    std::size_t nextError = 0;
+    for (std::size_t i = 0; i <= vector->size(); ++i) {
+        while (nextError < vectorErrors.size() && vectorErrors[nextError].first == i) {
+            errors.Write(out, vectorErrors[nextError++].second);
+        }
+        if (i == vector->size()) break;
+        WriteTargetPoint(out, run, (*vector)[i]);
+        ++file.written;
+    }
+    CloseOutputFile(out, &run);
+    targetResult.Finish();
+}
+
+// A run that loads a point vector for display: the points that can be read, in file order;
+// nothing is written.
+void LoadVectorFile(FileRun& file, std::ifstream& in, PointVector* vector) {
+    vector->clear();
+    file.StartProgress();
+    file.ForEachLine(in, [&](int status, int) {
+        if (status == READ_OK) {
+            vector->push_back(file.point);
+            ++file.written;
+        }
+        file.progress->Count(file.count);
+    });
+    CloseSource(in, file.shared.options);
+}
+
 }  // namespace
 
 void RefuseTargetOverSource(const OptionsRecord& options) {
@@ -493,155 +714,44 @@ std::string processFile(OptionsRecord options, PointVector* vector, GeodeticSet*
                         StreamPair* streams) {
     RunLogScope scope(options.logPathname);
     std::optional<Progress> progress;
-    unsigned long count = 0;  // points counted: lines read, comments and the end not counted
     try {
-        const bool vectorTransform = vector != nullptr && options.processAsVector != 0;
-        const bool vectorLoad = vector != nullptr && !vectorTransform && options.loadAsVector != 0;
-        const bool vectorMode = vectorTransform || vectorLoad;
-
-        // Kinds and paths, before anything is opened.
-        if (options.source.dataFileKind != KIND_BASIC) {
-            throw NoPointReaderMessage + ": " + KindName(options.source.dataFileKind);
-        }
-        if (!vectorLoad) {
-            CheckPointRunKinds(&options);
-            RefuseTargetOverSource(options);
-        }
-        // Every mode but the loading of a vector writes its target; only a run that streams its
-        // points writes the follow-up file.
-        const RunResults results = vectorLoad        ? RunResults::NONE
-                                   : vectorTransform ? RunResults::TARGET
-                                                     : RunResults::TARGET_AND_FOLLOW_UP;
-        RefuseClashesBeforeLoading(options, set, results);
-        const int threads = vectorMode ? 1 : DataFileThreadCount();
-
+        const FileMode mode = FileModeOf(options, vector);
+        RefuseBeforeOpening(&options, mode, set);
+        const int threads = mode == FileMode::STREAM ? DataFileThreadCount() : 1;
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = XmlSidesFitted(options);
-        PointRecord prototype = run.point;
-        SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &prototype.display);
-        PointRecord point = prototype;
+        const PointRecord prototype = PrototypePoint(run);
 
-        // Input.
         RunFile inputFile;
-        std::ifstream* in = streams != nullptr ? streams->in : nullptr;
-        if (in == nullptr) {
-            in = &inputFile.In();
-            std::error_code error;
-            if (!fs::is_directory(options.source.pathname, error)) {
-                in->open(options.source.pathname, std::ios::in | std::ios::binary);
-            }
-        }
-        if (!in->is_open()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
+        std::ifstream& in = OpenSource(options, streams, &inputFile);
 
+        // The operation. Loading points for display transforms nothing: their formats are not
+        // held to the CRSs, and a set-up that failed does not stop it.
         const ModeCatalogue catalogue(set, options);
-        // Loading points for display transforms nothing: their formats are not held to the CRSs.
-        if (!vectorLoad) CheckFormatsFitCRS(run, *catalogue.Get());
+        const bool transforms = mode != FileMode::VECTOR_LOAD;
+        if (transforms) CheckFormatsFitCRS(run, *catalogue.Get());
         CompoundOperation compound(run, catalogue.Get());
-        if (compound.status != 0 && !vectorLoad) throw OperateResultText(compound.status);
-        RefuseClashesAfterSetUp(options, results);
+        if (transforms && compound.status != 0) throw OperateResultText(compound.status);
+        RefuseClashesAfterSetUp(options, ResultsOf(mode));
 
-        // Output.
-        RunFile targetFile;
-        RunFile followUpFile;
-        ResultFile targetResult;
-        ResultFile followUpResult;
-        std::ofstream* out = nullptr;
-        if (!vectorMode) {
-            const bool ours = streams == nullptr || streams->out == nullptr;
-            out = ours ? &targetFile.Out() : streams->out;
-            OpenTarget(*out, run, compound.Describe(run, DescriptionPartAll),
-                       compound.operationFlags, &targetResult);
-            if (options.followUpTransfos) {
-                followUpResult.Open(followUpFile.Out(), FollowUpPathname(&options));
-            }
-        } else {
-            vector->clear();
-        }
-
-        // The points.
         const ErrorLines errors(run);
         const StreamedRun shared{options, run, errors, prototype};
         TransformationVia via(catalogue.Get());
-        progress.emplace(catalogue.Get(), options);
-        std::vector<std::pair<std::size_t, std::string>> vectorErrors;  // (points before, line)
-        unsigned long written = 0;
-        if (threads > 1) {
-            // The workers transform blocks of lines; their texts are written here, in order.
-            const auto makeWorker = [&]() -> std::unique_ptr<BlockWorker> {
-                return std::make_unique<PointsWorker>(shared, compound, catalogue.Get(),
-                                                      options.followUpTransfos != 0);
-            };
-            const auto write = [&](const LineBlock& block) {
-                out->write(block.target.data(), static_cast<std::streamsize>(block.target.size()));
-                if (options.followUpTransfos) {
-                    followUpFile.Out().write(block.followUp.data(),
-                                             static_cast<std::streamsize>(block.followUp.size()));
-                }
-                // The counts of the lines handled, as a run on one thread sends them: none for
-                // a line that failed.
-                const unsigned long end = block.firstCount + block.counted;
-                const unsigned long last = block.error && end > count ? end - 1 : end;
-                for (unsigned long next = (count / ProgressInterval + 1) * ProgressInterval;
-                     next <= last; next += ProgressInterval) {
-                    progress->Count(next);
-                }
-                count = end;
-                written += block.written;
-                if (!*out) {
-                    throw MessageFragment[FRAG_OUTPUT_CREATION_FAILED] + ": " + run.target.pathname;
-                }
-            };
-            ProcessInBlocks(*in, threads, makeWorker, write);
-        } else {
-            ForEachCountedLine(
-                *in, options, prototype, &point, &count, [&](int status, int position) {
-                    if (vectorTransform) {
-                        if (status != READ_OK) {
-                            vectorErrors.emplace_back(
-                                vector->size(),
-                                errors.ReadError(point, count, position + 1, status));
-                        } else {
-                            vector->push_back(point);
-                        }
-                    } else if (vectorLoad) {
-                        if (status == READ_OK) {
-                            vector->push_back(point);
-                            ++written;
-                        }
-                    } else if (StreamPoint(
-                                   shared, status, position, count, point, compound, via, *out,
-                                   options.followUpTransfos ? &followUpFile.Out() : nullptr)) {
-                        ++written;
-                    }
-                    progress->Count(count);
-                });
+        FileRun file{shared, compound, via, catalogue.Get(), progress, prototype};
+        switch (mode) {
+            case FileMode::STREAM:
+                StreamFile(file, in, streams, threads);
+                break;
+            case FileMode::VECTOR_TRANSFORM:
+                TransformVectorFile(file, in, vector);
+                break;
+            case FileMode::VECTOR_LOAD:
+                LoadVectorFile(file, in, vector);
+                break;
         }
-        if (in->bad()) throw MessageFragment[FRAG_CANNOT_OPEN] + options.source.pathname;
-        in->close();
 
-        if (vectorTransform) {
-            OperateVectorWith(compound, &via, vector);
-            std::ofstream& file = targetFile.Out();
-            OpenTarget(file, run, std::string(), 0, &targetResult);
-            std::size_t nextError = 0;
-            for (std::size_t i = 0; i <= vector->size(); ++i) {
-                while (nextError < vectorErrors.size() && vectorErrors[nextError].first == i) {
-                    errors.Write(file, vectorErrors[nextError++].second);
-                }
-                if (i == vector->size()) break;
-                WriteTargetPoint(file, run, (*vector)[i]);
-                ++written;
-            }
-            CloseOutputFile(file, &run);
-        } else if (!vectorMode) {
-            CloseOutputFile(*out, &run);
-            if (options.followUpTransfos) CloseFollowUp(followUpFile.Out(), options);
-        }
-        targetResult.Finish();
-        followUpResult.Finish();
-
-        logCompletion(CurrentRunLog(), options, start, count);
-        return ResultText(options, written, count);
+        logCompletion(CurrentRunLog(), options, start, file.count);
+        return ResultText(options, file.written, file.count);
     } catch (const std::string& text) {
         CurrentRunLog().WriteError(text);
         throw;
@@ -664,8 +774,7 @@ std::string processXmlPointFile(OptionsRecord options, GeodeticSet* set, StreamP
         RefuseClashesBeforeLoading(options, set, RunResults::TARGET);
         const std::time_t start = std::time(nullptr);
         const OptionsRecord run = XmlSidesFitted(options);
-        PointRecord point = run.point;
-        SetDisplayDigits(run.displayPrecision, run.target.angularUnit, &point.display);
+        PointRecord point = PrototypePoint(run);
 
         tinyxml2::XMLDocument document;
         const tinyxml2::XMLElement* root = LoadXmlPointFile(&document, &options);

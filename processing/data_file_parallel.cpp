@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "model/names.h"
-#include "model/text.h"
 #include "processing/pointfiles.h"
 
 namespace {
@@ -25,13 +25,16 @@ namespace {
 // still see that the line is too long.
 constexpr std::size_t KeptLineLength = MaxPointLineLength + 1;
 
-// Cuts a source into blocks of whole lines, by the line rule of every reader (`AppendTextLine`):
+// Cuts a source into blocks of whole lines, by the line rule of every reader (`ReadSourceLine`):
 // each line is stored with a line feed as its line end, so a CR LF or a lone CR that the source
-// holds, wherever it falls in the reading, ends one line.
+// holds, wherever it falls in the reading, ends one line, and a line is counted when the readers
+// count it.
 class LineCutter {
   public:
     LineCutter(std::istream& in, std::size_t blockBytes)
-        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
+        : in_(in),
+          blockBytes_(std::max<std::size_t>(blockBytes, 1)),
+          line_(std::make_unique<char[]>(KeptLineLength)) {}
 
     // Fills `block->text` and `block->points` with the next lines; false when the source has
     // none left.
@@ -39,9 +42,11 @@ class LineCutter {
         block->text.clear();
         block->points = 0;
         while (block->text.size() < blockBytes_) {
-            const std::size_t start = block->text.size();
-            if (!AppendTextLine(in_, block->text, KeptLineLength)) break;
-            if (!IsCommentLine(std::string_view(block->text).substr(start))) ++block->points;
+            std::size_t length = 0;
+            const int kind = ReadSourceLine(in_, line_.get(), KeptLineLength, &length);
+            if (kind == READ_END_OF_FILE) break;
+            if (kind == READ_OK) ++block->points;
+            block->text.append(line_.get(), length);
             block->text.push_back('\n');
         }
         return !block->text.empty();
@@ -50,6 +55,7 @@ class LineCutter {
   private:
     std::istream& in_;
     std::size_t blockBytes_;
+    std::unique_ptr<char[]> line_;  // the line being cut, KeptLineLength characters
 };
 
 // The blocks in flight and the worker threads that process them. Blocks are numbered in the

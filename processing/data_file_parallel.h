@@ -3,12 +3,12 @@
 // finished blocks on in the order of the source. What a run writes does not depend on the number
 // of threads; data_file.cpp builds the workers and writes what they made.
 //
-// Lines: a block holds whole lines, cut as the point readers cut them (`ReadTextLine`: a line
+// Lines: a block holds whole lines, cut as the point readers cut them (`ReadSourceLine`: a line
 // ends at LF, CR or CR LF): at most `MaxPointLineLength` + 1 characters of a line are kept
 // (enough for the readers to see that the line is longer than they keep), the rest of it is
 // dropped, and each line is followed by one line feed. The readers never read past a line end,
 // so a block read by them gives the statuses that the whole source gives for the same lines. A
-// line is counted, as the run counts points, unless it is a comment (`IsCommentLine`: empty or
+// line is counted, as the run counts points, unless `ReadSourceLine` tells a comment (empty or
 // beginning with '*').
 //
 // Memory stays flat: at most `BlocksPerWorker` blocks per worker are in flight, each of about

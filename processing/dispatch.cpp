@@ -16,6 +16,7 @@
 #include "processing/data_file.h"
 #include "processing/formats.h"
 #include "processing/queries.h"
+#include "processing/run_entry.h"
 #include "processing/single_point.h"
 #include "processing/test_runner.h"
 
@@ -35,13 +36,10 @@ int ValidityAreaUnit(const OptionsRecord& options) {
     return unit == UNIT_UNDEFINED ? DEGREES : unit;
 }
 
-// The steps of an entry point after its options are parsed, up to the result: opens the run's
-// log, checks both formats, sets the display digits of the embedded point from the checked
-// target unit and runs the dispatcher.
-std::string RunParsedOptions(OptionsRecord* options, GeodeticSet* set, StreamPair* streams,
-                             std::optional<RunLogScope>* scope) {
-    scope->emplace(options->logPathname);
-    CheckFormats(options);
+// The steps of an entry point once its run is open and its formats are checked, up to the
+// result: sets the display digits of the embedded point from the checked target unit and runs
+// the dispatcher.
+std::string DispatchCheckedOptions(OptionsRecord* options, GeodeticSet* set, StreamPair* streams) {
     SetDisplayDigits(options->displayPrecision, options->target.angularUnit,
                      &options->point.display);
     std::string result = processOptions(*options, set, streams);
@@ -108,33 +106,13 @@ std::string processOptionsRecord(OptionsRecord options) {
     return processOptions(std::move(options), nullptr, nullptr);
 }
 
-std::string ErrorDisplayText(const OptionsRecord* record, const std::string& text) {
-    try {
-        return WrapOutputMessage(record, text, "{", "}", true);
-    } catch (...) {
-        return text;
-    }
-}
-
-std::string ExceptionDisplayText(const char* description) {
-    const bool has = description != nullptr && description[0] != '\0';
-    return ExceptionPrefix + (has ? std::string(description) : UnknownExceptionText);
-}
-
 std::string processCommandLine(const std::string& commandLine, GeodeticSet* set,
                                StreamPair* streams) {
-    std::locale::global(std::locale::classic());
-    OptionsRecord options;
-    std::optional<RunLogScope> scope;
-    try {
-        ResetOptions(&options);
-        ParseCommandString(commandLine, &options);
-        return RunParsedOptions(&options, set, streams, &scope);
-    } catch (const std::string& text) {
-        if (scope) CurrentRunLog().WriteError(text);
-        scope.reset();
-        throw ErrorDisplayText(&options, text);
-    }
+    std::string result;
+    RunCommandString(commandLine, [&](OptionsRecord* options) {
+        result = DispatchCheckedOptions(options, set, streams);
+    });
+    return result;
 }
 
 std::string processCommandLine(const std::string& commandLine, GeodeticSet* set) {
@@ -153,7 +131,8 @@ extern "C" int process2(int argc, char** argv) {
             ResetOptions(&options);
             int index = 0;
             ParseCommandLine(&options, argc, argv, &index);
-            const std::string result = RunParsedOptions(&options, nullptr, nullptr, &scope);
+            OpenParsedRun(&options, &scope);
+            const std::string result = DispatchCheckedOptions(&options, nullptr, nullptr);
             scope.reset();
             std::cerr << result;
             std::cerr.flush();

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "model/records.h"
+// The display forms of the errors that `process2` and the programs show.
+#include "processing/run_entry.h"
 
 class GeodeticSet;
 
@@ -29,8 +31,9 @@ class GeodeticSet;
 //  10. a KML or GPX source; 11. no source pathname: a single point; 12. `processAsVector`: the
 //     data file through a point vector owned by this call (the caller's streams are not used);
 //  13. otherwise a text data file.
-// Before the steps 10 to 13 open or write anything, a source or target kind with no point reader
-// or writer is refused (`CheckPointRunKinds`). Returns the mode's result text, empty for the
+// Before a point or data-file mode (KML or GPX, single point, point vector, text data file) opens
+// or writes anything, a source or target kind with no point reader or writer is refused
+// (`CheckPointRunKinds`). Returns the mode's result text, empty for the
 // modes that print their own output (help, test runner, zone list, single point).
 std::string processOptions(OptionsRecord options, GeodeticSet* set, StreamPair* streams);
 
@@ -45,15 +48,6 @@ std::string processOptionsRecord(OptionsRecord options);
 std::string processCommandLine(const std::string& commandLine, GeodeticSet* set,
                                StreamPair* streams);
 std::string processCommandLine(const std::string& commandLine, GeodeticSet* set);
-
-// The display form of an error text: `WrapOutputMessage` in its message form with "{" and "}",
-// which leaves the text unchanged unless the record asks for JSON output. Never throws: when the
-// echo of the options cannot be written, the text is returned as it is.
-std::string ErrorDisplayText(const OptionsRecord* record, const std::string& text);
-
-// The text shown for an exception that is not a text: "Exception: " and its description, or
-// "Unknown exception" when the description is empty or missing.
-std::string ExceptionDisplayText(const char* description);
 
 extern "C" {
 // The exported entry for another program that loads orvexCmd's library or liborvex.so (C

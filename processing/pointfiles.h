@@ -6,8 +6,10 @@
 // I the id (a word), X Y Z E N H V numbers in metres, L P numbers in the side's angular unit, or
 // sexagesimal texts when that unit is DMS or DM (`ParseAngleText`); any other letter takes one
 // field and discards it. Fields beyond the letters are ignored. A line ends at LF, CR or CR LF
-// (`ReadTextLine`, model/text.h); a line that is empty or begins with '*' is a comment
-// (`IsCommentLine`), so a line end that begins a line makes an empty line, never a point.
+// (`ReadTextLine`, model/text.h); a line that is empty or begins with '*' is a comment, so a line
+// end that begins a line makes an empty line, never a point. `ReadSourceLine` is that rule:
+// every road that reads the lines of a text source (the readers below, the blocks of the threads
+// of a data-file run) takes its lines and their kinds from it.
 //
 // A number field is a decimal number (sign, digits with an optional '.' and fraction, optional
 // exponent) with nothing but white space around it: "1,5", "12m", "nan" and numbers beyond the
@@ -49,8 +51,17 @@ inline const std::string KmlMarkerIconUrl =
 // Readers
 // ---------------------------------------------------------------------------------------------
 
-// Whether a line (without its line end) is a comment: empty, or beginning with '*'.
-bool IsCommentLine(std::string_view line);
+// Reads the next line of a text source into the caller's array `line` of `capacity` characters
+// (`ReadTextLine`: `*length` characters are the line's, at most `capacity`, and `*longer`, when
+// given, tells whether it had more) and tells what it is: READ_END_OF_FILE when the input holds
+// no line more, READ_COMMENT for a comment line (empty, or beginning with '*'; not counted),
+// READ_OK for a line that holds a point and is counted.
+int ReadSourceLine(std::istream& in, char* line, std::size_t capacity, std::size_t* length,
+                   bool* longer = nullptr);
+
+// The coordinate member of a point that a format letter names (X Y Z L P H E N V, each the
+// member of the same name), null for any other letter.
+double* PointCoordinate(PointRecord* point, char letter);
 
 // Reads one text line whose fields are set apart by `SeparatorChar(record->separator)` (each
 // separator character ends one field; the blank too, but a blank separator is read by

@@ -33,19 +33,17 @@ struct Line {
     bool truncated = false;  // the line was longer than MaxPointLineLength
 };
 
-// Reads the next line (`ReadTextLine`): at most MaxPointLineLength characters are kept, the rest
-// and the line end are taken from the input. READ_END_OF_FILE, READ_COMMENT, or -1 when `line`
-// holds a line to be read.
+// Reads the next line (`ReadSourceLine`): at most MaxPointLineLength characters are kept, the
+// rest and the line end are taken from the input. READ_END_OF_FILE, READ_COMMENT, or -1 when
+// `line` holds a line to be read.
 int ReadLine(std::istream& in, Line* line) {
     // A plain array: a thread-local object with a destructor would have the C library register
     // that destructor on the thread's first line, and a failure to do so (no memory) ends the
     // process where it cannot be caught.
     thread_local char buffer[MaxPointLineLength];
     std::size_t length = 0;
-    if (!ReadTextLine(in, buffer, sizeof buffer, &length, &line->truncated)) {
-        return READ_END_OF_FILE;
-    }
-    if (IsCommentLine(std::string_view(buffer, length))) return READ_COMMENT;
+    const int status = ReadSourceLine(in, buffer, sizeof buffer, &length, &line->truncated);
+    if (status != READ_OK) return status;
     line->begin = buffer;
     line->end = buffer + length;
     return -1;
@@ -80,31 +78,6 @@ void ClearPoint(PointRecord* point, const std::string& format) {
     point->withoutHeight = !FormatCarriesHeight(format);
 }
 
-double* NumberMember(PointRecord* point, char letter) {
-    switch (letter) {
-        case 'X':
-            return &point->X;
-        case 'Y':
-            return &point->Y;
-        case 'Z':
-            return &point->Z;
-        case 'E':
-            return &point->E;
-        case 'N':
-            return &point->N;
-        case 'H':
-            return &point->H;
-        case 'V':
-            return &point->V;
-        case 'L':
-            return &point->L;
-        case 'P':
-            return &point->P;
-        default:
-            return nullptr;
-    }
-}
-
 // The kind of sexagesimal text of an L or P field, or null when the field is a number.
 const std::string* AngleKind(const OptionsRecord* record, char letter) {
     if (letter != 'L' && letter != 'P') return nullptr;
@@ -122,7 +95,7 @@ int StoreField(const OptionsRecord* record, char letter, const char* begin, cons
         point->id.assign(begin, end);
         return READ_OK;
     }
-    double* member = NumberMember(point, letter);
+    double* member = PointCoordinate(point, letter);
     if (member == nullptr) return READ_OK;  // a letter whose field is discarded
     if (const std::string* kind = AngleKind(record, letter)) {
         try {
@@ -153,7 +126,37 @@ void WriteTrailer(std::ostream& out, int kind) {
 
 }  // namespace
 
-bool IsCommentLine(std::string_view line) { return line.empty() || line.front() == '*'; }
+int ReadSourceLine(std::istream& in, char* line, std::size_t capacity, std::size_t* length,
+                   bool* longer) {
+    if (!ReadTextLine(in, line, capacity, length, longer)) return READ_END_OF_FILE;
+    // A comment: an empty line, or one that begins with '*'.
+    return *length == 0 || line[0] == '*' ? READ_COMMENT : READ_OK;
+}
+
+double* PointCoordinate(PointRecord* point, char letter) {
+    switch (letter) {
+        case 'X':
+            return &point->X;
+        case 'Y':
+            return &point->Y;
+        case 'Z':
+            return &point->Z;
+        case 'L':
+            return &point->L;
+        case 'P':
+            return &point->P;
+        case 'H':
+            return &point->H;
+        case 'E':
+            return &point->E;
+        case 'N':
+            return &point->N;
+        case 'V':
+            return &point->V;
+        default:
+            return nullptr;
+    }
+}
 
 int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::string& format,
                   PointRecord* point, int* position) {

@@ -2,8 +2,6 @@
 #include "processing/single_point.h"
 
 #include <iostream>
-#include <locale>
-#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -16,10 +14,9 @@
 #include "operations/catalogue/geodeticset.h"
 #include "operations/catalogue/load.h"
 #include "operations/compound.h"
-#include "processing/cmdline.h"
-#include "processing/dispatch.h"
 #include "processing/formats.h"
 #include "processing/pointfiles.h"
+#include "processing/run_entry.h"
 
 std::string OperateResultText(int code) {
     if (code >= 0 && code < OperateResultCount) return OperateResult[code];
@@ -150,23 +147,9 @@ PointRecord processPoint(OptionsRecord options, GeodeticSet* set) {
 
 PointRecord processPointCommandLine(const std::string& commandLine, GeodeticSet* set) {
     PointRecord result;
-    ResetPoint(&result);
-    std::locale::global(std::locale::classic());
-    OptionsRecord options;
-    std::optional<RunLogScope> scope;
-    try {
-        ResetOptions(&options);
-        ParseCommandString(commandLine, &options);
-        scope.emplace(options.logPathname);
-        CheckFormats(&options);
-        result = processPoint(options, set);
-        scope.reset();
-        return result;
-    } catch (const std::string& text) {
-        if (scope) CurrentRunLog().WriteError(text);
-        scope.reset();
-        throw ErrorDisplayText(&options, text);
-    }
+    RunCommandString(commandLine,
+                     [&](OptionsRecord* options) { result = processPoint(*options, set); });
+    return result;
 }
 
 OptionsRecord XmlSidesFitted(const OptionsRecord& options) {

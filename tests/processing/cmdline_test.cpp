@@ -395,6 +395,48 @@ TEST(ApplyOption, RefusesTheOptionWithoutLetter) {
     }
 }
 
+// Each mode and query option, long or short, sets its own flag and no other, and names the
+// operation after its long name.
+TEST(ApplyOption, EachModeAndQueryOptionSetsItsOwnFlag) {
+    struct FlagCase {
+        const char* longName;
+        char letter;
+        int OptionsRecord::*flag;
+    };
+    const std::vector<FlagCase> cases = {
+        {"runTest", 't', &OptionsRecord::runTest},
+        {"multipleCRS", 'T', &OptionsRecord::multipleCRS},
+        {"getValidityArea", 'a', &OptionsRecord::getValidityArea},
+        {"getCRSlist", 'l', &OptionsRecord::getCRSlist},
+        {"getZoneList", 'L', &OptionsRecord::getZoneList},
+        {"getAuthority", 'u', &OptionsRecord::getAuthority},
+        {"getUom", 'U', &OptionsRecord::getUom},
+        {"getDataFileFormat", 'v', &OptionsRecord::getDataFileFormat},
+        {"getDataPointFormat", 'V', &OptionsRecord::getDataPointFormat},
+        {"getGeodeticTransfo", 'w', &OptionsRecord::getGeodeticTransfo},
+        {"getVerticalTransfo", 'W', &OptionsRecord::getVerticalTransfo},
+        {"getSourceGeodeticFrame", 'x', &OptionsRecord::getSourceGeodeticFrame},
+        {"getTargetGeodeticFrame", 'X', &OptionsRecord::getTargetGeodeticFrame},
+        {"getSourceGeodeticCRS", 'y', &OptionsRecord::getSourceGeodeticCRS},
+        {"getTargetGeodeticCRS", 'Y', &OptionsRecord::getTargetGeodeticCRS},
+        {"getSourceVerticalCRS", 'z', &OptionsRecord::getSourceVerticalCRS},
+        {"getTargetVerticalCRS", 'Z', &OptionsRecord::getTargetVerticalCRS},
+    };
+    for (const FlagCase& c : cases) {
+        for (const std::string& argument :
+             {std::string("--") + c.longName, std::string("-") + c.letter}) {
+            SCOPED_TRACE(argument);
+            OptionsRecord record;
+            ASSERT_EQ(Parse({argument}, &record), "");
+            EXPECT_EQ(record.operation, c.longName);
+            for (const FlagCase& other : cases) {
+                EXPECT_EQ(record.*other.flag, other.flag == c.flag ? 1 : 0) << other.longName;
+            }
+            EXPECT_EQ(record.displayHelp, 0);
+        }
+    }
+}
+
 TEST(OptionTable, LongNamesAndLettersAreUnambiguous) {
     for (int i = 0; i < OptionCount; ++i) {
         for (int j = 0; j < OptionCount; ++j) {

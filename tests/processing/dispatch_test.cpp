@@ -18,6 +18,7 @@
 #include "model/names.h"
 #include "processing/cmdline.h"
 #include "processing/formats.h"
+#include "processing/run_entry.h"
 #include "tests/processing/test_support.h"
 
 namespace {

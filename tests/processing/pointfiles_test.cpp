@@ -352,6 +352,53 @@ TEST(ReadPointLines, LoneCarriageReturnsEndLines) {
     }
 }
 
+// What a line of a text source is, whichever road reads it: the end of the input, a comment (not
+// counted) or a line that holds a point. Only the first character of the line as read decides,
+// also for a line longer than the array that keeps it.
+TEST(ReadSourceLine, TellsTheEndCommentsAndPoints) {
+    const std::string longComment = "*" + std::string(40, 'x');
+    const std::string longPoint = std::string(40, 'p');
+    const std::string text =
+        "p1 1 2\n\n*c\n *not a comment\r\r\n\t\n" + longComment + "\r" + longPoint + "\n**\nlast";
+    struct Expected {
+        int kind;
+        std::string kept;
+        bool longer;
+    };
+    const std::vector<Expected> expected = {
+        {READ_OK, "p1 1 2", false},         {READ_COMMENT, "", false},
+        {READ_COMMENT, "*c", false},        {READ_OK, " *not a co", true},
+        {READ_COMMENT, "", false},          {READ_OK, "\t", false},
+        {READ_COMMENT, "*xxxxxxxxx", true}, {READ_OK, "pppppppppp", true},
+        {READ_COMMENT, "**", false},        {READ_OK, "last", false},
+        {READ_END_OF_FILE, "", false},      {READ_END_OF_FILE, "", false}};
+    std::istringstream in(text);
+    char line[10];
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        std::size_t length = 99;
+        bool longer = false;
+        EXPECT_EQ(ReadSourceLine(in, line, sizeof line, &length, &longer), expected[i].kind);
+        if (expected[i].kind == READ_END_OF_FILE) continue;
+        EXPECT_EQ(std::string(line, length), expected[i].kept);
+        EXPECT_EQ(longer, expected[i].longer);
+    }
+}
+
+// The format letters of coordinates name the point members of the same name; the id, the output
+// letters and the others name none.
+TEST(PointCoordinate, EachLetterNamesItsMember) {
+    PointRecord point;
+    for (const char letter : std::string("XYZLPHENV")) {
+        SCOPED_TRACE(letter);
+        EXPECT_EQ(PointCoordinate(&point, letter), MemberOf(point, letter));
+    }
+    for (const char letter : std::string("ICSDxlQ *")) {
+        EXPECT_EQ(PointCoordinate(&point, letter), nullptr) << letter;
+    }
+    EXPECT_EQ(PointCoordinate(&point, '\0'), nullptr);
+}
+
 TEST(ReadPointLines, HostileLines) {
     const OptionsRecord record = Options();
     const OptionsRecord semicolons = Options(";");
