@@ -32,7 +32,6 @@
 #include "model/records.h"
 #include "processing/cmdline.h"
 #include "processing/dispatch.h"
-#include "processing/formats.h"
 #include "processing/run_entry.h"
 
 namespace {
@@ -83,8 +82,7 @@ int main(int argc, char** argv) {
         // Each argument carries its own blanks: an '@' in a path is a character of it.
         ParseCommandLine(&options, argc, argv, &index, PATH_AT_KEPT);
         options.progressOnStandardError = true;
-        log.emplace(options.logPathname);
-        CheckFormats(&options);
+        OpenParsedRun(&options, &log);
         SetDisplayDigits(options.displayPrecision, options.target.angularUnit,
                          &options.point.display);
         const std::string result = processOptions(options, nullptr, &streams);
