@@ -7,6 +7,7 @@
 
 #include "model/json.h"
 #include "model/text.h"
+#include "operations/projections/factory.h"
 
 CatOperation::CatOperation() = default;
 
