@@ -710,6 +710,14 @@ int ThroughTargetFrame(CatOperation& op, const PointRecord& point, PointRecord& 
     return TargetConversion(op, work, keepGeocentric, current);
 }
 
+// Vertical step between two vertical frames whose transformation names no node frame, on the
+// height of the record that is delivered.
+int FrameToFrameVerticalStep(CatOperation& op, PointRecord& result, int* requestAndCode) {
+    if ((op.operationFlags & FLAG_VERTICAL_FRAME_TO_FRAME) == 0) return OP_SUCCESS;
+    return op.ApplyVerticalTransformation(result, result.V, &result.V, op.verticalTransfos,
+                                          requestAndCode, op.followUpTransfos);
+}
+
 // Output units: the delivered record in the target angular unit (the convergence too, when the
 // projection gives it), the deflection in arc seconds, the heights the target does not carry
 // zeroed; then copied into the point when it was worked on apart. A result that is no finite
@@ -767,11 +775,10 @@ int CatOperation::Operate(PointRecord& point) {
         }
     }
 
-    // Vertical step between two vertical frames, on the record that is delivered.
+    // The record that is delivered: the working record when it went through the target frame.
     PointRecord& result = geodetic ? work : point;
-    if (vertical && (operationFlags & FLAG_VERTICAL_FRAME_TO_FRAME) != 0) {
-        const int status = ApplyVerticalTransformation(
-            result, result.V, &result.V, verticalTransfos, &requestAndCode, followUpTransfos);
+    if (vertical) {
+        const int status = FrameToFrameVerticalStep(*this, result, &requestAndCode);
         if (status != OP_SUCCESS) {
             if (geodetic) CopyPointValues(&point, &work);
             return status;
