@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/projections/conversion.h"
+#include "operations/projections/factory.h"
 #include "operations/projections/geocentric.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "model/json.h"
 #include "model/text.h"
+#include "operations/projections/factory.h"
 
 CatOperation::CatOperation() = default;
 
@@ -183,12 +184,6 @@ std::string TransformationFrameOf(const GeodeticReferenceFrame& frame) {
 
 namespace {
 
-// The epoch of the one 4D side of an operation from its selected geodetic transformations
-// (their source epochs for the source side, target epochs for the target side), and their
-// parameters carried to it. A run's side keeps its epoch unless a transformation predefines
-// another: then `replaced` is set and that epoch is taken. The key-frame side of a chain leg
-// between 3D frames has no epoch of its own and takes the one its transformations agree on (0
-// when none has one); false when they disagree or give an epoch outside (1900, 2100).
 // The epoch check of one side (`CheckEpoch4D` on its frame's dimension); the key-frame side of
 // a chain leg between 3D frames passes it with epoch 0, its epoch being taken later.
 std::string CheckSideEpoch(double given, const GeodeticReferenceFrame* frame, bool keySide,
@@ -201,6 +196,12 @@ std::string CheckSideEpoch(double given, const GeodeticReferenceFrame* frame, bo
     return CheckEpoch4D(epoch, frame != nullptr ? frame->dimension : 0);
 }
 
+// The epoch of the one 4D side of an operation from its selected geodetic transformations
+// (their source epochs for the source side, target epochs for the target side), and their
+// parameters carried to it. A run's side keeps its epoch unless a transformation predefines
+// another: then `replaced` is set and that epoch is taken. The key-frame side of a chain leg
+// between 3D frames has no epoch of its own and takes the one its transformations agree on (0
+// when none has one); false when they disagree or give an epoch outside (1900, 2100).
 bool TakeSideEpoch(std::vector<Transformation>& transformations, bool sourceSide, bool keySide,
                    double* epoch, bool* replaced) {
     for (Transformation& transformation : transformations) {
@@ -248,6 +249,238 @@ int PointRunLoadingType(const OptionsRecord& options) {
 
 }  // namespace
 
+namespace {
+
+// The steps of `CatOperation::Init`, in the order the set-up runs them. A step that can end the
+// set-up returns its status (0 to go on).
+
+// The catalogue's message bearer. Without a front end the grid loaders write their notices and
+// progress on standard error; only the console program's runs that a person reads (not quiet,
+// not JSON) want them.
+void TakeMessageBearer(CatOperation& op, const OptionsRecord& options, const GeodeticSet& set) {
+    op.messageBearer = set.messageBearer;
+    if (op.messageBearer == nullptr && !WantsConsoleProgress(options)) {
+        op.messageBearer = &SilentMessageBearer();
+    }
+}
+
+void ReadUnits(CatOperation& op, const OptionsRecord& options) {
+    op.sourceLinearUnit = NameToIndex(options.source.linearUnit, MeasureUnit);
+    op.sourceAngularUnit = NameToIndex(options.source.angularUnit, MeasureUnit);
+    op.targetLinearUnit = NameToIndex(options.target.linearUnit, MeasureUnit);
+    op.targetAngularUnit = NameToIndex(options.target.angularUnit, MeasureUnit);
+}
+
+// The CRS `crsId` into `*crs`; `notFound` when the catalogue holds none.
+int FindSideCRS(GeodeticSet& set, const std::string& crsId, int notFound, CRS** crs) {
+    *crs = set.FindCRS(crsId);
+    return *crs == nullptr ? notFound : OP_SUCCESS;
+}
+
+// The four CRSs, in the order source geodetic, target geodetic, source vertical, target
+// vertical; then each side needs one of its two.
+int FindCRSs(CatOperation& op, const OptionsRecord& options, GeodeticSet& set) {
+    int status = OP_SUCCESS;
+    if (IsPresent(options.source.geodeticCRSid)) {
+        status = FindSideCRS(set, options.source.geodeticCRSid, OP_SOURCE_GEODETIC_CRS_NOT_FOUND,
+                             &op.sourceGeodeticCRS);
+        if (status != OP_SUCCESS) return status;
+    }
+    if (IsPresent(options.target.geodeticCRSid)) {
+        status = FindSideCRS(set, options.target.geodeticCRSid, OP_TARGET_GEODETIC_CRS_NOT_FOUND,
+                             &op.targetGeodeticCRS);
+        if (status != OP_SUCCESS) return status;
+    }
+    if (IsRealVerticalCRSId(options.source.verticalCRSid)) {
+        status = FindSideCRS(set, options.source.verticalCRSid, OP_SOURCE_VERTICAL_CRS_NOT_FOUND,
+                             &op.sourceVerticalCRS);
+        if (status != OP_SUCCESS) return status;
+    }
+    if (IsRealVerticalCRSId(options.target.verticalCRSid)) {
+        status = FindSideCRS(set, options.target.verticalCRSid, OP_TARGET_VERTICAL_CRS_NOT_FOUND,
+                             &op.targetVerticalCRS);
+        if (status != OP_SUCCESS) return status;
+    }
+    if (op.sourceGeodeticCRS == nullptr && op.sourceVerticalCRS == nullptr) {
+        return OP_SOURCE_FRAMES_UNINITIALIZED;
+    }
+    if (op.targetGeodeticCRS == nullptr && op.targetVerticalCRS == nullptr) {
+        return OP_TARGET_FRAMES_UNINITIALIZED;
+    }
+    return OP_SUCCESS;
+}
+
+// The frame ids that the selection of the transformations joins.
+struct SelectionFrameIds {
+    std::string sourceTransformationFrame;
+    std::string targetTransformationFrame;
+    std::string sourceVerticalFrame;
+    std::string targetVerticalFrame;
+};
+
+// The geodetic frame and conversion of one side's geodetic CRS `crs`, named `crsId` in the
+// options; returns the frame whose transformations the side uses.
+std::string SetUpGeodeticSide(const GeodeticSet& set, CRS* crs, const std::string& crsId,
+                              const std::string& nullText, GeodeticReferenceFrame** frame,
+                              std::shared_ptr<Conversion>* conversion) {
+    *frame = RequireGeodeticFrame(crs, crsId, nullText);
+    RequireDefinedConstants(set, *crs, **frame, crsId);
+    std::string transformationFrameId = TransformationFrameOf(**frame);
+    *conversion = InitConversion(crs);
+    return transformationFrameId;
+}
+
+// Geodetic frames and conversions of both sides.
+void SetUpGeodeticFrames(CatOperation& op, const OptionsRecord& options, const GeodeticSet& set,
+                         SelectionFrameIds* ids) {
+    if (op.sourceGeodeticCRS != nullptr) {
+        op.SourceCRStype = op.sourceGeodeticCRS->crsType;
+        ids->sourceTransformationFrame = SetUpGeodeticSide(
+            set, op.sourceGeodeticCRS, options.source.geodeticCRSid, SourceGeodeticFrameNull,
+            &op.sourceGeodeticFrame, &op.sourceConversion);
+    }
+    if (op.targetGeodeticCRS != nullptr) {
+        ids->targetTransformationFrame = SetUpGeodeticSide(
+            set, op.targetGeodeticCRS, options.target.geodeticCRSid, TargetGeodeticFrameNull,
+            &op.targetGeodeticFrame, &op.targetConversion);
+        op.targetConversion->computeConvergenceScale = options.printCSflag != 0;
+    }
+}
+
+// The vertical frame of one side: that of its vertical CRS, "AUTHORITATIVE" when the options
+// name it, else none (`*none` set).
+std::string SetUpVerticalSide(const CRS* crs, const std::string& crsId, ReferenceFrame** frame,
+                              bool* none) {
+    *none = false;
+    if (crs != nullptr) {
+        *frame = crs->frame;
+        return *frame != nullptr ? (*frame)->id : std::string();
+    }
+    if (crsId == AuthoritativeVerticalCRSId) return AuthoritativeVerticalCRSId;
+    *none = true;
+    return std::string();
+}
+
+void SetUpVerticalFrames(CatOperation& op, const OptionsRecord& options, SelectionFrameIds* ids) {
+    ids->sourceVerticalFrame = SetUpVerticalSide(op.sourceVerticalCRS, options.source.verticalCRSid,
+                                                 &op.sourceVerticalFrame, &op.noSourceVerticalCRS);
+    ids->targetVerticalFrame = SetUpVerticalSide(op.targetVerticalCRS, options.target.verticalCRSid,
+                                                 &op.targetVerticalFrame, &op.noTargetVerticalCRS);
+}
+
+// The outcome of the epoch checks of both sides.
+struct EpochChecks {
+    bool sourceIsKeySide = false;
+    bool targetIsKeySide = false;
+    std::string source;
+    std::string target;
+};
+
+// Epochs of 4D frames; the key-frame side of a chain leg between 3D frames takes its epoch from
+// its transformations later.
+int CheckEpochs(CatOperation& op, const OptionsRecord& options, int keySide, EpochChecks* checks) {
+    checks->sourceIsKeySide =
+        keySide == KEY_SIDE_SOURCE && IsFourDimensional(op.sourceGeodeticFrame);
+    checks->targetIsKeySide =
+        keySide == KEY_SIDE_TARGET && IsFourDimensional(op.targetGeodeticFrame);
+    checks->source = CheckSideEpoch(options.source.epoch, op.sourceGeodeticFrame,
+                                    checks->sourceIsKeySide, &op.sourceEpoch);
+    if (checks->source == Epoch4DInvalid) return OP_SOURCE_EPOCH_INVALID;
+    checks->target = CheckSideEpoch(options.target.epoch, op.targetGeodeticFrame,
+                                    checks->targetIsKeySide, &op.targetEpoch);
+    if (checks->target == Epoch4DInvalid) return OP_TARGET_EPOCH_INVALID;
+    return OP_SUCCESS;
+}
+
+// Epochs predefined by the selected transformations when only one side is 4D: a replaced epoch
+// leaves its status (22 or 23) and the set-up goes on; false, with status 20, when the key-frame
+// side gets no sound epoch.
+bool TakePredefinedEpochs(CatOperation& op, const EpochChecks& checks) {
+    const bool sourceValid = checks.source == Epoch4DValid;
+    const bool targetValid = checks.target == Epoch4DValid;
+    if (sourceValid == targetValid) return true;
+    bool replaced = false;
+    if (sourceValid) {
+        if (!TakeSideEpoch(op.geodeticTransfos, true, checks.sourceIsKeySide, &op.sourceEpoch,
+                           &replaced)) {
+            op.errorCode = OP_TARGET_EPOCH_INVALID;
+            return false;
+        }
+        if (replaced) op.errorCode = OP_SOURCE_EPOCH_PREDEFINED;
+    } else {
+        if (!TakeSideEpoch(op.geodeticTransfos, false, checks.targetIsKeySide, &op.targetEpoch,
+                           &replaced)) {
+            op.errorCode = OP_TARGET_EPOCH_INVALID;
+            return false;
+        }
+        if (replaced) op.errorCode = OP_TARGET_EPOCH_PREDEFINED;
+    }
+    return true;
+}
+
+// The types a point is worked in, and the meridian shifts of frames that use another frame's
+// transformations.
+void SetWorkingTypesAndShifts(CatOperation& op) {
+    const int targetType = op.targetGeodeticCRS != nullptr ? op.targetGeodeticCRS->crsType : 0;
+    if ((op.operationFlags & FLAG_GEODETIC) != 0 && !op.geodeticTransfos.empty()) {
+        op.TransformationCRStype = op.geodeticTransfos.front().crs_type;
+        op.GeodeticTransfoCRStype = op.TransformationCRStype;
+        op.TargetCRStype = targetType;
+        op.sourceMeridianShift = MeridianShiftOf(op.sourceGeodeticFrame);
+        op.targetMeridianShift = MeridianShiftOf(op.targetGeodeticFrame);
+    } else {
+        op.TransformationCRStype = targetType;
+        op.sourceMeridianShift =
+            MeridianShiftOf(op.sourceGeodeticFrame) - MeridianShiftOf(op.targetGeodeticFrame);
+        op.targetMeridianShift = 0.0;
+    }
+}
+
+// Height transformations on both geodetic sides cannot both apply.
+bool VerticalStepsAmbiguous(const CatOperation& op) {
+    return (op.operationFlags & FLAG_VERTICAL) != 0 && !op.sourceHeightTransfos.empty() &&
+           !op.targetHeightTransfos.empty();
+}
+
+// Whether the source type and unit have a coordinate domain.
+bool SourceTypeHasDomain(const CatOperation& op) {
+    if (op.SourceCRStype < GEOCENTRIC || op.SourceCRStype > VERTICAL) return false;
+    const int unit = op.SourceCRStype == GEOGRAPHIC ? op.sourceAngularUnit : op.sourceLinearUnit;
+    return unit >= 0 && unit < MeasureUnitCount &&
+           !(CRSTypeUnitDomain[op.SourceCRStype][unit].min == 0.0 &&
+             CRSTypeUnitDomain[op.SourceCRStype][unit].max == 0.0);
+}
+
+}  // namespace
+
+bool CatOperation::SelectForSetUp(const std::string& sourceTransformationFrameId,
+                                  const std::string& targetTransformationFrameId,
+                                  const std::string& sourceVerticalFrameId,
+                                  const std::string& targetVerticalFrameId, bool epochsValid,
+                                  const OptionsRecord& options, const GeodeticSet& set,
+                                  int loadingType) {
+    operationFlags = 0;
+    bool selected = false;
+    if (epochsValid && !set.GetKeyGeodeticFrameId().empty()) {
+        selected = InitEpochTransformation(sourceTransformationFrameId, sourceEpoch,
+                                           targetTransformationFrameId, targetEpoch, set,
+                                           options.boundaryFile, loadingType);
+    }
+    if (!selected) {
+        return SelectTransformations(sourceTransformationFrameId, targetTransformationFrameId,
+                                     sourceVerticalFrameId, targetVerticalFrameId, set, loadingType,
+                                     options.geodeticTransfoId, options.verticalTransfoId, false);
+    }
+    if (sourceVerticalFrameId != targetVerticalFrameId) {
+        // The epoch change selects geodetic transformations only; two different vertical frames
+        // are still joined as in the ordinary selection, so that no height passes unconverted.
+        return SelectVerticalTransformations(
+            sourceTransformationFrameId, targetTransformationFrameId, sourceVerticalFrameId,
+            targetVerticalFrameId, set, loadingType, options.verticalTransfoId, false);
+    }
+    return selected;
+}
+
 int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySide) {
     Reset();
     const int loadingType = PointRunLoadingType(options);
@@ -255,203 +488,37 @@ int CatOperation::Init(const OptionsRecord& options, GeodeticSet* set, int keySi
         errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
         return errorCode;
     }
-    messageBearer = set->messageBearer;
-    // Without a front end the grid loaders write their notices and progress on standard error;
-    // only the console program's runs that a person reads (not quiet, not JSON) want them.
-    if (messageBearer == nullptr && !WantsConsoleProgress(options)) {
-        messageBearer = &SilentMessageBearer();
-    }
+    TakeMessageBearer(*this, options, *set);
     description = OptionsToJson(&options);
-
-    sourceLinearUnit = NameToIndex(options.source.linearUnit, MeasureUnit);
-    sourceAngularUnit = NameToIndex(options.source.angularUnit, MeasureUnit);
-    targetLinearUnit = NameToIndex(options.target.linearUnit, MeasureUnit);
-    targetAngularUnit = NameToIndex(options.target.angularUnit, MeasureUnit);
-
-    // The four CRSs.
-    if (IsPresent(options.source.geodeticCRSid)) {
-        sourceGeodeticCRS = set->FindCRS(options.source.geodeticCRSid);
-        if (sourceGeodeticCRS == nullptr) {
-            errorCode = OP_SOURCE_GEODETIC_CRS_NOT_FOUND;
-            return errorCode;
-        }
-    }
-    if (IsPresent(options.target.geodeticCRSid)) {
-        targetGeodeticCRS = set->FindCRS(options.target.geodeticCRSid);
-        if (targetGeodeticCRS == nullptr) {
-            errorCode = OP_TARGET_GEODETIC_CRS_NOT_FOUND;
-            return errorCode;
-        }
-    }
-    if (IsRealVerticalCRSId(options.source.verticalCRSid)) {
-        sourceVerticalCRS = set->FindCRS(options.source.verticalCRSid);
-        if (sourceVerticalCRS == nullptr) {
-            errorCode = OP_SOURCE_VERTICAL_CRS_NOT_FOUND;
-            return errorCode;
-        }
-    }
-    if (IsRealVerticalCRSId(options.target.verticalCRSid)) {
-        targetVerticalCRS = set->FindCRS(options.target.verticalCRSid);
-        if (targetVerticalCRS == nullptr) {
-            errorCode = OP_TARGET_VERTICAL_CRS_NOT_FOUND;
-            return errorCode;
-        }
-    }
-    if (sourceGeodeticCRS == nullptr && sourceVerticalCRS == nullptr) {
-        errorCode = OP_SOURCE_FRAMES_UNINITIALIZED;
-        return errorCode;
-    }
-    if (targetGeodeticCRS == nullptr && targetVerticalCRS == nullptr) {
-        errorCode = OP_TARGET_FRAMES_UNINITIALIZED;
-        return errorCode;
-    }
+    ReadUnits(*this, options);
+    errorCode = FindCRSs(*this, options, *set);
+    if (errorCode != OP_SUCCESS) return errorCode;
     computeDeflection = options.printCSflag != 0;
 
-    // Geodetic frames and conversions.
-    std::string sourceTransformationFrameId;
-    std::string targetTransformationFrameId;
-    if (sourceGeodeticCRS != nullptr) {
-        SourceCRStype = sourceGeodeticCRS->crsType;
-        sourceGeodeticFrame = RequireGeodeticFrame(sourceGeodeticCRS, options.source.geodeticCRSid,
-                                                   SourceGeodeticFrameNull);
-        RequireDefinedConstants(*set, *sourceGeodeticCRS, *sourceGeodeticFrame,
-                                options.source.geodeticCRSid);
-        sourceTransformationFrameId = TransformationFrameOf(*sourceGeodeticFrame);
-        sourceConversion = InitConversion(sourceGeodeticCRS);
-    }
-    if (targetGeodeticCRS != nullptr) {
-        targetGeodeticFrame = RequireGeodeticFrame(targetGeodeticCRS, options.target.geodeticCRSid,
-                                                   TargetGeodeticFrameNull);
-        RequireDefinedConstants(*set, *targetGeodeticCRS, *targetGeodeticFrame,
-                                options.target.geodeticCRSid);
-        targetTransformationFrameId = TransformationFrameOf(*targetGeodeticFrame);
-        targetConversion = InitConversion(targetGeodeticCRS);
-        targetConversion->computeConvergenceScale = options.printCSflag != 0;
-    }
-
-    // Vertical frames.
-    std::string sourceVerticalFrameId;
-    std::string targetVerticalFrameId;
-    noSourceVerticalCRS = false;
-    noTargetVerticalCRS = false;
-    if (sourceVerticalCRS != nullptr) {
-        sourceVerticalFrame = sourceVerticalCRS->frame;
-        if (sourceVerticalFrame != nullptr) {
-            sourceVerticalFrameId = sourceVerticalFrame->id;
-        }
-    } else if (options.source.verticalCRSid == AuthoritativeVerticalCRSId) {
-        sourceVerticalFrameId = AuthoritativeVerticalCRSId;
-    } else {
-        noSourceVerticalCRS = true;
-    }
-    if (targetVerticalCRS != nullptr) {
-        targetVerticalFrame = targetVerticalCRS->frame;
-        if (targetVerticalFrame != nullptr) {
-            targetVerticalFrameId = targetVerticalFrame->id;
-        }
-    } else if (options.target.verticalCRSid == AuthoritativeVerticalCRSId) {
-        targetVerticalFrameId = AuthoritativeVerticalCRSId;
-    } else {
-        noTargetVerticalCRS = true;
-    }
-
+    SelectionFrameIds ids;
+    SetUpGeodeticFrames(*this, options, *set, &ids);
+    SetUpVerticalFrames(*this, options, &ids);
     sourceWithoutHeight = !CarriesEllipsoidalHeight(options.source);
     targetWithoutHeight = !CarriesEllipsoidalHeight(options.target);
 
-    // Epochs of 4D frames; the key-frame side of a chain leg between 3D frames takes its epoch
-    // from its transformations below.
-    const bool sourceIsKeySide =
-        keySide == KEY_SIDE_SOURCE && IsFourDimensional(sourceGeodeticFrame);
-    const bool targetIsKeySide =
-        keySide == KEY_SIDE_TARGET && IsFourDimensional(targetGeodeticFrame);
-    const std::string sourceCheck =
-        CheckSideEpoch(options.source.epoch, sourceGeodeticFrame, sourceIsKeySide, &sourceEpoch);
-    if (sourceCheck == Epoch4DInvalid) {
-        errorCode = OP_SOURCE_EPOCH_INVALID;
-        return errorCode;
-    }
-    const std::string targetCheck =
-        CheckSideEpoch(options.target.epoch, targetGeodeticFrame, targetIsKeySide, &targetEpoch);
-    if (targetCheck == Epoch4DInvalid) {
-        errorCode = OP_TARGET_EPOCH_INVALID;
-        return errorCode;
-    }
+    EpochChecks checks;
+    errorCode = CheckEpochs(*this, options, keySide, &checks);
+    if (errorCode != OP_SUCCESS) return errorCode;
 
-    // Transformations.
-    operationFlags = 0;
-    bool selected = false;
-    if (sourceCheck == Epoch4DValid && targetCheck == Epoch4DValid &&
-        !set->GetKeyGeodeticFrameId().empty()) {
-        selected = InitEpochTransformation(sourceTransformationFrameId, sourceEpoch,
-                                           targetTransformationFrameId, targetEpoch, *set,
-                                           options.boundaryFile, loadingType);
-    }
-    if (!selected) {
-        selected =
-            SelectTransformations(sourceTransformationFrameId, targetTransformationFrameId,
-                                  sourceVerticalFrameId, targetVerticalFrameId, *set, loadingType,
-                                  options.geodeticTransfoId, options.verticalTransfoId, false);
-    } else if (sourceVerticalFrameId != targetVerticalFrameId) {
-        // The epoch change selects geodetic transformations only; two different vertical frames
-        // are still joined as in the ordinary selection, so that no height passes unconverted.
-        selected = SelectVerticalTransformations(
-            sourceTransformationFrameId, targetTransformationFrameId, sourceVerticalFrameId,
-            targetVerticalFrameId, *set, loadingType, options.verticalTransfoId, false);
-    }
-    if (operationFlags != 0 && !selected) {
-        return errorCode;
-    }
+    const bool selected = SelectForSetUp(
+        ids.sourceTransformationFrame, ids.targetTransformationFrame, ids.sourceVerticalFrame,
+        ids.targetVerticalFrame, checks.source == Epoch4DValid && checks.target == Epoch4DValid,
+        options, *set, loadingType);
+    if (operationFlags != 0 && !selected) return errorCode;
     followUpTransfos = options.followUpTransfos;
 
-    // Epochs predefined by the selected transformations when only one side is 4D.
-    if (sourceCheck == Epoch4DValid && targetCheck != Epoch4DValid) {
-        bool replaced = false;
-        if (!TakeSideEpoch(geodeticTransfos, true, sourceIsKeySide, &sourceEpoch, &replaced)) {
-            errorCode = OP_TARGET_EPOCH_INVALID;
-            return errorCode;
-        }
-        if (replaced) errorCode = OP_SOURCE_EPOCH_PREDEFINED;
-    } else if (targetCheck == Epoch4DValid && sourceCheck != Epoch4DValid) {
-        bool replaced = false;
-        if (!TakeSideEpoch(geodeticTransfos, false, targetIsKeySide, &targetEpoch, &replaced)) {
-            errorCode = OP_TARGET_EPOCH_INVALID;
-            return errorCode;
-        }
-        if (replaced) errorCode = OP_TARGET_EPOCH_PREDEFINED;
-    }
-
-    // Working types and meridian shifts.
-    const int targetType = targetGeodeticCRS != nullptr ? targetGeodeticCRS->crsType : 0;
-    if ((operationFlags & FLAG_GEODETIC) != 0 && !geodeticTransfos.empty()) {
-        TransformationCRStype = geodeticTransfos.front().crs_type;
-        GeodeticTransfoCRStype = TransformationCRStype;
-        TargetCRStype = targetType;
-        sourceMeridianShift = MeridianShiftOf(sourceGeodeticFrame);
-        targetMeridianShift = MeridianShiftOf(targetGeodeticFrame);
-    } else {
-        TransformationCRStype = targetType;
-        sourceMeridianShift =
-            MeridianShiftOf(sourceGeodeticFrame) - MeridianShiftOf(targetGeodeticFrame);
-        targetMeridianShift = 0.0;
-    }
-
-    if ((operationFlags & FLAG_VERTICAL) != 0 && !sourceHeightTransfos.empty() &&
-        !targetHeightTransfos.empty()) {
+    if (!TakePredefinedEpochs(*this, checks)) return errorCode;
+    SetWorkingTypesAndShifts(*this);
+    if (VerticalStepsAmbiguous(*this)) {
         errorCode = OP_AMBIGUOUS_VERTICAL_TRANSFORMATIONS;
         return errorCode;
     }
-
-    // The source type and unit must have a coordinate domain.
-    if (SourceCRStype < GEOCENTRIC || SourceCRStype > VERTICAL) {
-        errorCode = OP_TYPE_AND_UNIT_INCOMPATIBLE;
-        return errorCode;
-    }
-    const int unit = SourceCRStype == GEOGRAPHIC ? sourceAngularUnit : sourceLinearUnit;
-    if (unit < 0 || unit >= MeasureUnitCount ||
-        (CRSTypeUnitDomain[SourceCRStype][unit].min == 0.0 &&
-         CRSTypeUnitDomain[SourceCRStype][unit].max == 0.0)) {
-        errorCode = OP_TYPE_AND_UNIT_INCOMPATIBLE;
-    }
+    if (!SourceTypeHasDomain(*this)) errorCode = OP_TYPE_AND_UNIT_INCOMPATIBLE;
     return errorCode;
 }
 

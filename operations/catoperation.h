@@ -244,6 +244,16 @@ class CatOperation : public OrvexObject {
     PointRecord workingPoint;
 
   private:
+    // The selection step of `Init`: with both epochs valid and a key geodetic frame named, the
+    // epoch change (`InitEpochTransformation`), whose geodetic selection is completed by the
+    // vertical one between two different vertical frames; otherwise, or when the epoch change
+    // selected nothing, the ordinary `SelectTransformations`. Returns what the selection that
+    // ran last returned.
+    bool SelectForSetUp(const std::string& sourceTransformationFrameId,
+                        const std::string& targetTransformationFrameId,
+                        const std::string& sourceVerticalFrameId,
+                        const std::string& targetVerticalFrameId, bool epochsValid,
+                        const OptionsRecord& options, const GeodeticSet& set, int loadingType);
     // The vertical part of the selection (`SelectTransformations` after its geodetic step): sets
     // bit 2 and the vertical bits from `operationFlags` bit 1 and the four frame ids.
     bool SelectVerticalTransformations(const std::string& sourceFrameId,

@@ -450,255 +450,339 @@ int CatOperation::ApplyVerticalTransformation(PointRecord& point, double height,
     return status;
 }
 
-int CatOperation::Operate(PointRecord& point) {
-    // 1. A set-up that failed fails every point.
-    if (errorCode != 0) return errorCode;
-    if (!sourceConversion) return OP_SOURCE_FRAMES_UNINITIALIZED;
-    if (!targetConversion || targetGeodeticCRS == nullptr) return OP_TARGET_FRAMES_UNINITIALIZED;
+namespace {
 
-    // 2. Deflection request and working record.
-    int requestAndCode = computeDeflection ? DeflectionRequest : 0;
-    PointRecord& work = workingPoint;
+// The steps of `CatOperation::Operate`, in the order a point goes through them. Each returns 0
+// or the status that ends the point's road; `current` is the CRS type the point is in.
+
+// A set-up that failed fails every point; so does one whose conversions were never built.
+int SetUpStatus(const CatOperation& op) {
+    if (op.errorCode != 0) return op.errorCode;
+    if (!op.sourceConversion) return OP_SOURCE_FRAMES_UNINITIALIZED;
+    if (!op.targetConversion || op.targetGeodeticCRS == nullptr) {
+        return OP_TARGET_FRAMES_UNINITIALIZED;
+    }
+    return OP_SUCCESS;
+}
+
+// The working record starts empty with the point's id, display digits and flags; the follow-up
+// texts hold the values of this point only.
+void StartWorkingRecord(CatOperation& op, const PointRecord& point, PointRecord& work) {
     ResetPoint(&work);
     work.id = point.id;
     work.display.linearDigits = point.display.linearDigits;
     work.display.angularDigits = point.display.angularDigits;
     work.operationFlags = point.operationFlags;
     work.withoutHeight = point.withoutHeight;
+    ClearFollowUps(op.geodeticTransfos);
+    ClearFollowUps(op.verticalTransfos);
+    ClearFollowUps(op.sourceHeightTransfos);
+    ClearFollowUps(op.targetHeightTransfos);
+}
 
-    // 3. The follow-up texts hold the values of this point only.
-    ClearFollowUps(geodeticTransfos);
-    ClearFollowUps(verticalTransfos);
-    ClearFollowUps(sourceHeightTransfos);
-    ClearFollowUps(targetHeightTransfos);
+// The point's longitude and latitude from radians to the target angular unit, when one is set.
+void ToTargetAngularUnit(const CatOperation& op, PointRecord& point) {
+    if (op.targetAngularUnit != 0) {
+        point.L = UnitConvert(point.L, RADIANS, op.targetAngularUnit);
+        point.P = UnitConvert(point.P, RADIANS, op.targetAngularUnit);
+    }
+}
 
-    // 4.
-    point.coordinateKind = SourceCRStype;
-    if (sourceWithoutHeight) point.H = point.V;
+// To geographic: the input, tested against the domain of its CRS type and unit, becomes
+// geographic radians (units, inverse projection, or geocentric to geographic; a geocentric
+// point stays geocentric when the transformation works in that type).
+int ToGeographic(const CatOperation& op, PointRecord& point, int* current) {
+    point.coordinateKind = op.SourceCRStype;
+    if (op.sourceWithoutHeight) point.H = point.V;
     // The heights given (not that of a geocentric source, computed below) lie in the domain of
     // vertical coordinates: an absurd height is refused, not carried through to the result.
     const UnitDomain& heights = DomainOf(VERTICAL, METERS);
-    if ((SourceCRStype != GEOCENTRIC && !Inside(heights, point.H)) || !Inside(heights, point.V)) {
+    if ((op.SourceCRStype != GEOCENTRIC && !Inside(heights, point.H)) ||
+        !Inside(heights, point.V)) {
         return OP_OUTSIDE_CRS_TYPE_DOMAIN;
     }
-
-    // 5. The input to geographic radians (or geocentric metres).
-    int current = CRS_UNDEFINED;
-    switch (SourceCRStype) {
+    switch (op.SourceCRStype) {
         case GEOGRAPHIC: {
-            const UnitDomain& domain = DomainOf(GEOGRAPHIC, sourceAngularUnit);
+            const UnitDomain& domain = DomainOf(GEOGRAPHIC, op.sourceAngularUnit);
             if (!Inside(domain, point.L) || !Inside(domain, point.P)) {
                 return OP_OUTSIDE_CRS_TYPE_DOMAIN;
             }
-            point.L = UnitConvert(point.L, sourceAngularUnit, RADIANS);
-            point.P = UnitConvert(point.P, sourceAngularUnit, RADIANS);
-            current = GEOGRAPHIC;
-            break;
+            point.L = UnitConvert(point.L, op.sourceAngularUnit, RADIANS);
+            point.P = UnitConvert(point.P, op.sourceAngularUnit, RADIANS);
+            *current = GEOGRAPHIC;
+            return OP_SUCCESS;
         }
         case PROJECTED: {
-            const UnitDomain& domain = DomainOf(PROJECTED, sourceLinearUnit);
+            const UnitDomain& domain = DomainOf(PROJECTED, op.sourceLinearUnit);
             if (!Inside(domain, point.E) || !Inside(domain, point.N)) {
                 return OP_OUTSIDE_CRS_TYPE_DOMAIN;
             }
-            if (sourceConversion->Inverse(point.E, point.N, &point.L, &point.P, &point.C,
-                                          &point.S) != 0) {
+            if (op.sourceConversion->Inverse(point.E, point.N, &point.L, &point.P, &point.C,
+                                             &point.S) != 0) {
                 return OP_OUTSIDE_CRS_TYPE_DOMAIN;
             }
-            current = GEOGRAPHIC;
-            break;
+            *current = GEOGRAPHIC;
+            return OP_SUCCESS;
         }
         case GEOCENTRIC: {
-            const UnitDomain& domain = DomainOf(GEOCENTRIC, sourceLinearUnit);
+            const UnitDomain& domain = DomainOf(GEOCENTRIC, op.sourceLinearUnit);
             const double r2 = point.X * point.X + point.Y * point.Y + point.Z * point.Z;
             if (!Inside(domain, r2)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
-            GeocentricToGeographic(point.X, point.Y, point.Z, sourceConversion->a,
-                                   sourceConversion->e2, &point.L, &point.P, &point.H);
-            current = TransformationCRStype == GEOCENTRIC ? GEOCENTRIC : GEOGRAPHIC;
-            break;
+            GeocentricToGeographic(point.X, point.Y, point.Z, op.sourceConversion->a,
+                                   op.sourceConversion->e2, &point.L, &point.P, &point.H);
+            *current = op.TransformationCRStype == GEOCENTRIC ? GEOCENTRIC : GEOGRAPHIC;
+            return OP_SUCCESS;
         }
         default:
             throw std::string(OperateCurrentTypeText + MessageFragment[FRAG_UNINITIALIZED]);
     }
+}
 
-    // 6. Validity of the source CRS, whose area counts longitudes from its own prime meridian as
-    // the point's do. A longitude the point was given is taken as it stands; one computed here
-    // (inverse projection, geocentric conversion) may turn into the area.
-    if (sourceGeodeticCRS != nullptr &&
-        !(SourceCRStype == GEOGRAPHIC ? sourceGeodeticCRS->IsInside(point.L, point.P)
-                                      : InsideTurning(*sourceGeodeticCRS, &point.L, point.P))) {
-        if (targetAngularUnit != 0) {
-            point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
-            point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
-        }
+// Area tests: the validity area of the source CRS, whose area counts longitudes from its own
+// prime meridian as the point's do (a longitude the point was given is taken as it stands; one
+// computed here, by an inverse projection or a geocentric conversion, may turn into the area);
+// then the source meridian shift; then, without a geodetic transformation, the area of the
+// target CRS in the source frame, the longitude now counted from the target CRS's meridian.
+// A point outside is returned in the target angular unit.
+int TestAreas(const CatOperation& op, PointRecord& point, int current, bool geodetic) {
+    const CRS* source = op.sourceGeodeticCRS;
+    if (source != nullptr &&
+        !(op.SourceCRStype == GEOGRAPHIC ? source->IsInside(point.L, point.P)
+                                         : InsideTurning(*source, &point.L, point.P))) {
+        ToTargetAngularUnit(op, point);
         return OP_OUTSIDE_SOURCE_CRS;
     }
-
-    // 7.
-    if (current == GEOGRAPHIC) point.L += sourceMeridianShift;
-
-    // 8. Without a geodetic transformation the target CRS is tested in the source frame.
-    const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
-    const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
-    // After the shift the longitude is counted from the target CRS's prime meridian.
-    if (!geodetic && !InsideTurning(*targetGeodeticCRS, &point.L, point.P)) {
-        if (targetAngularUnit != 0) {
-            point.L = UnitConvert(point.L, RADIANS, targetAngularUnit);
-            point.P = UnitConvert(point.P, RADIANS, targetAngularUnit);
-        }
+    if (current == GEOGRAPHIC) point.L += op.sourceMeridianShift;
+    if (!geodetic && !InsideTurning(*op.targetGeodeticCRS, &point.L, point.P)) {
+        ToTargetAngularUnit(op, point);
         return OP_OUTSIDE_TARGET_CRS_IN_SOURCE_FRAME;
     }
+    return OP_SUCCESS;
+}
 
-    // 9. Source-side vertical step.
-    if (vertical) {
-        int status = OP_SUCCESS;
-        if ((operationFlags & FLAG_VERTICAL_NODES_SOURCE) != 0) {
-            status = ApplyVerticalTransformation(point, point.V, &work.V, verticalTransfos,
-                                                 &requestAndCode, followUpTransfos);
-            if (status == OP_SUCCESS) point.V = work.V;
-        } else if ((operationFlags & FLAG_SOURCE_HEIGHT_TO_TARGET_VERTICAL) != 0) {
-            status = ApplyVerticalTransformation(point, point.H, &point.V, sourceHeightTransfos,
-                                                 &requestAndCode, followUpTransfos);
-            if (status == OP_SUCCESS && !noTargetVerticalCRS) CopyPointResults(&work, &point);
-        } else if ((operationFlags & FLAG_SOURCE_VERTICAL_TO_SOURCE_HEIGHT) != 0) {
-            status = ApplyVerticalTransformation(point, point.V, &point.H, sourceHeightTransfos,
-                                                 &requestAndCode, followUpTransfos);
-        }
-        if (status != OP_SUCCESS) return status;
+// Source-side vertical step: the first that applies of the vertical transformation whose nodes
+// lie in the source frame, the source height to the target vertical frame, and the source
+// vertical height to the ellipsoidal height.
+int SourceVerticalStep(CatOperation& op, PointRecord& point, PointRecord& work,
+                       int* requestAndCode) {
+    const int flags = op.operationFlags;
+    int status = OP_SUCCESS;
+    if ((flags & FLAG_VERTICAL_NODES_SOURCE) != 0) {
+        status = op.ApplyVerticalTransformation(point, point.V, &work.V, op.verticalTransfos,
+                                                requestAndCode, op.followUpTransfos);
+        if (status == OP_SUCCESS) point.V = work.V;
+    } else if ((flags & FLAG_SOURCE_HEIGHT_TO_TARGET_VERTICAL) != 0) {
+        status = op.ApplyVerticalTransformation(point, point.H, &point.V, op.sourceHeightTransfos,
+                                                requestAndCode, op.followUpTransfos);
+        if (status == OP_SUCCESS && !op.noTargetVerticalCRS) CopyPointResults(&work, &point);
+    } else if ((flags & FLAG_SOURCE_VERTICAL_TO_SOURCE_HEIGHT) != 0) {
+        status = op.ApplyVerticalTransformation(point, point.V, &point.H, op.sourceHeightTransfos,
+                                                requestAndCode, op.followUpTransfos);
     }
+    return status;
+}
 
-    // 10. Conversion to the type in which the transformation works.
-    if (current == GEOGRAPHIC) {
-        if (TransformationCRStype == GEOCENTRIC) {
-            GeographicToGeocentric(sourceConversion->a, sourceConversion->e2, point.L, point.P,
-                                   point.H, &point.X, &point.Y, &point.Z);
-            current = GEOCENTRIC;
-        } else if (TransformationCRStype == PROJECTED) {
-            if (targetConversion->Forward(point.L, point.P, &point.E, &point.N, &point.C,
-                                          &point.S) != 0) {
+// The geographic point to the type in which the transformation works: geocentric on the source
+// ellipsoid, or projected by the target conversion.
+int ToTransformationType(const CatOperation& op, PointRecord& point, int* current) {
+    if (*current == GEOGRAPHIC) {
+        if (op.TransformationCRStype == GEOCENTRIC) {
+            GeographicToGeocentric(op.sourceConversion->a, op.sourceConversion->e2, point.L,
+                                   point.P, point.H, &point.X, &point.Y, &point.Z);
+            *current = GEOCENTRIC;
+        } else if (op.TransformationCRStype == PROJECTED) {
+            if (op.targetConversion->Forward(point.L, point.P, &point.E, &point.N, &point.C,
+                                             &point.S) != 0) {
                 return OP_OUTSIDE_CRS_TYPE_DOMAIN;
             }
-            current = PROJECTED;
+            *current = PROJECTED;
         }
     }
-    if (current != TransformationCRStype) throw std::string(OperateTypeMismatchBefore);
+    if (*current != op.TransformationCRStype) throw std::string(OperateTypeMismatchBefore);
+    return OP_SUCCESS;
+}
 
+// Geodetic step: the frame transformation of the point into the working record, which keeps
+// the point's vertical height when there is a target vertical CRS. Geocentric results are kept
+// for the target when no meridian shift moves the longitude.
+int GeodeticStep(CatOperation& op, const PointRecord& point, PointRecord& work,
+                 bool* keepGeocentric) {
+    if (!op.noTargetVerticalCRS) {
+        work.V = point.V;
+        work.verticalPrecisionCode = point.verticalPrecisionCode;
+    }
+    if (op.TransformationCRStype == GEOCENTRIC) {
+        const int status = op.ApplyGeodeticTransformation(
+            point.L, point.P, point.H, point.X, point.Y, point.Z, &work.L, &work.P, &work.H,
+            &work.X, &work.Y, &work.Z, op.geodeticTransfos, &work.geodeticPrecisionCode,
+            op.followUpTransfos);
+        if (status != OP_SUCCESS) return status;
+        *keepGeocentric = op.targetMeridianShift == 0.0;
+        GeocentricToGeographic(work.X, work.Y, work.Z, op.targetConversion->a,
+                               op.targetConversion->e2, &work.L, &work.P, &work.H);
+        return OP_SUCCESS;
+    }
+    if (op.TransformationCRStype == GEOGRAPHIC) {
+        // The geocentric form of the point on its own ellipsoid, for the constant sets and the
+        // translation grids.
+        double X = 0.0;
+        double Y = 0.0;
+        double Z = 0.0;
+        GeographicToGeocentric(op.sourceConversion->a, op.sourceConversion->e2, point.L, point.P,
+                               point.H, &X, &Y, &Z);
+        return op.ApplyGeodeticTransformation(
+            point.L, point.P, point.H, X, Y, Z, &work.L, &work.P, &work.H, &work.X, &work.Y,
+            &work.Z, op.geodeticTransfos, &work.geodeticPrecisionCode, op.followUpTransfos);
+    }
+    return OP_NO_GEODETIC_TRANSFO_FOR_POINT;
+}
+
+// Area test of the target CRS in the target frame, after the target meridian shift.
+int TestTargetAreaInTargetFrame(const CatOperation& op, PointRecord& work) {
+    work.L -= op.targetMeridianShift;
+    if (!InsideTurning(*op.targetGeodeticCRS, &work.L, work.P)) {
+        ToTargetAngularUnit(op, work);
+        return OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME;
+    }
+    return OP_SUCCESS;
+}
+
+// Target-side vertical step: the first that applies of the vertical transformation whose nodes
+// lie in the target frame, the target height to the target vertical frame, and the source
+// vertical height to the target ellipsoidal height (which then needs a new geocentric form).
+int TargetVerticalStep(CatOperation& op, const PointRecord& point, PointRecord& work,
+                       int* requestAndCode, bool* keepGeocentric) {
+    const int flags = op.operationFlags;
+    if ((flags & FLAG_VERTICAL_NODES_TARGET) != 0) {
+        return op.ApplyVerticalTransformation(work, point.V, &work.V, op.verticalTransfos,
+                                              requestAndCode, op.followUpTransfos);
+    }
+    if ((flags & FLAG_TARGET_HEIGHT_TO_TARGET_VERTICAL) != 0) {
+        return op.ApplyVerticalTransformation(work, work.H, &work.V, op.targetHeightTransfos,
+                                              requestAndCode, op.followUpTransfos);
+    }
+    if ((flags & FLAG_SOURCE_VERTICAL_TO_TARGET_HEIGHT) != 0) {
+        const int status = op.ApplyVerticalTransformation(
+            work, point.V, &work.H, op.targetHeightTransfos, requestAndCode, op.followUpTransfos);
+        *keepGeocentric = false;
+        return status;
+    }
+    return OP_SUCCESS;
+}
+
+// Target conversion: the working record to the target CRS type, geocentric on the target
+// ellipsoid or projected by the target conversion.
+int TargetConversion(const CatOperation& op, PointRecord& work, bool keepGeocentric, int* current) {
+    if (op.TargetCRStype == GEOCENTRIC) {
+        if (!keepGeocentric) {
+            GeographicToGeocentric(op.targetConversion->a, op.targetConversion->e2, work.L, work.P,
+                                   work.H, &work.X, &work.Y, &work.Z);
+        }
+        *current = GEOCENTRIC;
+    } else if (op.TargetCRStype == PROJECTED) {
+        if (op.targetConversion->Forward(work.L, work.P, &work.E, &work.N, &work.C, &work.S) != 0) {
+            return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+        }
+        *current = PROJECTED;
+    } else {
+        *current = GEOGRAPHIC;
+    }
+    if (*current != op.TargetCRStype) throw std::string(OperateTypeMismatchAfter);
+    return OP_SUCCESS;
+}
+
+// The road through the target frame when a geodetic transformation was selected: geodetic
+// step, area test in the target frame, target-side vertical step, target conversion, all on
+// the working record.
+int ThroughTargetFrame(CatOperation& op, const PointRecord& point, PointRecord& work,
+                       int* requestAndCode, bool vertical, int* current) {
     bool keepGeocentric = false;
+    if (const int status = GeodeticStep(op, point, work, &keepGeocentric); status != OP_SUCCESS) {
+        return status;
+    }
+    if (const int status = TestTargetAreaInTargetFrame(op, work); status != OP_SUCCESS) {
+        return status;
+    }
+    if (vertical) {
+        const int status = TargetVerticalStep(op, point, work, requestAndCode, &keepGeocentric);
+        if (status != OP_SUCCESS) return status;
+    }
+    return TargetConversion(op, work, keepGeocentric, current);
+}
+
+// Vertical step between two vertical frames whose transformation names no node frame, on the
+// height of the record that is delivered.
+int FrameToFrameVerticalStep(CatOperation& op, PointRecord& result, int* requestAndCode) {
+    if ((op.operationFlags & FLAG_VERTICAL_FRAME_TO_FRAME) == 0) return OP_SUCCESS;
+    return op.ApplyVerticalTransformation(result, result.V, &result.V, op.verticalTransfos,
+                                          requestAndCode, op.followUpTransfos);
+}
+
+// Output units: the delivered record in the target angular unit (the convergence too, when the
+// projection gives it), the deflection in arc seconds, the heights the target does not carry
+// zeroed; then copied into the point when it was worked on apart. A result that is no finite
+// number, or outside the domain of the target, fails.
+int DeliverInOutputUnits(const CatOperation& op, PointRecord& point, PointRecord& result,
+                         bool geodetic, int current) {
+    result.coordinateKind = current;
+    ToTargetAngularUnit(op, result);
+    const bool convergenceScale = op.targetConversion->computeConvergenceScale;
+    if (convergenceScale) result.C = UnitConvert(result.C, RADIANS, op.targetAngularUnit);
+    result.deflectionXi = UnitConvert(result.deflectionXi, RADIANS, SECONDS);
+    result.deflectionEta = UnitConvert(result.deflectionEta, RADIANS, SECONDS);
+    if (op.targetWithoutHeight) result.H = 0.0;
+    if (op.noTargetVerticalCRS) result.V = 0.0;
+    if (geodetic) CopyPointValues(&point, &result);
+    if (!DeliversFiniteValues(point, current, convergenceScale, op.computeDeflection)) {
+        return OP_RESULT_NOT_FINITE;
+    }
+    if (!InTargetDomain(point, current, op.targetAngularUnit)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
+    return OP_SUCCESS;
+}
+
+}  // namespace
+
+int CatOperation::Operate(PointRecord& point) {
+    if (const int status = SetUpStatus(*this); status != OP_SUCCESS) return status;
+
+    // The deflection request, which the first vertical step answers with its precision code.
+    int requestAndCode = computeDeflection ? DeflectionRequest : 0;
+    PointRecord& work = workingPoint;
+    StartWorkingRecord(*this, point, work);
+
+    const bool geodetic = (operationFlags & FLAG_GEODETIC) != 0;
+    const bool vertical = (operationFlags & FLAG_VERTICAL) != 0;
+    int current = CRS_UNDEFINED;
+    if (const int status = ToGeographic(*this, point, &current); status != OP_SUCCESS) {
+        return status;
+    }
+    if (const int status = TestAreas(*this, point, current, geodetic); status != OP_SUCCESS) {
+        return status;
+    }
+    if (vertical) {
+        const int status = SourceVerticalStep(*this, point, work, &requestAndCode);
+        if (status != OP_SUCCESS) return status;
+    }
+    if (const int status = ToTransformationType(*this, point, &current); status != OP_SUCCESS) {
+        return status;
+    }
     if (geodetic) {
-        // 12. Geodetic transformation.
-        if (!noTargetVerticalCRS) {
-            work.V = point.V;
-            work.verticalPrecisionCode = point.verticalPrecisionCode;
-        }
-        int status = OP_SUCCESS;
-        if (TransformationCRStype == GEOCENTRIC) {
-            status = ApplyGeodeticTransformation(point.L, point.P, point.H, point.X, point.Y,
-                                                 point.Z, &work.L, &work.P, &work.H, &work.X,
-                                                 &work.Y, &work.Z, geodeticTransfos,
-                                                 &work.geodeticPrecisionCode, followUpTransfos);
-            if (status == OP_SUCCESS) {
-                keepGeocentric = targetMeridianShift == 0.0;
-                GeocentricToGeographic(work.X, work.Y, work.Z, targetConversion->a,
-                                       targetConversion->e2, &work.L, &work.P, &work.H);
-            }
-        } else if (TransformationCRStype == GEOGRAPHIC) {
-            // The geocentric form of the point on its own ellipsoid, for the constant sets and
-            // the translation grids.
-            double X = 0.0;
-            double Y = 0.0;
-            double Z = 0.0;
-            GeographicToGeocentric(sourceConversion->a, sourceConversion->e2, point.L, point.P,
-                                   point.H, &X, &Y, &Z);
-            status = ApplyGeodeticTransformation(
-                point.L, point.P, point.H, X, Y, Z, &work.L, &work.P, &work.H, &work.X, &work.Y,
-                &work.Z, geodeticTransfos, &work.geodeticPrecisionCode, followUpTransfos);
-        } else {
-            status = OP_NO_GEODETIC_TRANSFO_FOR_POINT;
-        }
+        const int status =
+            ThroughTargetFrame(*this, point, work, &requestAndCode, vertical, &current);
         if (status != OP_SUCCESS) {
             CopyPointValues(&point, &work);
             return status;
         }
-
-        // 13. Validity of the target CRS in the target frame.
-        work.L -= targetMeridianShift;
-        if (!InsideTurning(*targetGeodeticCRS, &work.L, work.P)) {
-            if (targetAngularUnit != 0) {
-                work.L = UnitConvert(work.L, RADIANS, targetAngularUnit);
-                work.P = UnitConvert(work.P, RADIANS, targetAngularUnit);
-            }
-            CopyPointValues(&point, &work);
-            return OP_OUTSIDE_TARGET_CRS_IN_TARGET_FRAME;
-        }
-
-        // 14. Target-side vertical step.
-        if (vertical) {
-            status = OP_SUCCESS;
-            if ((operationFlags & FLAG_VERTICAL_NODES_TARGET) != 0) {
-                status = ApplyVerticalTransformation(work, point.V, &work.V, verticalTransfos,
-                                                     &requestAndCode, followUpTransfos);
-            } else if ((operationFlags & FLAG_TARGET_HEIGHT_TO_TARGET_VERTICAL) != 0) {
-                status = ApplyVerticalTransformation(work, work.H, &work.V, targetHeightTransfos,
-                                                     &requestAndCode, followUpTransfos);
-            } else if ((operationFlags & FLAG_SOURCE_VERTICAL_TO_TARGET_HEIGHT) != 0) {
-                status = ApplyVerticalTransformation(work, point.V, &work.H, targetHeightTransfos,
-                                                     &requestAndCode, followUpTransfos);
-                keepGeocentric = false;
-            }
-            if (status != OP_SUCCESS) {
-                CopyPointValues(&point, &work);
-                return status;
-            }
-        }
-
-        // 15. Target conversion.
-        if (TargetCRStype == GEOCENTRIC) {
-            if (!keepGeocentric) {
-                GeographicToGeocentric(targetConversion->a, targetConversion->e2, work.L, work.P,
-                                       work.H, &work.X, &work.Y, &work.Z);
-            }
-            current = GEOCENTRIC;
-        } else if (TargetCRStype == PROJECTED) {
-            if (targetConversion->Forward(work.L, work.P, &work.E, &work.N, &work.C, &work.S) !=
-                0) {
-                CopyPointValues(&point, &work);
-                return OP_OUTSIDE_CRS_TYPE_DOMAIN;
-            }
-            current = PROJECTED;
-        } else {
-            current = GEOGRAPHIC;
-        }
-        if (current != TargetCRStype) throw std::string(OperateTypeMismatchAfter);
     }
 
-    // 16. Vertical step between two vertical frames, on the record that is delivered.
+    // The record that is delivered: the working record when it went through the target frame.
     PointRecord& result = geodetic ? work : point;
-    if (vertical && (operationFlags & FLAG_VERTICAL_FRAME_TO_FRAME) != 0) {
-        const int status = ApplyVerticalTransformation(
-            result, result.V, &result.V, verticalTransfos, &requestAndCode, followUpTransfos);
+    if (vertical) {
+        const int status = FrameToFrameVerticalStep(*this, result, &requestAndCode);
         if (status != OP_SUCCESS) {
             if (geodetic) CopyPointValues(&point, &work);
             return status;
         }
     }
-
-    // 17. Output units.
-    result.coordinateKind = current;
-    if (targetAngularUnit != 0) {
-        result.L = UnitConvert(result.L, RADIANS, targetAngularUnit);
-        result.P = UnitConvert(result.P, RADIANS, targetAngularUnit);
-    }
-    if (targetConversion->computeConvergenceScale) {
-        result.C = UnitConvert(result.C, RADIANS, targetAngularUnit);
-    }
-    result.deflectionXi = UnitConvert(result.deflectionXi, RADIANS, SECONDS);
-    result.deflectionEta = UnitConvert(result.deflectionEta, RADIANS, SECONDS);
-    if (targetWithoutHeight) result.H = 0.0;
-    if (noTargetVerticalCRS) result.V = 0.0;
-    if (geodetic) CopyPointValues(&point, &work);
-    if (!DeliversFiniteValues(point, current, targetConversion->computeConvergenceScale,
-                              computeDeflection)) {
-        return OP_RESULT_NOT_FINITE;
-    }
-    if (!InTargetDomain(point, current, targetAngularUnit)) return OP_OUTSIDE_CRS_TYPE_DOMAIN;
-    return OP_SUCCESS;
+    return DeliverInOutputUnits(*this, point, result, geodetic, current);
 }

@@ -51,11 +51,11 @@ double EpochOf4DSide(const GeodeticSet& set, const EndpointOptions& side) {
 }  // namespace
 
 CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* set) {
-    // 1, 2. The direct operation.
+    // The direct operation.
     const std::string keyFrameId = set != nullptr ? set->GetKeyGeodeticFrameId() : std::string();
     const int direct = firstLeg.Init(options, set);
 
-    // 3. Direct success.
+    // Direct success: the one leg is the operation.
     if (direct == OP_SUCCESS) {
         description = firstLeg.Describe(options, "all");
         operationFlags = firstLeg.operationFlags;
@@ -64,7 +64,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
         isDirect = true;
         return;
     }
-    // 4, 5. A failure a chain cannot answer, or no chain to answer it.
+    // Chain test: a failure a chain cannot answer, or no chain to answer it, stays.
     isDirect = true;
     status = direct;
     if (!ChainCanAnswer(direct) || keyFrameId.empty()) return;
@@ -75,7 +75,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     const GeodeticReferenceFrame* keyFrame = set->FindGeodeticFrame(keyFrameId);
     if (keyFrame == nullptr) return;
 
-    // 6. The key-frame side: geographic degrees in the key frame, the rest as on the source.
+    // The key-frame side: geographic degrees in the key frame, the rest as on the source.
     isDirect = false;
     EndpointOptions keySide;
     CopyEndpointOptions(&options.source, &keySide);
@@ -86,13 +86,13 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     keySide.formatId = FormatHasId(options.source.formatId) ? CoordinateFormat[FMT_ILPH]
                                                             : CoordinateFormat[FMT_LPH];
 
-    // 7. Epochs of the 4D sides. Between two 3D frames through a 4D key frame, each leg takes
+    // Epochs of the 4D sides. Between two 3D frames through a 4D key frame, each leg takes
     // the key frame's epoch from its own transformations instead.
     const double E1 = EpochOf4DSide(*set, options.source);
     const double E2 = EpochOf4DSide(*set, options.target);
     const bool epochsFromLegs = E1 == 0.0 && E2 == 0.0 && keyFrame->dimension == DIM_4D;
 
-    // 8. First leg: the source to the key frame.
+    // First leg: the source to the key frame.
     OptionsRecord firstOptions;
     CopyOptions(&firstOptions, &options);
     firstOptions.target = keySide;
@@ -104,7 +104,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
         return;
     }
 
-    // 9. Last leg: the key frame to the target.
+    // Last leg: the key frame to the target.
     OptionsRecord lastOptions;
     CopyOptions(&lastOptions, &options);
     lastOptions.source = keySide;
@@ -116,7 +116,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
         return;
     }
 
-    // 10. Epoch replacements inside the chain.
+    // Epoch replacements inside the chain.
     double A = E1;
     double B = E2;
     if (epochsFromLegs && !MeetAtKeyFrameEpochs(set, &firstOptions, &lastOptions, &A, &B)) {
@@ -125,7 +125,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     AbsorbEpochChange(firstLeg, &A, &B);
     AbsorbEpochChange(lastLeg, &A, &B);
 
-    // 11. The change of epoch inside the key frame.
+    // Epoch leg: the change of epoch inside the key frame.
     epochLegUsed = false;
     if (A != B && A != 0.0 && B != 0.0) {
         OptionsRecord epochOptions;
@@ -145,7 +145,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
     operationFlags = firstLeg.operationFlags | lastLeg.operationFlags |
                      (epochLegUsed ? epochLeg.operationFlags : 0);
 
-    // 12. Description of the two outer legs.
+    // Description of the two outer legs.
     if (firstLeg.sourceEpoch == firstLeg.targetEpoch) {
         description =
             firstLeg.Describe(firstOptions, "source") + lastLeg.Describe(lastOptions, "via_source");
@@ -154,7 +154,7 @@ CompoundOperation::CompoundOperation(const OptionsRecord& options, GeodeticSet* 
             firstLeg.Describe(firstOptions, "via_target") + lastLeg.Describe(lastOptions, "target");
     }
 
-    // 13.
+    // The chain is set up.
     status = OP_SUCCESS;
 }
 
@@ -208,23 +208,23 @@ void CompoundOperation::UpdateFromLeg(const CatOperation& leg) {
 }
 
 int CompoundOperation::Operate(PointRecord& point) {
-    // 1.
+    // The point carries the steps it goes through.
     point.operationFlags = operationFlags;
-    // 2.
+    // A set-up that failed fails every point.
     if (status != OP_SUCCESS) {
         UpdateFromLeg(firstLeg);
         return status;
     }
-    // 3.
+    // First leg; the direct operation ends there.
     int result = firstLeg.Operate(point);
     if (result != OP_SUCCESS || isDirect) {
         UpdateFromLeg(firstLeg);
         return result;
     }
-    // 4. Precisions after the first leg.
+    // Precisions after the first leg.
     int H1 = point.geodeticPrecisionCode;
     const int V1 = point.verticalPrecisionCode;
-    // 5. Each leg reports the precision of its own steps: a leg without a geodetic (or
+    // Epoch leg. Each leg reports the precision of its own steps: a leg without a geodetic (or
     // vertical) step must not hand on the code of the leg before it, which would count twice.
     if (epochLegUsed) {
         point.geodeticPrecisionCode = 0;
@@ -236,11 +236,12 @@ int CompoundOperation::Operate(PointRecord& point) {
         }
         H1 = CombinePrecisionCodes(point.geodeticPrecisionCode, H1);
     }
-    // 6.
+    // Last leg; its status does not stop the merge of the precisions.
     point.geodeticPrecisionCode = 0;
     point.verticalPrecisionCode = 0;
     result = lastLeg.Operate(point);
-    // 7.
+    // Precisions of the chain: with a geodetic step both codes merge with the first legs';
+    // without, the vertical code carries the merge and the geodetic code is 0.
     if ((operationFlags & FLAG_GEODETIC) != 0) {
         point.geodeticPrecisionCode = CombinePrecisionCodes(point.geodeticPrecisionCode, H1);
         point.verticalPrecisionCode = CombinePrecisionCodes(point.verticalPrecisionCode, V1);
@@ -250,7 +251,7 @@ int CompoundOperation::Operate(PointRecord& point) {
                                           : CombinePrecisionCodes(point.geodeticPrecisionCode, V1);
         point.geodeticPrecisionCode = 0;
     }
-    // 8.
+    // Result fields of the last leg.
     UpdateFromLeg(lastLeg);
     return result;
 }

@@ -156,46 +156,59 @@ void GeodeticSet::SetKeyGeodeticFrameId(const std::string& frameId) {
     }
 }
 
-// No inner loop stops at its first match: where several objects share an id each match is
-// applied in turn and the last one prevails. The steps run in this order; step 4 sees the
-// transformation frame ids as read, before steps 8 and 9 replace CRS ids by frame ids.
-void GeodeticSet::LinkObjects() {
-    // 1. Unique CRS ids.
-    for (std::size_t i = 0; i < crs.size(); ++i) {
-        for (std::size_t j = i + 1; j < crs.size(); ++j) {
-            if (crs[j].id == crs[i].id) {
-                throw crs[i].id + CrsIdNotUnique;
+namespace {
+
+// The linkers of `GeodeticSet::LinkObjects`, one per kind of object, in the order the linking
+// runs them. No inner loop stops at its first match: where several objects share an id each
+// match is applied in turn and the last one prevails.
+
+// Two CRSs that share an id make the catalogue invalid; nothing is linked then.
+void RequireUniqueCrsIds(const std::vector<CRS>& crsList) {
+    for (std::size_t i = 0; i < crsList.size(); ++i) {
+        for (std::size_t j = i + 1; j < crsList.size(); ++j) {
+            if (crsList[j].id == crsList[i].id) {
+                throw crsList[i].id + CrsIdNotUnique;
             }
         }
     }
+}
 
-    // 2. Geodetic frames and their systems, ellipsoids and prime meridians.
-    for (GeodeticReferenceFrame& frame : geodeticFrames) {
-        for (GeodeticReferenceSystem& system : geodeticSystems) {
+// The transformation frame of a system that names none: an id ending in '1' names itself;
+// "ABC2" uses "ABC1" when that system exists; otherwise none.
+std::string DerivedTransformationFrameId(const GeodeticReferenceSystem& system,
+                                         const std::vector<GeodeticReferenceSystem>& systems) {
+    std::string candidate = ReplaceLastChar(system.id, '1');
+    if (candidate != system.id) {
+        bool exists = false;
+        for (const GeodeticReferenceSystem& other : systems) {
+            exists = exists || other.id == candidate;
+        }
+        if (!exists) {
+            candidate.clear();
+        }
+    }
+    return candidate;
+}
+
+// Geodetic frames: each to its system, whose transformation frame, box, dimension, ellipsoid
+// constants and prime-meridian longitude it takes.
+void LinkGeodeticFrames(GeodeticSet& set) {
+    for (GeodeticReferenceFrame& frame : set.geodeticFrames) {
+        for (GeodeticReferenceSystem& system : set.geodeticSystems) {
             if (system.id != frame.referenceSystemId) {
                 continue;
             }
             frame.system = &system;
             if (system.transformationFrameId.empty()) {
-                // An id ending in '1' names itself; "ABC2" uses "ABC1" when that system exists.
-                std::string candidate = ReplaceLastChar(system.id, '1');
-                if (candidate != system.id) {
-                    bool exists = false;
-                    for (const GeodeticReferenceSystem& other : geodeticSystems) {
-                        exists = exists || other.id == candidate;
-                    }
-                    if (!exists) {
-                        candidate.clear();
-                    }
-                }
-                system.transformationFrameId = candidate;
+                system.transformationFrameId =
+                    DerivedTransformationFrameId(system, set.geodeticSystems);
             }
             frame.transformationFrameId = system.transformationFrameId;
             if (system.HasBox()) {
                 frame.CopyBounds(system);
             }
             frame.dimension = system.dimension;
-            for (const Ellipsoid& ellipsoid : ellipsoids) {
+            for (const Ellipsoid& ellipsoid : set.ellipsoids) {
                 if (ellipsoid.id == system.ellipsoidId) {
                     frame.semiMajorAxis = ellipsoid.semiMajorAxis;
                     frame.semiMinorAxis = ellipsoid.semiMinorAxis;
@@ -204,17 +217,19 @@ void GeodeticSet::LinkObjects() {
                     frame.ellipsoidName = ellipsoid.name;
                 }
             }
-            for (const Meridian& meridian : meridians) {
+            for (const Meridian& meridian : set.meridians) {
                 if (meridian.id == system.primeMeridianId) {
                     frame.primeMeridianLongitude = meridian.greenwichLongitude;
                 }
             }
         }
     }
+}
 
-    // 3. Vertical frames and their systems.
-    for (VerticalReferenceFrame& frame : verticalFrames) {
-        for (VerticalReferenceSystem& system : verticalSystems) {
+// Vertical frames: each to its system, whose box it takes.
+void LinkVerticalFrames(GeodeticSet& set) {
+    for (VerticalReferenceFrame& frame : set.verticalFrames) {
+        for (VerticalReferenceSystem& system : set.verticalSystems) {
             if (system.id == frame.referenceSystemId) {
                 frame.system = &system;
                 if (system.HasBox()) {
@@ -223,46 +238,54 @@ void GeodeticSet::LinkObjects() {
             }
         }
     }
+}
 
-    // 4. Boxes of vertical transformations and of the frames they name.
-    for (Transformation& transformation : verticalTransformations) {
-        for (VerticalReferenceFrame& frame : verticalFrames) {
+// Boxes of vertical transformations and of the frames they name, by the frame ids as read
+// (before CRS ids are replaced): the vertical frames at either end, then, for a transformation
+// still without area, the geodetic frame at its target end.
+void ExchangeVerticalTransformationBoxes(GeodeticSet& set) {
+    for (Transformation& transformation : set.verticalTransformations) {
+        for (VerticalReferenceFrame& frame : set.verticalFrames) {
             if (frame.id == transformation.sourceFrameId ||
                 frame.id == transformation.targetFrameId) {
                 ExchangeBoxes(transformation, frame);
             }
         }
         if (transformation.area == 0.0) {
-            for (GeodeticReferenceFrame& frame : geodeticFrames) {
+            for (GeodeticReferenceFrame& frame : set.geodeticFrames) {
                 if (frame.id == transformation.targetFrameId) {
                     ExchangeBoxes(transformation, frame);
                 }
             }
         }
     }
+}
 
-    // 5. A projected CRS takes the reference frame id of its base geographic CRS.
-    for (CRS& projected : crs) {
+// A projected CRS takes the reference frame id of its base geographic CRS.
+void TakeBaseGeographicFrameIds(std::vector<CRS>& crsList) {
+    for (CRS& projected : crsList) {
         if (projected.crsType != PROJECTED) {
             continue;
         }
-        for (const CRS& base : crs) {
+        for (const CRS& base : crsList) {
             if (base.crsType == GEOGRAPHIC && base.id == projected.baseGeographicCRSId) {
                 projected.referenceFrameId = base.referenceFrameId;
             }
         }
     }
+}
 
-    // 6. Each CRS to its frame.
-    for (CRS& item : crs) {
+// Each CRS to its frame, by its type; a projected CRS moves no boxes.
+void LinkCrsFrames(GeodeticSet& set) {
+    for (CRS& item : set.crs) {
         switch (item.crsType) {
             case GEOCENTRIC:
             case GEOGRAPHIC:
-                LinkCrsToFrames(item, geodeticFrames);
+                LinkCrsToFrames(item, set.geodeticFrames);
                 break;
             case PROJECTED:
                 if (!item.referenceFrameId.empty()) {
-                    for (GeodeticReferenceFrame& frame : geodeticFrames) {
+                    for (GeodeticReferenceFrame& frame : set.geodeticFrames) {
                         if (frame.id == item.referenceFrameId) {
                             item.frame = &frame;
                         }
@@ -270,35 +293,41 @@ void GeodeticSet::LinkObjects() {
                 }
                 break;
             case VERTICAL:
-                LinkCrsToFrames(item, verticalFrames);
+                LinkCrsToFrames(item, set.verticalFrames);
                 break;
             default:
                 break;
         }
     }
+}
 
-    // 7. Defining conversions of projected CRSs.
-    for (CRS& item : crs) {
+// Defining conversions of projected CRSs.
+void LinkDefiningConversions(GeodeticSet& set) {
+    for (CRS& item : set.crs) {
         if (item.crsType != PROJECTED) {
             continue;
         }
-        for (Conversion& conversion : conversions) {
+        for (Conversion& conversion : set.conversions) {
             if (conversion.id == item.definingConversionId) {
                 item.definingConversion = &conversion;
             }
         }
     }
+}
 
-    // 8. CRS ids at the ends of geodetic transformations become frame ids.
-    for (Transformation& transformation : geodeticTransformations) {
-        ReplaceCrsIdsByFrameIds(transformation, crs);
+// CRS ids at the ends of geodetic transformations become frame ids.
+void LinkGeodeticTransformationEnds(GeodeticSet& set) {
+    for (Transformation& transformation : set.geodeticTransformations) {
+        ReplaceCrsIdsByFrameIds(transformation, set.crs);
     }
+}
 
-    // 9. Vertical transformations: CRS ids, then the ellipsoid of the geodetic frame at either
-    //    end, or else of the frame of the grid nodes.
-    for (Transformation& transformation : verticalTransformations) {
-        ReplaceCrsIdsByFrameIds(transformation, crs);
-        for (const GeodeticReferenceFrame& frame : geodeticFrames) {
+// Vertical transformations: CRS ids, then the ellipsoid of the geodetic frame at either end, or
+// else of the frame of the grid nodes.
+void LinkVerticalTransformations(GeodeticSet& set) {
+    for (Transformation& transformation : set.verticalTransformations) {
+        ReplaceCrsIdsByFrameIds(transformation, set.crs);
+        for (const GeodeticReferenceFrame& frame : set.geodeticFrames) {
             if (frame.id == transformation.sourceFrameId) {
                 TakeEllipsoid(frame, transformation.MAJOR_F, transformation.SQ_EXC_F);
             } else if (frame.id == transformation.targetFrameId) {
@@ -308,18 +337,20 @@ void GeodeticSet::LinkObjects() {
         if (transformation.MAJOR_F == 0.0 && transformation.SQ_EXC_F == 0.0 &&
             transformation.MAJOR_T == 0.0 && transformation.SQ_EXC_T == 0.0) {
             const std::string nodeFrameId = transformation.GetNodeFrameId();
-            for (const GeodeticReferenceFrame& frame : geodeticFrames) {
+            for (const GeodeticReferenceFrame& frame : set.geodeticFrames) {
                 if (frame.id == nodeFrameId) {
                     TakeEllipsoid(frame, transformation.MAJOR_F, transformation.SQ_EXC_F);
                 }
             }
         }
     }
+}
 
-    // 10. Geodetic transformations: the ellipsoids of their frames, and the source frame's box
-    //     for a transformation without bounds.
-    for (Transformation& transformation : geodeticTransformations) {
-        for (const GeodeticReferenceFrame& frame : geodeticFrames) {
+// Geodetic transformations: the ellipsoids of their frames, and the source frame's box for a
+// transformation without bounds.
+void LinkGeodeticTransformations(GeodeticSet& set) {
+    for (Transformation& transformation : set.geodeticTransformations) {
+        for (const GeodeticReferenceFrame& frame : set.geodeticFrames) {
             if (frame.id == transformation.sourceFrameId) {
                 TakeEllipsoid(frame, transformation.MAJOR_F, transformation.SQ_EXC_F);
                 if (transformation.HasNoBounds() && frame.HasBox()) {
@@ -331,38 +362,65 @@ void GeodeticSet::LinkObjects() {
             }
         }
     }
+}
 
-    // 11. Prime-meridian longitudes of conversions.
-    for (Conversion& conversion : conversions) {
-        for (const Meridian& meridian : meridians) {
+// Prime-meridian longitudes of conversions.
+void LinkConversions(GeodeticSet& set) {
+    for (Conversion& conversion : set.conversions) {
+        for (const Meridian& meridian : set.meridians) {
             if (meridian.id == conversion.primeMeridianId) {
                 conversion.primeMeridianLongitude = meridian.greenwichLongitude;
             }
         }
     }
+}
 
-    // 12. The geographic CRS of each geodetic frame.
-    for (GeodeticReferenceFrame& frame : geodeticFrames) {
-        for (const CRS& item : crs) {
+// The geographic CRS of each geodetic frame.
+void LinkGeographicCrsOfFrames(GeodeticSet& set) {
+    for (GeodeticReferenceFrame& frame : set.geodeticFrames) {
+        for (const CRS& item : set.crs) {
             if (item.crsType == GEOGRAPHIC && item.referenceFrameId == frame.id) {
                 frame.SetGeographicCRSId(item.id);
             }
         }
     }
+}
 
-    // 13. Frames joined to the key geodetic frame by a geodetic transformation (in either
-    //     direction). The key frame itself is marked only by a transformation to itself.
-    for (GeodeticReferenceFrame& frame : geodeticFrames) {
+// Frames joined to the key geodetic frame by a geodetic transformation (in either direction).
+// The key frame itself is marked only by a transformation to itself.
+void MarkFramesJoinedToKeyFrame(GeodeticSet& set) {
+    for (GeodeticReferenceFrame& frame : set.geodeticFrames) {
         frame.linkedToKeyFrame = false;
-        for (const Transformation& transformation : geodeticTransformations) {
+        for (const Transformation& transformation : set.geodeticTransformations) {
             if ((frame.id == transformation.sourceFrameId &&
-                 keyGeodeticFrameId == transformation.targetFrameId) ||
+                 set.keyGeodeticFrameId == transformation.targetFrameId) ||
                 (frame.id == transformation.targetFrameId &&
-                 keyGeodeticFrameId == transformation.sourceFrameId)) {
+                 set.keyGeodeticFrameId == transformation.sourceFrameId)) {
                 frame.linkedToKeyFrame = true;
             }
         }
     }
+}
+
+}  // namespace
+
+// The order matters: the boxes of vertical transformations are exchanged by the frame ids as
+// read, before the CRS ids at the ends of transformations are replaced by frame ids; the frames
+// are linked to their systems before the CRSs, transformations and conversions read them.
+void GeodeticSet::LinkObjects() {
+    RequireUniqueCrsIds(crs);
+    LinkGeodeticFrames(*this);
+    LinkVerticalFrames(*this);
+    ExchangeVerticalTransformationBoxes(*this);
+    TakeBaseGeographicFrameIds(crs);
+    LinkCrsFrames(*this);
+    LinkDefiningConversions(*this);
+    LinkGeodeticTransformationEnds(*this);
+    LinkVerticalTransformations(*this);
+    LinkGeodeticTransformations(*this);
+    LinkConversions(*this);
+    LinkGeographicCrsOfFrames(*this);
+    MarkFramesJoinedToKeyFrame(*this);
 }
 
 CRS* GeodeticSet::FindCRS(const std::string& crsId) {

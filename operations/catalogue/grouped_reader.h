@@ -1,5 +1,5 @@
-// The reader of the grouped XML catalogue form, and the Helmert value counts shared with the
-// legacy catalogue writer.
+// The reader of the grouped XML catalogue form. Its parameter values and Helmert sets are read by
+// catalogue_values.h, which the reader of the own form shares.
 //
 // The grouped document: the root element `CT_CrsCatalogue` (at the top of the document, not
 // under `ORVEX`), whose children are wrappers, each holding one GML element; only the first
@@ -38,9 +38,9 @@
 #ifndef ORVEX_OPERATIONS_CATALOGUE_GROUPED_READER_H
 #define ORVEX_OPERATIONS_CATALOGUE_GROUPED_READER_H
 
-#include <array>
 #include <string>
 
+#include "operations/catalogue/catalogue_values.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/catalogue/xml_reader.h"
 
@@ -61,46 +61,5 @@ void LoadRegistryXmlMetadata(const std::string& path, GeodeticSet* set);
 // Appends one entry (id and name, empty value members) per `parameters` wrapper of `catalogue`
 // in document order; the first wrapper without a `gml:OperationParameter` ends the reading.
 void ReadOperationParameters(OperationParameterList& list, const tinyxml2::XMLElement* catalogue);
-
-// Clears the value members of every entry, then fills them from the "gml:usesValue" children
-// of `operation`, in document order. Throws "valueOfParameter doesn't match (should not
-// occur):" + id + ":\n" for a value whose reference names no entry (ids compare exactly), and
-// the operation's id + ": gml:usesValue without gml:ParameterValue" for a value that holds none.
-void ReadParameterValues(OperationParameterList& list, const tinyxml2::XMLElement* operation);
-
-// The value of the first entry named `name`, 0.0 when there is none; a found entry adds 1 to
-// `*count` (which may be null).
-double GetParameterValue(const OperationParameterList& list, const std::string& name, int* count);
-
-// Sets up the grouped frame transformation `element` (see the file comment) into
-// `transformation`, whose identity and domain of validity are already read. Passes on the
-// errors of `ReadParameterValues` and of the unit conversion of the initial values.
-void SetUpGroupedTransformation(const tinyxml2::XMLElement* element, OperationParameterList& list,
-                                Transformation& transformation);
-
-// Fills the parameter values of the grouped conversion `element` and passes every entry, in
-// list order, to `Conversion::SetParameter` (which ignores a value of 0).
-void SetGroupedConversionParameters(const tinyxml2::XMLElement* element,
-                                    OperationParameterList& list, Conversion& conversion);
-
-// Fourteen Helmert values in the order TX, TY, TZ (metres), D (scale, ppm), RX, RY, RZ (the
-// rotations, in the set's values unit), then the rates of the same seven.
-using HelmertValues = std::array<double, 14>;
-
-// The number of Helmert values a set needs so that none of its values is lost: 14 when any rate
-// is not 0, else 7 when the scale or a rotation is not 0, else 3 (translations only, or all
-// values 0). Not 0 means anything but exactly zero (a NaN counts as not 0).
-int HelmertValuesNumber(const HelmertValues& values);
-
-// All fourteen values in their order, each in its shortest text that reads back to the same
-// double (`ExactDoubleText`), joined by ","; no blanks. A reader takes as many of them as the
-// values number says, from the front.
-std::string HelmertInitValuesText(const HelmertValues& values);
-
-// The shortest decimal text (classic locale) that reads back as exactly `value`, in plain digits
-// for magnitudes from 1e-5 to below 1e16: 0.1 gives "0.1", 6378137 gives "6378137", 700000 gives
-// "700000" and 1e7 "10000000"; 1e-20 gives "1e-20"; "nan", "inf" and "-inf" for non-finite
-// values.
-std::string ExactDoubleText(double value);
 
 #endif  // ORVEX_OPERATIONS_CATALOGUE_GROUPED_READER_H

@@ -160,190 +160,259 @@ std::string OptionalCode(const std::string& code) {
     return TextToDouble(code) == 0.0 ? std::string() : code;
 }
 
-// Reads one key line into `lms`; a line whose first token is no key appends nothing.
+// The parsers of the legacy keys, one per key: each reads the fields of its line (after the key)
+// and appends its record to `lms`, the version ("V4" or "V5") deciding the fields of some.
+
+void ReadKEYREG(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    const std::string code = line.Text();
+    if (!code.empty()) {
+        lms.KEYREG = code;
+    }
+}
+
+void ReadELG(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(2);
+    LegacyELG r;
+    r.code = line.Text();
+    r.a = line.Double();
+    r.b = line.Double();
+    r.inverseFlattening = line.Double();
+    r.e2 = line.Double();
+    r.name = line.Rest();
+    lms.vELG.push_back(r);
+}
+
+void ReadLGO(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(3);
+    LegacyLGO r;
+    r.code = line.Text();
+    r.unitCode = line.AngularUnitCode();
+    r.longitude = line.Double();
+    r.name = line.Rest();
+    lms.vLG0.push_back(r);
+}
+
+void ReadREG(KeyLine& line, const std::string& version, LegacyMetadataSet& lms) {
+    line.Require(4);
+    LegacyREG r;
+    r.code = line.Text();
+    r.ellipsoidCode = line.Text();
+    r.meridianCode = line.Text();
+    r.dimension = line.Text();
+    if (version == kVersion5) {
+        r.crsIdBase = line.Text();
+    }
+    r.name = line.Rest();
+    if (version == kVersion4) {
+        r.crsIdBase = FirstWord(r.name);
+    }
+    lms.vREG.push_back(r);
+}
+
+void ReadREA(KeyLine& line, const std::string& version, LegacyMetadataSet& lms) {
+    line.Require(2);
+    LegacyREA r;
+    r.code = line.Text();
+    if (version == kVersion5) {
+        r.verticalCrsId = line.Text();
+    }
+    r.name = line.Rest();
+    if (version == kVersion4) {
+        r.verticalCrsId = FirstWord(r.name);
+    }
+    lms.vREA.push_back(r);
+}
+
+void ReadTSG0(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(5);
+    LegacyTSG0 r;
+    r.source = line.Text();
+    r.target = line.Text();
+    r.tx = line.Double();
+    r.ty = line.Double();
+    r.tz = line.Double();
+    lms.vTSG0.push_back(r);
+}
+
+// Kept only when its source and target differ.
+void ReadTSG(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(11);
+    LegacyTSG r;
+    r.id = line.Text();
+    r.source = line.Text();
+    r.target = line.Text();
+    r.precisionCode = line.Int();
+    for (double& value : r.parameters) {
+        value = line.Double();
+    }
+    r.epoch = line.Double();
+    if (r.source != r.target) {
+        lms.vTSG.push_back(r);
+    }
+}
+
+// The values are stored as offset, third, fourth, first, second angle, in radians.
+void ReadTSV(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(6);
+    LegacyTSV r;
+    r.id = line.Text();
+    r.geodeticCode = OptionalCode(line.Text());
+    r.secondVerticalCode = OptionalCode(line.Text());
+    r.verticalCode = line.Text();
+    r.precisionCode = line.Int();
+    const double offset = line.Double();
+    const double first = line.Double();
+    const double second = line.Double();
+    const double third = line.Double();
+    const double fourth = line.Double();
+    r.values = {offset, UnitConvert(third, SECONDS, RADIANS), UnitConvert(fourth, SECONDS, RADIANS),
+                UnitConvert(first, DEGREES, RADIANS), UnitConvert(second, DEGREES, RADIANS)};
+    lms.vTSV.push_back(r);
+}
+
+// The code "UTM" with the variant 999999 stands for the 120 UTM projections.
+void ReadPRC(KeyLine& line, const std::string& version, LegacyMetadataSet& lms) {
+    line.Require(2);
+    LegacyPRC r;
+    r.code = line.Text();
+    r.variant = line.Int();
+    if (r.code == kUtm && r.variant == kUtmVariant) {
+        AppendUtmProjections(lms);
+        return;
+    }
+    line.Require(version == kVersion4 ? 14 : 13);
+    if (version == kVersion4) {
+        line.Text();
+    }
+    r.x0 = line.Double();
+    r.y0 = line.Double();
+    r.meridianCode = line.Text();
+    r.unitCode = line.AngularUnitCode();
+    r.lambda0 = line.Double();
+    r.phi0 = line.Double();
+    r.k0 = line.Double();
+    r.phi1 = line.Double();
+    r.phi2 = line.Double();
+    r.further = line.Double();
+    r.projectionType = line.Int();
+    r.name = line.Rest();
+    lms.vPRC.push_back(r);
+}
+
+// The projection code "UTM" stands for the 120 UTM zones, their CRS ids after the base that
+// follows it (the system code without one).
+void ReadPROJ(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(2);
+    LegacyPROJ r;
+    r.systemCode = line.Text();
+    r.projectionCode = line.Text();
+    if (r.projectionCode == kUtm) {
+        const std::string base = line.Text();
+        AppendUtmZones(lms, r.systemCode, base.empty() ? r.systemCode : base);
+        return;
+    }
+    line.Require(8);
+    r.unitCode = line.AngularUnitCode();
+    r.west = line.Double();
+    r.south = line.Double();
+    r.east = line.Double();
+    r.north = line.Double();
+    r.crsId = line.Text();
+    r.name = line.Rest();
+    lms.vPROJ.push_back(r);
+}
+
+void ReadGR1D(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(3);
+    LegacyGR1D r;
+    r.gridFile = line.Text();
+    r.geodeticCode = line.Text();
+    r.verticalCode = line.Text();
+    r.secondVerticalCode = line.Text();
+    lms.vGR1D.push_back(r);
+}
+
+void ReadGR3D(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(3);
+    LegacyGR3D r;
+    r.gridFile = line.Text();
+    r.source = line.Text();
+    r.target = line.Rest();
+    lms.vGR3D.push_back(r);
+}
+
+void ReadZNE(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(6);
+    LegacyZNE r;
+    r.code = line.Text();
+    r.unitCode = line.AngularUnitCode();
+    r.west = line.Double();
+    r.south = line.Double();
+    r.east = line.Double();
+    r.north = line.Double();
+    lms.vZNE.push_back(r);
+}
+
+// The system code comes first in the line.
+void ReadPMM(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(8);
+    LegacyPMM r;
+    r.systemCode = line.Text();
+    r.plateCode = line.Text();
+    for (double& rate : r.rates) {
+        rate = line.Double();
+    }
+    r.further = line.Rest();
+    lms.vPMM.push_back(r);
+}
+
+void ReadGRMM(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    line.Require(2);
+    LegacyGRMM r;
+    r.gridFile = line.Text();
+    r.systemCode = line.Rest();
+    lms.vGRMM.push_back(r);
+}
+
+LegacyTextPair ReadTextPair(KeyLine& line) {
+    LegacyTextPair r;
+    r.first = line.Text();
+    r.second = line.Rest();
+    return r;
+}
+
+void ReadTYPCOOR(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    lms.vTYPCOOR.push_back(ReadTextPair(line));
+}
+
+void ReadUNIT(KeyLine& line, const std::string& /*version*/, LegacyMetadataSet& lms) {
+    lms.vUNIT.push_back(ReadTextPair(line));
+}
+
+using KeyParser = void (*)(KeyLine&, const std::string&, LegacyMetadataSet&);
+
+struct KeyParserEntry {
+    const char* key;
+    KeyParser parser;
+};
+
+const KeyParserEntry kKeyParsers[] = {
+    {"KEYREG", ReadKEYREG}, {"ELG", ReadELG},   {"LGO", ReadLGO},   {"REG", ReadREG},
+    {"REA", ReadREA},       {"TSG0", ReadTSG0}, {"TSG", ReadTSG},   {"TSV", ReadTSV},
+    {"PRC", ReadPRC},       {"PROJ", ReadPROJ}, {"GR1D", ReadGR1D}, {"GR3D", ReadGR3D},
+    {"ZNE", ReadZNE},       {"PMM", ReadPMM},   {"GRMM", ReadGRMM}, {"TYPCOOR", ReadTYPCOOR},
+    {"UNIT", ReadUNIT},
+};
+
+// Reads one key line into `lms` by the parser of its key; a line whose first token is no key
+// appends nothing.
 void ReadKeyLine(const std::string& key, KeyLine& line, const std::string& version,
                  LegacyMetadataSet& lms) {
-    if (key == "KEYREG") {
-        const std::string code = line.Text();
-        if (!code.empty()) {
-            lms.KEYREG = code;
-        }
-    } else if (key == "ELG") {
-        line.Require(2);
-        LegacyELG r;
-        r.code = line.Text();
-        r.a = line.Double();
-        r.b = line.Double();
-        r.inverseFlattening = line.Double();
-        r.e2 = line.Double();
-        r.name = line.Rest();
-        lms.vELG.push_back(r);
-    } else if (key == "LGO") {
-        line.Require(3);
-        LegacyLGO r;
-        r.code = line.Text();
-        r.unitCode = line.AngularUnitCode();
-        r.longitude = line.Double();
-        r.name = line.Rest();
-        lms.vLG0.push_back(r);
-    } else if (key == "REG") {
-        line.Require(4);
-        LegacyREG r;
-        r.code = line.Text();
-        r.ellipsoidCode = line.Text();
-        r.meridianCode = line.Text();
-        r.dimension = line.Text();
-        if (version == kVersion5) {
-            r.crsIdBase = line.Text();
-        }
-        r.name = line.Rest();
-        if (version == kVersion4) {
-            r.crsIdBase = FirstWord(r.name);
-        }
-        lms.vREG.push_back(r);
-    } else if (key == "REA") {
-        line.Require(2);
-        LegacyREA r;
-        r.code = line.Text();
-        if (version == kVersion5) {
-            r.verticalCrsId = line.Text();
-        }
-        r.name = line.Rest();
-        if (version == kVersion4) {
-            r.verticalCrsId = FirstWord(r.name);
-        }
-        lms.vREA.push_back(r);
-    } else if (key == "TSG0") {
-        line.Require(5);
-        LegacyTSG0 r;
-        r.source = line.Text();
-        r.target = line.Text();
-        r.tx = line.Double();
-        r.ty = line.Double();
-        r.tz = line.Double();
-        lms.vTSG0.push_back(r);
-    } else if (key == "TSG") {
-        line.Require(11);
-        LegacyTSG r;
-        r.id = line.Text();
-        r.source = line.Text();
-        r.target = line.Text();
-        r.precisionCode = line.Int();
-        for (double& value : r.parameters) {
-            value = line.Double();
-        }
-        r.epoch = line.Double();
-        if (r.source != r.target) {
-            lms.vTSG.push_back(r);
-        }
-    } else if (key == "TSV") {
-        line.Require(6);
-        LegacyTSV r;
-        r.id = line.Text();
-        r.geodeticCode = OptionalCode(line.Text());
-        r.secondVerticalCode = OptionalCode(line.Text());
-        r.verticalCode = line.Text();
-        r.precisionCode = line.Int();
-        const double offset = line.Double();
-        const double first = line.Double();
-        const double second = line.Double();
-        const double third = line.Double();
-        const double fourth = line.Double();
-        r.values = {offset, UnitConvert(third, SECONDS, RADIANS),
-                    UnitConvert(fourth, SECONDS, RADIANS), UnitConvert(first, DEGREES, RADIANS),
-                    UnitConvert(second, DEGREES, RADIANS)};
-        lms.vTSV.push_back(r);
-    } else if (key == "PRC") {
-        line.Require(2);
-        LegacyPRC r;
-        r.code = line.Text();
-        r.variant = line.Int();
-        if (r.code == kUtm && r.variant == kUtmVariant) {
-            AppendUtmProjections(lms);
+    for (const KeyParserEntry& entry : kKeyParsers) {
+        if (key == entry.key) {
+            entry.parser(line, version, lms);
             return;
         }
-        line.Require(version == kVersion4 ? 14 : 13);
-        if (version == kVersion4) {
-            line.Text();
-        }
-        r.x0 = line.Double();
-        r.y0 = line.Double();
-        r.meridianCode = line.Text();
-        r.unitCode = line.AngularUnitCode();
-        r.lambda0 = line.Double();
-        r.phi0 = line.Double();
-        r.k0 = line.Double();
-        r.phi1 = line.Double();
-        r.phi2 = line.Double();
-        r.further = line.Double();
-        r.projectionType = line.Int();
-        r.name = line.Rest();
-        lms.vPRC.push_back(r);
-    } else if (key == "PROJ") {
-        line.Require(2);
-        LegacyPROJ r;
-        r.systemCode = line.Text();
-        r.projectionCode = line.Text();
-        if (r.projectionCode == kUtm) {
-            const std::string base = line.Text();
-            AppendUtmZones(lms, r.systemCode, base.empty() ? r.systemCode : base);
-            return;
-        }
-        line.Require(8);
-        r.unitCode = line.AngularUnitCode();
-        r.west = line.Double();
-        r.south = line.Double();
-        r.east = line.Double();
-        r.north = line.Double();
-        r.crsId = line.Text();
-        r.name = line.Rest();
-        lms.vPROJ.push_back(r);
-    } else if (key == "GR1D") {
-        line.Require(3);
-        LegacyGR1D r;
-        r.gridFile = line.Text();
-        r.geodeticCode = line.Text();
-        r.verticalCode = line.Text();
-        r.secondVerticalCode = line.Text();
-        lms.vGR1D.push_back(r);
-    } else if (key == "GR3D") {
-        line.Require(3);
-        LegacyGR3D r;
-        r.gridFile = line.Text();
-        r.source = line.Text();
-        r.target = line.Rest();
-        lms.vGR3D.push_back(r);
-    } else if (key == "ZNE") {
-        line.Require(6);
-        LegacyZNE r;
-        r.code = line.Text();
-        r.unitCode = line.AngularUnitCode();
-        r.west = line.Double();
-        r.south = line.Double();
-        r.east = line.Double();
-        r.north = line.Double();
-        lms.vZNE.push_back(r);
-    } else if (key == "PMM") {
-        line.Require(8);
-        LegacyPMM r;
-        r.systemCode = line.Text();
-        r.plateCode = line.Text();
-        for (double& rate : r.rates) {
-            rate = line.Double();
-        }
-        r.further = line.Rest();
-        lms.vPMM.push_back(r);
-    } else if (key == "GRMM") {
-        line.Require(2);
-        LegacyGRMM r;
-        r.gridFile = line.Text();
-        r.systemCode = line.Rest();
-        lms.vGRMM.push_back(r);
-    } else if (key == "TYPCOOR" || key == "UNIT") {
-        LegacyTextPair r;
-        r.first = line.Text();
-        r.second = line.Rest();
-        (key == "UNIT" ? lms.vUNIT : lms.vTYPCOOR).push_back(r);
     }
 }
 

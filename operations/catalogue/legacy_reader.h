@@ -57,7 +57,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/catalogue/grouped_reader.h"
+#include "operations/catalogue/catalogue_values.h"
 
 // The longest line the reader takes. Records come only from the file's lines (a UTM line appends
 // its fixed 120), so their number follows the file's size and has no cap of its own.

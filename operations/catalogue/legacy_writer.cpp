@@ -11,7 +11,7 @@
 #include "model/files.h"
 #include "model/names.h"
 #include "model/text.h"
-#include "operations/catalogue/grouped_reader.h"
+#include "operations/catalogue/catalogue_values.h"
 
 namespace {
 

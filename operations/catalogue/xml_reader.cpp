@@ -12,7 +12,6 @@
 #include "model/names.h"
 #include "model/text.h"
 #include "model/xmlread.h"
-#include "operations/catalogue/grouped_reader.h"
 
 namespace {
 
@@ -46,21 +45,6 @@ bool HasChild(const XMLElement* element, const char* name) {
     return element->FirstChildElement(name) != nullptr;
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
-}
-
-[[noreturn]] void FailValue(const std::string& id, const std::string& item, const std::string& text,
-                            const std::string& fault) {
-    throw id + CatalogueItemSeparator + item + " \"" + text + "\"" + fault;
-}
-
-// An angle of object `id` read as `item` whose unit `unitKey` is no angular unit.
-[[noreturn]] void FailAngleUnit(const std::string& id, const std::string& item,
-                                const std::string& unitKey) {
-    throw id + CatalogueItemSeparator + item + CatalogueUnitWord + NotAngularUnitMessage(unitKey);
-}
-
 // The value `name` of `element` (attribute or child) as a checked number.
 void RequireNumber(const XMLElement* element, const char* name, const std::string& id,
                    bool integer = false) {
@@ -77,7 +61,7 @@ void RequireAngle(const XMLElement* element, const char* name, const std::string
         id, name, decimal != nullptr ? ReadXmlText(decimal) : ReadXmlString(element, name), false);
     if (child == nullptr || decimal != nullptr) return;
     const std::string unitKey = UnitCodeToKey(ReadXmlString(child, "uom"));
-    if (!unitKey.empty() && !IsAngularUnitName(unitKey)) FailAngleUnit(id, name, unitKey);
+    if (!unitKey.empty() && !IsAngularUnitName(unitKey)) FailCatalogueAngleUnit(id, name, unitKey);
 }
 
 // Resets `object` and reads the common items: "gml:id" into both identifier members, then the
@@ -175,13 +159,14 @@ void ReadValuesNumber(const XMLElement* element, Transformation& transformation)
 // (runs of commas count as one), each a finite number.
 void RequireInitValues(const XMLElement* element, const Transformation& transformation) {
     const std::string text = ReadXmlString(element, kInitValues);
-    if (IsBlank(text)) return;
+    if (IsBlankCatalogueText(text)) return;
     const int fields = CountWholeNumberFields(text);
-    if (fields < 0) FailValue(transformation.id, kInitValues, text, CatalogueValueNotNumber);
+    if (fields < 0)
+        FailCatalogueValue(transformation.id, kInitValues, text, CatalogueValueNotNumber);
     if (fields < transformation.N_val) {
-        FailValue(transformation.id, kInitValues, text,
-                  CatalogueValuesTooFew + std::string(kValuesNumber) + " " +
-                      IntToText(transformation.N_val));
+        FailCatalogueValue(transformation.id, kInitValues, text,
+                           CatalogueValuesTooFew + std::string(kValuesNumber) + " " +
+                               IntToText(transformation.N_val));
     }
 }
 
@@ -202,26 +187,6 @@ void ReadOwnFormTransformation(const XMLElement* element, Transformation& transf
 }
 
 }  // namespace
-
-void RequireCatalogueNumber(const std::string& id, const std::string& item, const std::string& text,
-                            bool integer) {
-    if (IsBlank(text)) return;
-    double real = 0.0;
-    int whole = 0;
-    if (integer ? !ReadWholeInt(text, whole) : !ReadWholeDouble(text, real)) {
-        FailValue(id, item, text, integer ? CatalogueValueNotInteger : CatalogueValueNotNumber);
-    }
-}
-
-void SetCatalogueParameter(Conversion& conversion, const std::string& item,
-                           const std::string& parameterName, double value,
-                           const std::string& unitKey) {
-    if (Conversion::IsAngleParameter(parameterName) && !IsAngularUnitName(unitKey) &&
-        (value != 0.0 || !unitKey.empty())) {
-        FailAngleUnit(conversion.id, item, unitKey);
-    }
-    conversion.SetParameter(parameterName, value, unitKey);
-}
 
 void CatalogueIdRegistry::Check(const XMLElement* element) {
     const std::string id = ReadXmlString(element, "gml:id");

@@ -70,37 +70,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "operations/catalogue/catalogue_values.h"
 #include "operations/catalogue/geodeticset.h"
 
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
 }  // namespace tinyxml2
-
-// One operation parameter of a grouped catalogue: its definition (id, name) and the value that
-// the operation being read gives it. The own form passes an empty list.
-struct OperationParameterEntry {
-    std::string id;         // the parameter's "gml:id"
-    std::string name;       // the parameter's "gml:name"
-    std::string valueFile;  // the "gml:valueFile" of the current operation's value, "" if none
-    std::string unitKey;    // unit key of the current operation's value
-    double value = 0.0;     // the current operation's value, 0 when none
-};
-using OperationParameterList = std::vector<OperationParameterEntry>;
-
-// A number of the catalogue that is present (`text` not blank) must read whole as a finite
-// number (an int when `integer`); otherwise throws id + ": " + item + " \"" + text + "\"" + a
-// text saying it is no finite number (no integer). A blank text is an absent value, which keeps
-// its default.
-void RequireCatalogueNumber(const std::string& id, const std::string& item, const std::string& text,
-                            bool integer);
-
-// `Conversion::SetParameter` of one defining parameter read as `item`, after its unit is checked:
-// an angle whose unit is given, or whose value is not 0, must be in an angular unit, or the
-// conversion id + ": " + item + " uom " + the unit refusal of model/angles is thrown.
-void SetCatalogueParameter(Conversion& conversion, const std::string& item,
-                           const std::string& parameterName, double value,
-                           const std::string& unitKey);
 
 // The objects of one kind (one element name) met so far, by id: a second object of that kind
 // and id must be an exact repeat of the first (the same element, attributes and content), which

@@ -3,8 +3,8 @@
 // squared eccentricity whose `Forward` and `Inverse` pass coordinates through.
 //
 // The catalogue readers fill one `Conversion` per catalogue conversion with
-// `Conversion::SetParameter`; `InitConversion` turns the defining conversion of a projected CRS
-// into an object of one of the five projection classes, chosen by the method id:
+// `Conversion::SetParameter`; `InitConversion` (factory.h) turns the defining conversion of a
+// projected CRS into an object of one of the five projection classes, chosen by the method id:
 //   - "PRCM014from2Dto2D", "PRCM012from2Dto2D": ProjectionLCC, tangent cone (lcc.h);
 //   - "PRCM013from2Dto2D": ProjectionLCC, secant cone;
 //   - "PRCM020from2Dto2D", "PRCM030from2Dto2D": ProjectionTMerc (tmerc.h);
@@ -27,7 +27,6 @@
 #ifndef ORVEX_OPERATIONS_PROJECTIONS_CONVERSION_H
 #define ORVEX_OPERATIONS_PROJECTIONS_CONVERSION_H
 
-#include <memory>
 #include <string>
 
 #include "model/geodesy.h"
@@ -110,21 +109,6 @@ class Conversion : public Operation {
     // Refuses a scale factor K0 that is not above 0.
     void CheckScaleFactor() const;
 };
-
-// The conversion of `crs` on the ellipsoid of its frame (a `GeodeticReferenceFrame`). For a
-// PROJECTED crs: first, when the defining conversion names a prime meridian and the frame is
-// linked to its system, the conversion's `meridianShifted` is set to whether that meridian
-// differs from the prime meridian of the system; then the projection object of its method id
-// (list above) is built. Any other CRS type gives a plain `Conversion` with the frame's a and e2
-// and empty method ids. Throws "InitConversion: DefiningConversion->initParamMethodId
-// uninitialized" for a method id that names no projection (or a projected CRS without defining
-// conversion), the refusal of the projection set-up, and "InitConversion: geodetic frame of CRS "
-// + id + " not found" for a CRS without a geodetic frame.
-std::unique_ptr<Conversion> InitConversion(CRS* crs);
-
-// The projection object of `definition`'s method id on the ellipsoid (a, e2), as `InitConversion`
-// builds it; a method id that names no projection throws as there.
-std::unique_ptr<Conversion> MakeProjection(const Conversion& definition, double a, double e2);
 
 // The name of the projection of `methodId` when it gives no meridian convergence and no scale
 // error: the Lambert azimuthal equal-area ("PRCM015from2Dto2D"), whose point scale depends on the

@@ -17,7 +17,7 @@
 #include "operations/catalogue/grouped_reader.h"
 #include "operations/catalogue/load.h"
 #include "operations/compound.h"
-#include "operations/projections/conversion.h"
+#include "operations/projections/factory.h"
 #include "tests/operations/catalogue_compare.h"
 #include "tests/operations/catalogue_support.h"
 #include "tests/operations/operate_support.h"

@@ -23,7 +23,7 @@
 #include "operations/catalogue/load.h"
 #include "operations/catoperation.h"
 #include "operations/compound.h"
-#include "operations/projections/conversion.h"
+#include "operations/projections/factory.h"
 #include "tests/line_ends.h"
 #include "tests/operations/catalogue_compare.h"
 #include "tests/operations/catalogue_support.h"

@@ -9,6 +9,7 @@
 #include "model/names.h"
 #include "operations/catalogue/geodeticset.h"
 #include "operations/catalogue/load.h"
+#include "operations/projections/factory.h"
 #include "tests/operations/catalogue_support.h"
 
 using catalogue_test::kDegree;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "operations/projections/factory.h"
 #include "operations/projections/gauss_laborde.h"
 #include "operations/projections/laea.h"
 #include "operations/projections/lcc.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "operations/projections/factory.h"
 #include "operations/projections/geocentric.h"
 #include "projection_fixture.h"
 
