@@ -12,7 +12,8 @@
 //                                        and its helpers), the native binary file
 //                                        (`ReadHeaderTBC`, `WriteHeaderTBC`, `ReadChars`,
 //                                        `WritePaddedString`)
-//   operations/grids/native.cpp          the native ascii header (`ReadHeaderTAC`)
+//   operations/grids/native.cpp          the native ascii header (`ReadHeaderTAC`) and the end
+//                                        of both native headers (`CompleteNativeHeader`)
 //   operations/grids/<format>.cpp        the header readers of the other formats
 //   operations/grids/interpolation.cpp   `Interpolate`, `BilinearInterpolation`,
 //                                        `SplineInterpolation`, `Element`, `NodeIndex`,
@@ -301,6 +302,10 @@ class Transformation : public Operation {
     void WritePaddedString(const std::string& text, int length);
     // Reads `count` bytes (0 to 255) of `gridStream`; returns them up to the first NUL byte.
     std::string ReadChars(int count);
+    // The end that both native headers share (grids/native.cpp): N_col and N_lines by
+    // `CountByRounding`, N_nodes their product (0 beyond `MaxGridNodes`), node registration,
+    // bounds and increments in DEGREES growing to the east, values in METERS.
+    void CompleteNativeHeader();
 
     // ---- header readers of the formats (grids/native.cpp, grids/<format>.cpp) --------------
     // Each reads its header from `gridStream` (opened by the loader, classic locale) and sets the

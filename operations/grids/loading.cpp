@@ -1257,15 +1257,7 @@ void Transformation::ReadHeaderTBC() {
         throw LoadGridPrefix + GridDataOffset + IntToText(dataOffset) +
             MessageFragment[FRAG_INVALID] + InFile(GridFile);
     }
-    N_col = CountByRounding(WestBound, EastBound, WE_inc);
-    N_lines = CountByRounding(SouthBound, NorthBound, SN_inc);
-    const long long nodes = static_cast<long long>(N_col) * N_lines;
-    N_nodes = nodes <= MaxGridNodes ? static_cast<int>(nodes) : 0;
-    VALUES_LOCATION = LOCATION_NODE;
-    NODE_COORD_UNIT = DEGREES;
-    INC_UNIT = DEGREES;
-    EAST_TO_WEST = YESNO_NO;
-    ValueUnit = METERS;
+    CompleteNativeHeader();
 }
 
 void Transformation::WriteHeaderTBC() {
