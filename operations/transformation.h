@@ -515,6 +515,30 @@ class Transformation : public Operation {
     // Sizes the value vector of `ValueType` to `values` zeros and, with CODE_PREC, the precision
     // codes to `nodes` zeros, in a set of values of this copy's own.
     void SizeHeldValues(std::size_t values, std::size_t nodes);
+    // The steps of `ReadAsciiGrid` (grids/loading.cpp), in their order, and what they hand on.
+    struct AsciiGridRead;
+    // The field width, the bearer's text, the destination of the values and the ascii grid.
+    void BeginAsciiGridRead(AsciiGridRead& read);
+    // BINARY: the path of the native binary copy (refused when it is the grid's own), the grid's
+    // modification time, and a sound existing copy taken in place of the grid (true).
+    bool ReuseSoundNativeCopy(AsciiGridRead& read);
+    // BINARY: the temporary file of a new copy, or, when none can be written, the notice and
+    // ARRAY loading.
+    void OpenNativeCopy(AsciiGridRead& read);
+    // The native binary header written to the copy, or the values sized in memory.
+    void PrepareAsciiValueStore(AsciiGridRead& read);
+    // Every node, with the progress messages; a node that cannot be read fails the grid.
+    void ReadAsciiNodes(AsciiGridRead& read);
+    // The row marker, the node coordinates, the values and the precision code of one node.
+    void ReadAsciiNode(AsciiGridRead& read, long long node);
+    void ShowAsciiGridProgress(const AsciiGridRead& read, long long node, long long* progress);
+    // The grid closed, the copy completed (given the grid's time and renamed), the bearer's text
+    // given back.
+    void FinishAsciiGrid(AsciiGridRead& read);
+    // Throws `text`, the object naming its ascii grid again, no partial copy left.
+    [[noreturn]] void FailAsciiGrid(AsciiGridRead& read, const std::string& text);
+    // Throws the copy that could not be completed, after `FailAsciiGrid`'s clean-up.
+    [[noreturn]] void NativeCopyNotWritten(AsciiGridRead& read);
     // Copies every member of the member list (every own member but the streams and the values
     // shared between copies).
     void CopyOwnMembers(const Transformation& other);
