@@ -72,7 +72,7 @@ bool ConvertUnit(double& value, int from, int to) {
 
 // ---- life cycle ---------------------------------------------------------------------------------
 
-Transformation::Transformation() { ResetOwnMembers(); }
+Transformation::Transformation() = default;
 
 Transformation::Transformation(const Transformation& other) : Operation(other) {
     CopyOwnMembers(other);
@@ -126,134 +126,25 @@ void Transformation::ShareValues(const Transformation& other) {
     gridDescriptor = inMemory ? nullptr : other.gridDescriptor;
 }
 
+// Every member of the member list: a copy takes them all.
 void Transformation::CopyOwnMembers(const Transformation& other) {
-    dataOffset = other.dataOffset;
-    LoadingType = other.LoadingType;
-    followUpValues = other.followUpValues;
-    Encoding = other.Encoding;
-    GridType = other.GridType;
-    GridFile = other.GridFile;
-    METADATANAME = other.METADATANAME;
-    ORIGIN = other.ORIGIN;
-    CREATED = other.CREATED;
-    VERSION = other.VERSION;
-    KEY = other.KEY;
-    DESC = other.DESC;
-    Layout = other.Layout;
-    N_nodes = other.N_nodes;
-    N_col = other.N_col;
-    N_lines = other.N_lines;
-    WE_inc = other.WE_inc;
-    SN_inc = other.SN_inc;
-    NODE_COORD_TYPE = other.NODE_COORD_TYPE;
-    NODE_COORD_UNIT = other.NODE_COORD_UNIT;
-    INC_UNIT = other.INC_UNIT;
-    NODE_COORD_WRITTEN = other.NODE_COORD_WRITTEN;
-    CODE_PREC = other.CODE_PREC;
-    EAST_TO_WEST = other.EAST_TO_WEST;
-    initValues = other.initValues;
-    epochBaseValues = other.epochBaseValues;
-    crs_type = other.crs_type;
-    Epoch = other.Epoch;
-    PrecisionCodeInit = other.PrecisionCodeInit;
-    VALUES_LOCATION = other.VALUES_LOCATION;
-    SEP = other.SEP;
-    rowMarker = other.rowMarker;
-    N_val = other.N_val;
-    ValueType = other.ValueType;
-    valueSize = other.valueSize;
-    recordSize = other.recordSize;
-    VALUE_UNK = other.VALUE_UNK;
-    VALUE_UNK_TO_ZERO = other.VALUE_UNK_TO_ZERO;
-    TRANSLATION = other.TRANSLATION;
-    RATE_FACTOR = other.RATE_FACTOR;
-    VALUES_MIN = other.VALUES_MIN;
-    VALUES_MAX = other.VALUES_MAX;
-    ValueUnit = other.ValueUnit;
-    InterpolationType = other.InterpolationType;
-    InterpolationOrder = other.InterpolationOrder;
-    sourceFrameId = other.sourceFrameId;
-    targetFrameId = other.targetFrameId;
-    NodeFrameId = other.NodeFrameId;
-    MAJOR_F = other.MAJOR_F;
-    MINOR_F = other.MINOR_F;
-    SQ_EXC_F = other.SQ_EXC_F;
-    sourceEpoch = other.sourceEpoch;
-    MAJOR_T = other.MAJOR_T;
-    MINOR_T = other.MINOR_T;
-    SQ_EXC_T = other.SQ_EXC_T;
-    targetEpoch = other.targetEpoch;
-    NodeFrameInfo = other.NodeFrameInfo;
-    turnColumns = other.turnColumns;
-    readInt = other.readInt;
-    readDouble = other.readDouble;
-    readValue = other.readValue;
-    arrayGet = other.arrayGet;
-    writeInt = other.writeInt;
-    writeDouble = other.writeDouble;
+#define ORVEX_COPY_MEMBER(type, name, value) name = other.name;
+#define ORVEX_COPY_TEXT(name, value) name = other.name;
+    ORVEX_TRANSFORMATION_MEMBERS(ORVEX_COPY_MEMBER, ORVEX_COPY_TEXT, ORVEX_COPY_MEMBER)
+#undef ORVEX_COPY_MEMBER
+#undef ORVEX_COPY_TEXT
 }
 
-void Transformation::ResetOwnMembers() {
-    dataOffset = 0;
-    LoadingType = LOAD_UNDEFINED;
-    followUpValues.clear();
-    Encoding = ENC_UNDEFINED;
-    GridType = GRID_UNDEFINED;
-    Layout = LAYOUT_UNDEFINED;
-    N_nodes = 0;
-    N_col = 0;
-    N_lines = 0;
-    WE_inc = 0.0;
-    SN_inc = 0.0;
-    NODE_COORD_TYPE = CRS_UNDEFINED;
-    NODE_COORD_UNIT = DEGREES;
-    INC_UNIT = DEGREES;
-    NODE_COORD_WRITTEN = YESNO_NO;
-    CODE_PREC = YESNO_NO;
-    EAST_TO_WEST = YESNO_NO;
-    crs_type = CRS_UNDEFINED;
-    Epoch = 0.0;
-    PrecisionCodeInit = 0;
-    VALUES_LOCATION = LOCATION_NODE;
-    SEP = YESNO_YES;
-    rowMarker = 0;
-    N_val = 0;
-    ValueType = VALUE_UNDEFINED;
-    valueSize = 0;
-    recordSize = 0;
-    VALUE_UNK = 0.0;
-    VALUE_UNK_TO_ZERO = YESNO_NO;
-    RATE_FACTOR = 1.0;
-    VALUES_MIN = 0.0;
-    VALUES_MAX = 0.0;
-    ValueUnit = METERS;
-    InterpolationType = INTERP_UNDEFINED;
-    InterpolationOrder = 0;
-    sourceFrameId.clear();
-    targetFrameId.clear();
-    NodeFrameId.clear();
-    MAJOR_F = 0.0;
-    MINOR_F = 0.0;
-    SQ_EXC_F = 0.0;
-    sourceEpoch = 0.0;
-    MAJOR_T = 0.0;
-    MINOR_T = 0.0;
-    SQ_EXC_T = 0.0;
-    targetEpoch = 0.0;
-    NodeFrameInfo = NODEFRAME_UNDEFINED;
-    turnColumns = -1;
-}
-
+// The values and texts of the member list take their defaults; the kept members stay.
 void Transformation::Reset() {
     Operation::Reset();
-    ResetOwnMembers();
-    GridFile = ::GridType[GRID_UNDEFINED];
-    METADATANAME = GridFile;
-    ORIGIN = GridFile;
-    CREATED = GridFile;
-    VERSION = GridFile;
-    KEY = GridFile;
-    DESC = GridFile;
+#define ORVEX_RESET_VALUE(type, name, value) name = value;
+#define ORVEX_RESET_TEXT(name, value) name = value;
+#define ORVEX_KEEP_MEMBER(type, name, value)
+    ORVEX_TRANSFORMATION_MEMBERS(ORVEX_RESET_VALUE, ORVEX_RESET_TEXT, ORVEX_KEEP_MEMBER)
+#undef ORVEX_RESET_VALUE
+#undef ORVEX_RESET_TEXT
+#undef ORVEX_KEEP_MEMBER
 }
 
 void Transformation::GetEpochs(double* source, double* target) const {

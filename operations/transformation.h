@@ -12,7 +12,8 @@
 //                                        and its helpers), the native binary file
 //                                        (`ReadHeaderTBC`, `WriteHeaderTBC`, `ReadChars`,
 //                                        `WritePaddedString`)
-//   operations/grids/native.cpp          the native ascii header (`ReadHeaderTAC`)
+//   operations/grids/native.cpp          the native ascii header (`ReadHeaderTAC`) and the end
+//                                        of both native headers (`CompleteNativeHeader`)
 //   operations/grids/<format>.cpp        the header readers of the other formats
 //   operations/grids/interpolation.cpp   `Interpolate`, `BilinearInterpolation`,
 //                                        `SplineInterpolation`, `Element`, `NodeIndex`,
@@ -55,6 +56,7 @@
 #include <vector>
 
 #include "model/geodesy.h"
+#include "model/names.h"
 
 // The node values of a grid held in memory (ARRAY): the vector of the grid's `ValueType`, node
 // after node, N_val values per node, and with CODE_PREC the precision code of each node. Filled
@@ -109,10 +111,10 @@ class Transformation : public Operation {
 
     // ---- life cycle (transformation.cpp) ----------------------------------------------------
 
-    // Streams closed, vectors and texts empty, no message bearer; the scalars take the
-    // `Reset` defaults.
+    // Streams closed, no values, no message bearer, texts and vectors empty; every other member
+    // of the member list takes its default.
     Transformation();
-    // Copies everything but the streams, which the copy gets closed. The copy shares the values
+    // Copies the member list and gives the copy closed streams. The copy shares the values
     // held in memory when they are in memory (`Encoding` UNDEFINED or ASCII), and the descriptor
     // and memory map of a grid read on demand (LITTLE_ENDIAN or BIG_ENDIAN).
     Transformation(const Transformation& other);
@@ -123,9 +125,9 @@ class Transformation : public Operation {
     Transformation& operator=(Transformation&& other) noexcept;
     ~Transformation() override;
 
-    // Resets the `Operation` part (which clears the message bearer), then every scalar and text
-    // member to its default. Streams, vectors, values, map, descriptor and accessors are left as
-    // they are.
+    // Resets the `Operation` part (which clears the message bearer), then every value and text
+    // of the member list to its default. Streams, the kept members (vectors and accessors),
+    // values, map and descriptor are left as they are.
     void Reset() override;
 
     std::string GetDescription() const { return DESC; }
@@ -300,6 +302,10 @@ class Transformation : public Operation {
     void WritePaddedString(const std::string& text, int length);
     // Reads `count` bytes (0 to 255) of `gridStream`; returns them up to the first NUL byte.
     std::string ReadChars(int count);
+    // The end that both native headers share (grids/native.cpp): N_col and N_lines by
+    // `CountByRounding`, N_nodes their product (0 beyond `MaxGridNodes`), node registration,
+    // bounds and increments in DEGREES growing to the east, values in METERS.
+    void CompleteNativeHeader();
 
     // ---- header readers of the formats (grids/native.cpp, grids/<format>.cpp) --------------
     // Each reads its header from `gridStream` (opened by the loader, classic locale) and sets the
@@ -355,86 +361,114 @@ class Transformation : public Operation {
     void DeriveParametersAtEpoch(double dt, const double base[7]);
 
     // ---- members ----------------------------------------------------------------------------
+    // The streams and the values shared between copies follow rules of their own (the life
+    // cycle above); every other own member stands once in the member list below.
 
     std::ifstream gridStream;   // the grid file while a header is read; in BINARY, node reads
     std::ofstream cacheStream;  // the native binary copy while it is written
-    int dataOffset = 0;         // byte offset of the first node record of a binary grid file
     std::shared_ptr<GridValues> memoryValues;      // values held in memory (ARRAY); may be null
     std::shared_ptr<const MappedGrid> mappedGrid;  // the mapped grid file (BINARY); may be null
     // The grid file that is being loaded, or, after BINARY loading, the one that was; may be null.
     std::shared_ptr<const GridDescriptor> gridDescriptor;
-    int LoadingType = 0;         // `LoadingType`: how the grid was loaded
-    std::string followUpValues;  // values last applied to a point
-    int Encoding = 0;            // `Encoding`: where and how the values are stored
-    int GridType = 0;            // `GridType`: grid file format, 1 to 12
-    std::string GridFile;        // path of the grid data file
-    std::string METADATANAME;    // descriptive texts, kept and copied
-    std::string ORIGIN;
-    std::string CREATED;
-    std::string VERSION;
-    std::string KEY;
-    std::string DESC;                // description of the grid (kept in the native binary file)
-    int Layout = 0;                  // `Layout`: order of the nodes in the file
-    int N_nodes = 0;                 // N_col x N_lines
-    int N_col = 0;                   // columns, west to east
-    int N_lines = 0;                 // lines, south to north
-    double WE_inc = 0.0;             // node spacing west to east (INC_UNIT; RADIANS when checked)
-    double SN_inc = 0.0;             // node spacing south to north
-    int NODE_COORD_TYPE = 0;         // `CRStype` of the node coordinates
-    int NODE_COORD_UNIT = 3;         // `MeasureUnit` of bounds and node coordinates
-    int INC_UNIT = 3;                // `MeasureUnit` of the increments as read
-    int NODE_COORD_WRITTEN = 0;      // ascii node records begin with two node coordinates
-    int CODE_PREC = 0;               // each node record ends with an int32 precision code
-    int EAST_TO_WEST = 0;            // the file's longitudes grow to the west
-    std::vector<double> initValues;  // constant values (Helmert parameters, vertical constants)
-    int crs_type = 0;                // `CRStype` in which the transformation works
-    double Epoch = 0.0;              // reference epoch of the parameters, decimal years; 0: none
-    // The first seven values of a 14-value set as they stand at `Epoch` (kept by
-    // `ConvertHelmertUnits`); `PropagateParametersToEpoch` computes from them, so carrying a set
-    // to the same epoch twice gives the same parameters. Copied like `initValues`.
-    std::vector<double> epochBaseValues;
-    int PrecisionCodeInit = 0;  // precision code of a constant transformation
-    int VALUES_LOCATION = 0;    // `ValuesLocation`: NODE or PIXEL_CENTER
-    int SEP = 1;                // ascii values blank-separated (YES) or fixed-width (NO)
-    int rowMarker = 0;          // a word ends each row of an ascii grid and is skipped
-    int N_val = 0;              // values per node
-    int ValueType = 0;          // `ValueType`: INTEGER2, INTEGER4, REAL4, REAL8
-    // Bytes of one stored value; for a fixed-width ascii grid, the width of a value field.
-    int valueSize = 0;
-    int recordSize = 0;               // bytes of one node record of a binary grid file
-    double VALUE_UNK = 0.0;           // the value that marks an unknown node value; 0: none
-    int VALUE_UNK_TO_ZERO = 0;        // a value equal to VALUE_UNK reads as 0
-    std::vector<double> TRANSLATION;  // N_val offsets added to the interpolated values
-    double RATE_FACTOR = 1.0;         // factor of the three constant shifts of the geodetic step
-    double VALUES_MIN = 0.0;          // value range of the grid (kept and copied)
-    double VALUES_MAX = 0.0;
-    int ValueUnit = 7;           // `MeasureUnit` of the node values
-    int InterpolationType = 0;   // `InterpolationType`: NODE_VALUE, BILINEAR or SPLINE
-    int InterpolationOrder = 0;  // window size of the spline interpolation
-    std::string sourceFrameId;   // ids of the source and target reference frames
-    std::string targetFrameId;
-    std::string NodeFrameId;   // frame of the grid nodes when NodeFrameInfo is OTHER
-    double MAJOR_F = 0.0;      // source frame's ellipsoid: semi-major axis (m),
-    double MINOR_F = 0.0;      // semi-minor axis (m)
-    double SQ_EXC_F = 0.0;     // and square eccentricity
-    double sourceEpoch = 0.0;  // epoch of the source frame
-    double MAJOR_T = 0.0;      // the same for the target frame's ellipsoid
-    double MINOR_T = 0.0;
-    double SQ_EXC_T = 0.0;
-    double targetEpoch = 0.0;  // epoch of the target frame
-    int NodeFrameInfo = 0;     // `NodeFrameInfo`: SOURCE, TARGET or OTHER
-    // Columns in one turn of longitude of a grid whose columns span the whole circle, 0 for a
-    // grid that does not, -1 while not yet known (grids/interpolation.cpp works it out on first
-    // use after a load; a load or a reset forgets it).
-    int turnColumns = -1;
 
-    // The accessors start in their native REAL8 forms until `InitAccesElement` chooses them.
-    ReadIntAccessor readInt = &Transformation::ReadIntNative;
-    ReadDoubleAccessor readDouble = &Transformation::ReadDoubleNative;
-    ReadValueAccessor readValue = &Transformation::ReadRealNative;
-    ArrayGetAccessor arrayGet = &Transformation::GetDouble;
-    WriteIntAccessor writeInt = &Transformation::WriteIntNative;
-    WriteDoubleAccessor writeDouble = &Transformation::WriteDoubleNative;
+// The member list: every other own member, with its default. The declarations, the copies (which
+// take every member of the list), `Reset` and the constructor all come from it, so that a member
+// is added in one place. Each entry is one of
+//   VALUE(type, name, default): `default` when constructed and after `Reset`;
+//   TEXT(name, default): a text, empty when constructed and `default` after `Reset`;
+//   KEPT(type, name, initial): `initial` when constructed; `Reset` leaves it as it is.
+#define ORVEX_TRANSFORMATION_MEMBERS(VALUE, TEXT, KEPT)                                           \
+    /* byte offset of the first node record of a binary grid file */                              \
+    VALUE(int, dataOffset, 0)                                                                     \
+    VALUE(int, LoadingType, LOAD_UNDEFINED) /* `LoadingType`: how the grid was loaded */          \
+    TEXT(followUpValues, "")                /* values last applied to a point */                  \
+    VALUE(int, Encoding, ENC_UNDEFINED)     /* `Encoding`: where and how the values are stored */ \
+    VALUE(int, GridType, GRID_UNDEFINED)    /* `GridType`: grid file format, 1 to 12 */           \
+    TEXT(GridFile, "UNDEFINED")             /* path of the grid data file */                      \
+    TEXT(METADATANAME, "UNDEFINED")         /* descriptive texts, kept and copied */              \
+    TEXT(ORIGIN, "UNDEFINED")                                                                     \
+    TEXT(CREATED, "UNDEFINED")                                                                    \
+    TEXT(VERSION, "UNDEFINED")                                                                    \
+    TEXT(KEY, "UNDEFINED")                                                                        \
+    /* description of the grid (kept in the native binary file) */                                \
+    TEXT(DESC, "UNDEFINED")                                                                       \
+    VALUE(int, Layout, LAYOUT_UNDEFINED) /* `Layout`: order of the nodes in the file */           \
+    VALUE(int, N_nodes, 0)               /* N_col x N_lines */                                    \
+    VALUE(int, N_col, 0)                 /* columns, west to east */                              \
+    VALUE(int, N_lines, 0)               /* lines, south to north */                              \
+    /* node spacing west to east (INC_UNIT; RADIANS when checked) and south to north */           \
+    VALUE(double, WE_inc, 0.0)                                                                    \
+    VALUE(double, SN_inc, 0.0)                                                                    \
+    VALUE(int, NODE_COORD_TYPE, CRS_UNDEFINED) /* `CRStype` of the node coordinates */            \
+    VALUE(int, NODE_COORD_UNIT, DEGREES)       /* `MeasureUnit` of bounds and node coordinates */ \
+    VALUE(int, INC_UNIT, DEGREES)              /* `MeasureUnit` of the increments as read */      \
+    /* ascii node records begin with two node coordinates */                                      \
+    VALUE(int, NODE_COORD_WRITTEN, YESNO_NO)                                                      \
+    VALUE(int, CODE_PREC, YESNO_NO)    /* each node record ends with an int32 precision code */   \
+    VALUE(int, EAST_TO_WEST, YESNO_NO) /* the file's longitudes grow to the west */               \
+    /* constant values (Helmert parameters, vertical constants) */                                \
+    KEPT(std::vector<double>, initValues, {})                                                     \
+    VALUE(int, crs_type, CRS_UNDEFINED) /* `CRStype` in which the transformation works */         \
+    VALUE(double, Epoch, 0.0) /* reference epoch of the parameters, decimal years; 0: none */     \
+    /* The first seven values of a 14-value set as they stand at `Epoch` (kept by              */ \
+    /* `ConvertHelmertUnits`); `PropagateParametersToEpoch` computes from them, so carrying a  */ \
+    /* set to the same epoch twice gives the same parameters. Copied like `initValues`.        */ \
+    KEPT(std::vector<double>, epochBaseValues, {})                                                \
+    VALUE(int, PrecisionCodeInit, 0)           /* precision code of a constant transformation */  \
+    VALUE(int, VALUES_LOCATION, LOCATION_NODE) /* `ValuesLocation`: NODE or PIXEL_CENTER */       \
+    /* ascii values blank-separated (YES) or fixed-width (NO) */                                  \
+    VALUE(int, SEP, YESNO_YES)                                                                    \
+    VALUE(int, rowMarker, 0) /* a word ends each row of an ascii grid and is skipped */           \
+    VALUE(int, N_val, 0)     /* values per node */                                                \
+    VALUE(int, ValueType, VALUE_UNDEFINED) /* `ValueType`: INTEGER2, INTEGER4, REAL4, REAL8 */    \
+    /* bytes of one stored value; for a fixed-width ascii grid, the width of a value field */     \
+    VALUE(int, valueSize, 0)                                                                      \
+    VALUE(int, recordSize, 0) /* bytes of one node record of a binary grid file */                \
+    /* the value that marks an unknown node value; 0: none */                                     \
+    VALUE(double, VALUE_UNK, 0.0)                                                                 \
+    VALUE(int, VALUE_UNK_TO_ZERO, YESNO_NO) /* a value equal to VALUE_UNK reads as 0 */           \
+    /* N_val offsets added to the interpolated values */                                          \
+    KEPT(std::vector<double>, TRANSLATION, {})                                                    \
+    /* factor of the three constant shifts of the geodetic step */                                \
+    VALUE(double, RATE_FACTOR, 1.0)                                                               \
+    VALUE(double, VALUES_MIN, 0.0) /* value range of the grid (kept and copied) */                \
+    VALUE(double, VALUES_MAX, 0.0)                                                                \
+    VALUE(int, ValueUnit, METERS) /* `MeasureUnit` of the node values */                          \
+    /* `InterpolationType`: NODE_VALUE, BILINEAR or SPLINE */                                     \
+    VALUE(int, InterpolationType, INTERP_UNDEFINED)                                               \
+    VALUE(int, InterpolationOrder, 0) /* window size of the spline interpolation */               \
+    TEXT(sourceFrameId, "")           /* ids of the source and target reference frames */         \
+    TEXT(targetFrameId, "")                                                                       \
+    TEXT(NodeFrameId, "") /* frame of the grid nodes when NodeFrameInfo is OTHER */               \
+    /* the source frame's ellipsoid: semi-major axis (m), semi-minor axis (m) and square */       \
+    /* eccentricity, and the source frame's epoch; then the same for the target frame */          \
+    VALUE(double, MAJOR_F, 0.0)                                                                   \
+    VALUE(double, MINOR_F, 0.0)                                                                   \
+    VALUE(double, SQ_EXC_F, 0.0)                                                                  \
+    VALUE(double, sourceEpoch, 0.0)                                                               \
+    VALUE(double, MAJOR_T, 0.0)                                                                   \
+    VALUE(double, MINOR_T, 0.0)                                                                   \
+    VALUE(double, SQ_EXC_T, 0.0)                                                                  \
+    VALUE(double, targetEpoch, 0.0)                                                               \
+    /* `NodeFrameInfo`: SOURCE, TARGET or OTHER */                                                \
+    VALUE(int, NodeFrameInfo, NODEFRAME_UNDEFINED)                                                \
+    /* Columns in one turn of longitude of a grid whose columns span the whole circle, 0 for   */ \
+    /* a grid that does not, -1 while not yet known (grids/interpolation.cpp works it out on   */ \
+    /* first use after a load; a load or a reset forgets it).                                  */ \
+    VALUE(int, turnColumns, -1)                                                                   \
+    /* The accessors start in their native REAL8 forms until `InitAccesElement` chooses them. */  \
+    KEPT(ReadIntAccessor, readInt, &Transformation::ReadIntNative)                                \
+    KEPT(ReadDoubleAccessor, readDouble, &Transformation::ReadDoubleNative)                       \
+    KEPT(ReadValueAccessor, readValue, &Transformation::ReadRealNative)                           \
+    KEPT(ArrayGetAccessor, arrayGet, &Transformation::GetDouble)                                  \
+    KEPT(WriteIntAccessor, writeInt, &Transformation::WriteIntNative)                             \
+    KEPT(WriteDoubleAccessor, writeDouble, &Transformation::WriteDoubleNative)
+
+#define ORVEX_DECLARE_VALUE(type, name, value) type name = value;
+#define ORVEX_DECLARE_TEXT(name, value) std::string name;
+    ORVEX_TRANSFORMATION_MEMBERS(ORVEX_DECLARE_VALUE, ORVEX_DECLARE_TEXT, ORVEX_DECLARE_VALUE)
+#undef ORVEX_DECLARE_VALUE
+#undef ORVEX_DECLARE_TEXT
 
     // ---- accessor forms (grids/loading.cpp) -------------------------------------------------
     // Native forms read and write the machine's byte order; swapped forms reverse the bytes.
@@ -481,9 +515,32 @@ class Transformation : public Operation {
     // Sizes the value vector of `ValueType` to `values` zeros and, with CODE_PREC, the precision
     // codes to `nodes` zeros, in a set of values of this copy's own.
     void SizeHeldValues(std::size_t values, std::size_t nodes);
-    // The scalar and text members to their defaults (shared by the constructor and `Reset`).
-    void ResetOwnMembers();
-    // Copies every own member but the streams and the values held in memory.
+    // The steps of `ReadAsciiGrid` (grids/loading.cpp), in their order, and what they hand on.
+    struct AsciiGridRead;
+    // The field width, the bearer's text, the destination of the values and the ascii grid.
+    void BeginAsciiGridRead(AsciiGridRead& read);
+    // BINARY: the path of the native binary copy (refused when it is the grid's own), the grid's
+    // modification time, and a sound existing copy taken in place of the grid (true).
+    bool ReuseSoundNativeCopy(AsciiGridRead& read);
+    // BINARY: the temporary file of a new copy, or, when none can be written, the notice and
+    // ARRAY loading.
+    void OpenNativeCopy(AsciiGridRead& read);
+    // The native binary header written to the copy, or the values sized in memory.
+    void PrepareAsciiValueStore(AsciiGridRead& read);
+    // Every node, with the progress messages; a node that cannot be read fails the grid.
+    void ReadAsciiNodes(AsciiGridRead& read);
+    // The row marker, the node coordinates, the values and the precision code of one node.
+    void ReadAsciiNode(AsciiGridRead& read, long long node);
+    void ShowAsciiGridProgress(const AsciiGridRead& read, long long node, long long* progress);
+    // The grid closed, the copy completed (given the grid's time and renamed), the bearer's text
+    // given back.
+    void FinishAsciiGrid(AsciiGridRead& read);
+    // Throws `text`, the object naming its ascii grid again, no partial copy left.
+    [[noreturn]] void FailAsciiGrid(AsciiGridRead& read, const std::string& text);
+    // Throws the copy that could not be completed, after `FailAsciiGrid`'s clean-up.
+    [[noreturn]] void NativeCopyNotWritten(AsciiGridRead& read);
+    // Copies every member of the member list (every own member but the streams and the values
+    // shared between copies).
     void CopyOwnMembers(const Transformation& other);
     // Shares the values held in memory when `other` holds its values in memory, and its
     // descriptor and memory map when it reads its grid on demand; releases this copy's share

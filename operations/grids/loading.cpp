@@ -849,227 +849,263 @@ bool Transformation::NativeCopyIsSound(const std::string& path, const GridDescri
            probe.DESC == DESC.substr(0, std::min<std::size_t>(DESC.size(), MaxDescriptionLength));
 }
 
-void Transformation::ReadAsciiGrid() {
-    const int fieldWidth = valueSize;  // the width of a fixed-width value field
-    const std::string savedMessage = messageBearer != nullptr ? messageBearer->message : "";
-    bool toBinary = LoadingType == LOAD_BINARY;
-    const std::string asciiPath = GridFile;
-    const int asciiGridType = GridType;
-    ReplacementFile copy;
+// What the steps of `ReadAsciiGrid` hand on to each other.
+struct Transformation::AsciiGridRead {
+    int fieldWidth = 0;        // the width of a fixed-width value field, as the header gave it
+    bool fixedWidth = false;   // values in fixed-width fields (SEP NO), else blank-separated
+    std::string savedMessage;  // the bearer's text, given back at the end
+    bool toBinary = false;     // the values go to the native binary copy, else into memory
+    std::string asciiPath;     // the ascii grid, which the object names again after a failure
+    int asciiGridType = 0;
+    std::string nativePath;     // where its native binary copy goes
+    ReplacementFile copy;       // the native binary copy while it is written
     long long gridSeconds = 0;  // the grid's modification time, which its copy takes
     long gridNanoseconds = 0;
+    GridValues* held = nullptr;  // the values held in memory, when they are not copied
+};
 
-    if (toBinary) {
-        const std::string nativePath =
-            ReplaceExtension(asciiPath, GridTypeExtension[GRID_ORVEX_BIN]);
-        if (nativePath == asciiPath) {
-            gridStream.close();
-            gridStream.clear();
-            throw ReadAsciiGridPrefix + GridCopySameAsSource + InFile(asciiPath);
-        }
-        // The time of the grid as it is read: taken from the file whose nodes are read, when it
-        // was opened, before any node is read. A grid changed while it is read gives a copy of
-        // its old time, which the next load rebuilds.
-        if (!gridDescriptor) gridDescriptor = OpenGridDescriptor(asciiPath);
-        if (!gridDescriptor) {
-            gridStream.close();
-            gridStream.clear();
-            throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + asciiPath;
-        }
-        gridSeconds = gridDescriptor->modifiedSeconds;
-        gridNanoseconds = gridDescriptor->modifiedNanoseconds;
-        if (NativeCopyIsSound(nativePath, *gridDescriptor)) {
-            GridType = GRID_ORVEX_BIN;
-            Encoding = HostEncoding();
-            GridFile = nativePath;
-            gridStream.close();
-            gridStream.clear();
-            gridDescriptor.reset();
-            return;
-        }
-        if (CopyWouldReplaceAnotherFile(nativePath) || !copy.Create(nativePath) || copy.Direct() ||
-            !copy.Open(cacheStream)) {
-            // The folder takes no copy, or the copy would replace a file that is none (one of
-            // the run's own files, say): the grid is read into memory as ARRAY loading does.
-            copy.Discard();
-            cacheStream.clear();
-            ShowGridNotice(messageBearer, GridCopyFallbackNotice + nativePath);
-            LoadingType = LOAD_ARRAY;
-            toBinary = false;
-        }
+namespace {
+
+// Reads the next value of an ascii grid: a blank-delimited number, or, with `fixedWidth`, the
+// next `fieldWidth` characters of the line. Returns false when none can be read.
+template <class T>
+bool ReadAsciiValue(std::istream& grid, bool fixedWidth, int fieldWidth, T& value) {
+    if (!fixedWidth) return static_cast<bool>(grid >> value);
+    char field[MaxFieldWidth + 1];
+    int length = 0;
+    while (length < fieldWidth) {
+        const int c = grid.peek();
+        if (c == std::char_traits<char>::eof() || c == '\n') break;
+        field[length++] = static_cast<char>(grid.get());
     }
-    if (toBinary) {
-        GridType = GRID_ORVEX_BIN;
-        Encoding = HostEncoding();
-        GridFile = copy.Target();
-        if (messageBearer != nullptr) {
-            messageBearer->DisplayMessage(asciiPath + GridCopyArrow + GridFile + GridCopyEllipsis);
-        }
+    if (!ParseField(field, field + length, value)) {
+        grid.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+// Reads one value of type T of an ascii grid and writes it to the native binary copy `copy`, or,
+// without one, stores it at `at` of `held`.
+template <class T>
+void TakeAsciiValue(std::istream& grid, bool fixedWidth, int fieldWidth, std::ostream* copy,
+                    std::vector<T>* held, std::size_t at) {
+    T value = 0;
+    if (!ReadAsciiValue(grid, fixedWidth, fieldWidth, value)) return;
+    if (copy != nullptr) {
+        WriteRaw(*copy, value);
     } else {
-        Encoding = ENC_ASCII;
+        (*held)[at] = value;
     }
+}
 
-    // On failure the object names its ascii grid again and no partial copy is left behind.
-    auto fail = [&](const std::string& text) {
+}  // namespace
+
+void Transformation::ReadAsciiGrid() {
+    AsciiGridRead read;
+    BeginAsciiGridRead(read);
+    if (read.toBinary && ReuseSoundNativeCopy(read)) return;
+    if (read.toBinary) OpenNativeCopy(read);
+    PrepareAsciiValueStore(read);
+    ReadAsciiNodes(read);
+    FinishAsciiGrid(read);
+}
+
+void Transformation::BeginAsciiGridRead(AsciiGridRead& read) {
+    read.fieldWidth = valueSize;
+    read.fixedWidth = SEP == YESNO_NO;
+    read.savedMessage = messageBearer != nullptr ? messageBearer->message : "";
+    read.toBinary = LoadingType == LOAD_BINARY;
+    read.asciiPath = GridFile;
+    read.asciiGridType = GridType;
+}
+
+bool Transformation::ReuseSoundNativeCopy(AsciiGridRead& read) {
+    read.nativePath = ReplaceExtension(read.asciiPath, GridTypeExtension[GRID_ORVEX_BIN]);
+    if (read.nativePath == read.asciiPath) {
         gridStream.close();
         gridStream.clear();
-        if (cacheStream.is_open()) cacheStream.close();
-        cacheStream.clear();
-        copy.Discard();
-        GridFile = asciiPath;
-        GridType = asciiGridType;
-        Encoding = ENC_ASCII;
-        ClearValues();
-        throw text;
-    };
-    // A copy whose bytes did not all reach the disk: the same, and the load starts again in
-    // memory.
-    auto copyFailed = [&] {
-        const std::string nativePath = GridFile;
-        if (messageBearer != nullptr) messageBearer->message = savedMessage;
-        try {
-            fail(std::string());
-        } catch (const std::string&) {
-            throw CopyNotWritten{nativePath};
-        }
-    };
+        throw ReadAsciiGridPrefix + GridCopySameAsSource + InFile(read.asciiPath);
+    }
+    // The time of the grid as it is read: taken from the file whose nodes are read, when it was
+    // opened, before any node is read. A grid changed while it is read gives a copy of its old
+    // time, which the next load rebuilds.
+    if (!gridDescriptor) gridDescriptor = OpenGridDescriptor(read.asciiPath);
+    if (!gridDescriptor) {
+        gridStream.close();
+        gridStream.clear();
+        throw LoadGridPrefix + MessageFragment[FRAG_CANNOT_OPEN] + "\n" + read.asciiPath;
+    }
+    read.gridSeconds = gridDescriptor->modifiedSeconds;
+    read.gridNanoseconds = gridDescriptor->modifiedNanoseconds;
+    if (!NativeCopyIsSound(read.nativePath, *gridDescriptor)) return false;
+    GridType = GRID_ORVEX_BIN;
+    Encoding = HostEncoding();
+    GridFile = read.nativePath;
+    gridStream.close();
+    gridStream.clear();
+    gridDescriptor.reset();
+    return true;
+}
 
-    const long long nodes = N_nodes;
-    const long long period = nodes / 100;
-    const std::size_t valueCount = static_cast<std::size_t>(nodes) * N_val;
-    if (toBinary) {
+void Transformation::OpenNativeCopy(AsciiGridRead& read) {
+    if (CopyWouldReplaceAnotherFile(read.nativePath) || !read.copy.Create(read.nativePath) ||
+        read.copy.Direct() || !read.copy.Open(cacheStream)) {
+        // The folder takes no copy, or the copy would replace a file that is none (one of the
+        // run's own files, say): the grid is read into memory as ARRAY loading does.
+        read.copy.Discard();
+        cacheStream.clear();
+        ShowGridNotice(messageBearer, GridCopyFallbackNotice + read.nativePath);
+        LoadingType = LOAD_ARRAY;
+        read.toBinary = false;
+    }
+}
+
+void Transformation::PrepareAsciiValueStore(AsciiGridRead& read) {
+    if (read.toBinary) {
+        GridType = GRID_ORVEX_BIN;
+        Encoding = HostEncoding();
+        GridFile = read.copy.Target();
+        if (messageBearer != nullptr) {
+            messageBearer->DisplayMessage(read.asciiPath + GridCopyArrow + GridFile +
+                                          GridCopyEllipsis);
+        }
         InitAccesElement(true);
         WriteHeaderTBC();
-    } else {
-        SizeHeldValues(valueCount, static_cast<std::size_t>(nodes));
+        return;
     }
-    GridValues* held = toBinary ? nullptr : &OwnValues();
+    Encoding = ENC_ASCII;
+    const long long nodes = N_nodes;
+    SizeHeldValues(static_cast<std::size_t>(nodes) * N_val, static_cast<std::size_t>(nodes));
+    read.held = &OwnValues();
+}
 
-    const bool fixedWidth = SEP == YESNO_NO;
-    char field[MaxFieldWidth + 1];
-    // Reads the next value: a blank-delimited number, or the next `fieldWidth` characters of
-    // the line. Returns false when none can be read.
-    auto readNext = [&](auto& value) {
-        if (!fixedWidth) return static_cast<bool>(gridStream >> value);
-        int length = 0;
-        while (length < fieldWidth) {
-            const int c = gridStream.peek();
-            if (c == std::char_traits<char>::eof() || c == '\n') break;
-            field[length++] = static_cast<char>(gridStream.get());
-        }
-        if (!ParseField(field, field + length, value)) {
-            gridStream.setstate(std::ios::failbit);
-            return false;
-        }
-        return true;
-    };
-
+void Transformation::ReadAsciiNodes(AsciiGridRead& read) {
+    const long long nodes = N_nodes;
     long long progress = -1;
     // Nodes that hold nothing to read (no value, coordinate or code) leave nothing to do.
     const bool nodesHoldItems = N_val > 0 || NODE_COORD_WRITTEN || CODE_PREC;
     for (long long node = 0; nodesHoldItems && node < nodes; ++node) {
-        if (rowMarker != 0 && node > 0 && node % N_col == 0) {
-            gridStream >> std::ws;
-            while (gridStream.peek() != std::char_traits<char>::eof() &&
-                   !IsBlank(gridStream.peek())) {
-                gridStream.get();
-            }
-        }
-        if (NODE_COORD_WRITTEN) {
-            double coordinate = 0.0;
-            gridStream >> coordinate >> coordinate;
-        }
-        const std::size_t base = static_cast<std::size_t>(node) * N_val;
-        for (int i = 0; i < N_val && gridStream; ++i) {
-            switch (ValueType) {
-                case VALUE_INTEGER2: {
-                    std::int16_t value = 0;
-                    if (!readNext(value)) break;
-                    if (toBinary) {
-                        WriteRaw(cacheStream, value);
-                    } else {
-                        held->shortValues[base + i] = value;
-                    }
-                    break;
-                }
-                case VALUE_INTEGER4: {
-                    std::int32_t value = 0;
-                    if (!readNext(value)) break;
-                    if (toBinary) {
-                        WriteRaw(cacheStream, value);
-                    } else {
-                        held->intValues[base + i] = value;
-                    }
-                    break;
-                }
-                case VALUE_REAL4: {
-                    float value = 0.0f;
-                    if (!readNext(value)) break;
-                    if (toBinary) {
-                        WriteRaw(cacheStream, value);
-                    } else {
-                        held->floatValues[base + i] = value;
-                    }
-                    break;
-                }
-                default: {
-                    double value = 0.0;
-                    if (!readNext(value)) break;
-                    if (toBinary) {
-                        WriteRaw(cacheStream, value);
-                    } else {
-                        held->doubleValues[base + i] = value;
-                    }
-                    break;
-                }
-            }
-        }
-        if (CODE_PREC && gridStream) {
-            std::int32_t code = 0;
-            if (gridStream >> code) {
-                if (toBinary) {
-                    WriteRaw(cacheStream, code);
-                } else {
-                    held->precisionCodes[static_cast<std::size_t>(node)] = code;
-                }
-            }
-        }
+        ReadAsciiNode(read, node);
         if (gridStream.fail()) {
             const std::string what = gridStream.eof() ? GridEndsBeforeNode : GridUnreadableValue;
-            fail(ReadAsciiGridPrefix + what + LongText(node + 1) + GridOfNodes + LongText(nodes) +
-                 InFile(asciiPath));
+            FailAsciiGrid(read, ReadAsciiGridPrefix + what + LongText(node + 1) + GridOfNodes +
+                                    LongText(nodes) + InFile(read.asciiPath));
         }
-        // A message each hundredth of the nodes, giving the share of the nodes read so far
-        // (once per percent when the grid has fewer than 10000 nodes).
-        const long long percent = period > 0 ? (node + 1) * 100 / nodes : progress;
-        if (period > 0 && (node + 1) % period == 0 && percent != progress) {
-            progress = percent;
-            const std::string message = (toBinary ? asciiPath : std::string()) + GridCopyArrow +
-                                        GridFile + GridCopyEllipsis + " " + LongText(percent) +
-                                        GridProgressPercent;
-            if (messageBearer != nullptr) {
-                messageBearer->DisplayMessage(message);
+        ShowAsciiGridProgress(read, node, &progress);
+    }
+}
+
+void Transformation::ReadAsciiNode(AsciiGridRead& read, long long node) {
+    if (rowMarker != 0 && node > 0 && node % N_col == 0) {
+        gridStream >> std::ws;
+        while (gridStream.peek() != std::char_traits<char>::eof() && !IsBlank(gridStream.peek())) {
+            gridStream.get();
+        }
+    }
+    if (NODE_COORD_WRITTEN) {
+        double coordinate = 0.0;
+        gridStream >> coordinate >> coordinate;
+    }
+    std::ostream* copy = read.toBinary ? &cacheStream : nullptr;
+    GridValues* held = read.held;
+    const std::size_t base = static_cast<std::size_t>(node) * N_val;
+    for (int i = 0; i < N_val && gridStream; ++i) {
+        const std::size_t at = base + i;
+        switch (ValueType) {
+            case VALUE_INTEGER2:
+                TakeAsciiValue(gridStream, read.fixedWidth, read.fieldWidth, copy,
+                               held ? &held->shortValues : nullptr, at);
+                break;
+            case VALUE_INTEGER4:
+                TakeAsciiValue(gridStream, read.fixedWidth, read.fieldWidth, copy,
+                               held ? &held->intValues : nullptr, at);
+                break;
+            case VALUE_REAL4:
+                TakeAsciiValue(gridStream, read.fixedWidth, read.fieldWidth, copy,
+                               held ? &held->floatValues : nullptr, at);
+                break;
+            default:
+                TakeAsciiValue(gridStream, read.fixedWidth, read.fieldWidth, copy,
+                               held ? &held->doubleValues : nullptr, at);
+                break;
+        }
+    }
+    if (CODE_PREC && gridStream) {
+        std::int32_t code = 0;
+        if (gridStream >> code) {
+            if (copy != nullptr) {
+                WriteRaw(*copy, code);
             } else {
-                ConsoleProgressLine().Show(message);
+                held->precisionCodes[static_cast<std::size_t>(node)] = code;
             }
         }
     }
+}
 
+void Transformation::ShowAsciiGridProgress(const AsciiGridRead& read, long long node,
+                                           long long* progress) {
+    // A message each hundredth of the nodes, giving the share of the nodes read so far (once per
+    // percent when the grid has fewer than 10000 nodes).
+    const long long nodes = N_nodes;
+    const long long period = nodes / 100;
+    const long long percent = period > 0 ? (node + 1) * 100 / nodes : *progress;
+    if (period > 0 && (node + 1) % period == 0 && percent != *progress) {
+        *progress = percent;
+        const std::string message = (read.toBinary ? read.asciiPath : std::string()) +
+                                    GridCopyArrow + GridFile + GridCopyEllipsis + " " +
+                                    LongText(percent) + GridProgressPercent;
+        if (messageBearer != nullptr) {
+            messageBearer->DisplayMessage(message);
+        } else {
+            ConsoleProgressLine().Show(message);
+        }
+    }
+}
+
+void Transformation::FinishAsciiGrid(AsciiGridRead& read) {
     gridStream.close();
     gridStream.clear();
     gridDescriptor.reset();
-    if (toBinary) {
+    if (read.toBinary) {
         cacheStream.close();
-        if (cacheStream.fail()) copyFailed();
+        if (cacheStream.fail()) NativeCopyNotWritten(read);
         cacheStream.clear();
         // The copy is the grid as it was read: it takes the grid's time (a rename keeps it).
-        if (!SetModificationTime(copy.WritePath(), gridSeconds, gridNanoseconds)) copyFailed();
-        if (!copy.Commit()) copyFailed();
+        if (!SetModificationTime(read.copy.WritePath(), read.gridSeconds, read.gridNanoseconds)) {
+            NativeCopyNotWritten(read);
+        }
+        if (!read.copy.Commit()) NativeCopyNotWritten(read);
     }
     if (messageBearer != nullptr) {
-        messageBearer->DisplayMessage(savedMessage);
+        messageBearer->DisplayMessage(read.savedMessage);
     } else {
         ConsoleProgressLine().Clear();
+    }
+}
+
+// On failure the object names its ascii grid again and no partial copy is left behind.
+void Transformation::FailAsciiGrid(AsciiGridRead& read, const std::string& text) {
+    gridStream.close();
+    gridStream.clear();
+    if (cacheStream.is_open()) cacheStream.close();
+    cacheStream.clear();
+    read.copy.Discard();
+    GridFile = read.asciiPath;
+    GridType = read.asciiGridType;
+    Encoding = ENC_ASCII;
+    ClearValues();
+    throw text;
+}
+
+// A copy whose bytes did not all reach the disk: the same, and the load starts again in memory.
+void Transformation::NativeCopyNotWritten(AsciiGridRead& read) {
+    const std::string nativePath = GridFile;
+    if (messageBearer != nullptr) messageBearer->message = read.savedMessage;
+    try {
+        FailAsciiGrid(read, std::string());
+    } catch (const std::string&) {
+        throw CopyNotWritten{nativePath};
     }
 }
 
@@ -1257,15 +1293,7 @@ void Transformation::ReadHeaderTBC() {
         throw LoadGridPrefix + GridDataOffset + IntToText(dataOffset) +
             MessageFragment[FRAG_INVALID] + InFile(GridFile);
     }
-    N_col = CountByRounding(WestBound, EastBound, WE_inc);
-    N_lines = CountByRounding(SouthBound, NorthBound, SN_inc);
-    const long long nodes = static_cast<long long>(N_col) * N_lines;
-    N_nodes = nodes <= MaxGridNodes ? static_cast<int>(nodes) : 0;
-    VALUES_LOCATION = LOCATION_NODE;
-    NODE_COORD_UNIT = DEGREES;
-    INC_UNIT = DEGREES;
-    EAST_TO_WEST = YESNO_NO;
-    ValueUnit = METERS;
+    CompleteNativeHeader();
 }
 
 void Transformation::WriteHeaderTBC() {

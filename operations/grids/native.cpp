@@ -9,6 +9,10 @@
 // coordinates when NODE_COORD_WRITTEN is set, N_val values, an integer precision code when
 // CODE_PREC is set. The value type, the separator rule and the unknown-value marker come from
 // the sidecar (default: REAL8 values separated by blanks).
+//
+// Both native headers, the ascii one and the binary one (grids/loading.cpp), end the same way:
+// the counts of columns and lines follow from the bounds and increments, and the bounds and
+// increments are in degrees, the values in metres, at the nodes (`CompleteNativeHeader`).
 #include "model/names.h"
 #include "model/text.h"
 #include "operations/transformation.h"
@@ -33,6 +37,11 @@ void Transformation::ReadHeaderTAC() {
 
     NODE_COORD_WRITTEN = NODE_COORD_WRITTEN != 0 ? YESNO_YES : YESNO_NO;
     CODE_PREC = CODE_PREC != 0 ? YESNO_YES : YESNO_NO;
+    CompleteNativeHeader();
+    Encoding = ENC_ASCII;
+}
+
+void Transformation::CompleteNativeHeader() {
     N_col = CountByRounding(WestBound, EastBound, WE_inc);
     N_lines = CountByRounding(SouthBound, NorthBound, SN_inc);
     const long long nodes = static_cast<long long>(N_col) * N_lines;
@@ -42,5 +51,4 @@ void Transformation::ReadHeaderTAC() {
     INC_UNIT = DEGREES;
     EAST_TO_WEST = YESNO_NO;
     ValueUnit = METERS;
-    Encoding = ENC_ASCII;
 }

@@ -568,6 +568,129 @@ TEST(GridLoading, CopiesShareTheMapAndTheFileThatWasLoaded) {
     EXPECT_DOUBLE_EQ(values[0], ShiftsV0(4, 3));
 }
 
+namespace {
+
+// Whether two members hold the same value (for the member list of the copy test below).
+template <class T>
+bool SameMember(const T& a, const T& b) {
+    return a == b;
+}
+
+// Every member of the member list and of the bounded-object part of `copy` equals that of
+// `original`, and the copy holds no open stream.
+void ExpectSameMembers(const Transformation& copy, const Transformation& original,
+                       const std::string& what) {
+#define EXPECT_SAME_MEMBER(type, name, value) \
+    EXPECT_TRUE(SameMember(copy.name, original.name)) << what << ": " #name;
+#define EXPECT_SAME_TEXT(name, value) EXPECT_EQ(copy.name, original.name) << what << ": " #name;
+    ORVEX_TRANSFORMATION_MEMBERS(EXPECT_SAME_MEMBER, EXPECT_SAME_TEXT, EXPECT_SAME_MEMBER)
+#undef EXPECT_SAME_MEMBER
+#undef EXPECT_SAME_TEXT
+    EXPECT_EQ(copy.WestBound, original.WestBound) << what;
+    EXPECT_EQ(copy.EastBound, original.EastBound) << what;
+    EXPECT_EQ(copy.SouthBound, original.SouthBound) << what;
+    EXPECT_EQ(copy.NorthBound, original.NorthBound) << what;
+    EXPECT_EQ(copy.area, original.area) << what;
+    EXPECT_EQ(copy.messageBearer, original.messageBearer) << what;
+    EXPECT_FALSE(copy.gridStream.is_open()) << what;
+    EXPECT_FALSE(copy.cacheStream.is_open()) << what;
+}
+
+}  // namespace
+
+// A copy of a loaded transformation, in each loading mode, made by the copy constructor, by
+// copy assignment over a transformation that holds another grid, and moved on from a copy: every
+// member is the original's, the values are shared by the rule of the mode, and a point goes
+// through each as through the original, to the closed form of the fixture: shifts.tac holds
+// v0 = 0.1 lon + 0.01 lat and v1 = lon lat / 1000 at its nodes, with the offsets 0.5 and -0.25
+// and the precision code (col + row) % 8 + 1; bilinear interpolation is exact for both between
+// nodes. The constant set carries a 14-parameter Helmert set from its epoch 2010, after the
+// original was carried to 2015: P(2020) = P(2010) + 10 x rate whatever was carried before.
+TEST(GridLoading, CopiesOfALoadedTransformationInEachModeCarryEveryMember) {
+    ScratchDir dir("copies_every_member");
+    const std::string shifts = dir.Fixture("shifts.tac");
+    const std::string heights = dir.Fixture("heights.tac");
+    enum Mode { Array, BinaryMapped, BinaryStreamed, Constants };
+    RecordingBearer bearer;
+    for (Mode mode : {Array, BinaryMapped, BinaryStreamed, Constants}) {
+        const std::string what = "mode " + std::to_string(mode);
+        SCOPED_TRACE(what);
+        Transformation original;
+        if (mode == Constants) {
+            original.Reset();
+            original.SetLayout("CONSTANT");
+            original.SetCrsType("GEOCENTRIC");
+            original.SetValuesUnit("SECONDS");
+            original.SetValuesNumber("14");
+            original.SetEpoch("2010");
+            original.SetPrecisionCodeInit("2");
+            original.SetInitValues("0.1,-0.2,0.3,1.5,0,0,0,0.01,0.02,-0.03,0.1,0,0,0");
+            ASSERT_EQ(original.LoadGrid(LOAD_ARRAY), 0);  // a constant set loads nothing
+            original.PropagateParametersToEpoch(2015);
+        } else {
+            original = GridOf(shifts);
+            ASSERT_EQ(original.LoadGrid(mode == Array ? LOAD_ARRAY : LOAD_BINARY), 0);
+            // A grid whose file could not be mapped (an address-space limit) reads its nodes
+            // through the descriptor of the file that was loaded.
+            if (mode == BinaryStreamed) original.mappedGrid.reset();
+        }
+        original.messageBearer = &bearer;
+        original.followUpValues = "last point";
+
+        Transformation constructed(original);
+        Transformation assigned = GridOf(heights);
+        ASSERT_EQ(assigned.LoadGrid(LOAD_ARRAY), 0);
+        assigned.followUpValues = "another";
+        assigned = original;
+        Transformation carried(original);
+        Transformation moved(std::move(carried));
+
+        for (const Transformation* copy : {&constructed, &assigned, &moved}) {
+            ExpectSameMembers(*copy, original, what);
+            if (mode == Array) {
+                EXPECT_NE(copy->memoryValues, nullptr);
+                EXPECT_EQ(copy->memoryValues, original.memoryValues);  // shared, not copied
+            } else {
+                EXPECT_EQ(copy->memoryValues, nullptr);
+            }
+            const bool onDemand = mode == BinaryMapped || mode == BinaryStreamed;
+            EXPECT_EQ(copy->gridDescriptor != nullptr, onDemand);
+            EXPECT_EQ(copy->gridDescriptor, original.gridDescriptor);
+            EXPECT_EQ(copy->mappedGrid != nullptr, mode == BinaryMapped);
+            EXPECT_EQ(copy->mappedGrid, original.mappedGrid);
+        }
+
+        for (Transformation* t : {&original, &constructed, &assigned, &moved}) {
+            if (mode == Constants) {
+                t->PropagateParametersToEpoch(2020);
+                const double tx = 0.1 + 10 * 0.01, ty = -0.2 + 10 * 0.02, tz = 0.3 - 10 * 0.03;
+                const double scale = (1.5 + 10 * 0.1) * 1e-6;
+                const double x = 4201575.0, y = 168933.0, z = 4780000.0;
+                double out[3];
+                ApplyHelmert(1, t->initValues, x, y, z, &out[0], &out[1], &out[2]);
+                EXPECT_NEAR(out[0], x + tx + scale * x, 1e-6);
+                EXPECT_NEAR(out[1], y + ty + scale * y, 1e-6);
+                EXPECT_NEAR(out[2], z + tz + scale * z, 1e-6);
+                EXPECT_EQ(t->PrecisionCodeInit, 2);
+                continue;
+            }
+            for (const auto& [lon, lat] : {std::pair{3.0, 42.0}, {2.25, 41.4}, {0.3, 40.1}}) {
+                double values[2] = {};
+                int code = 0;
+                ASSERT_EQ(t->Interpolate(DEGREES, lon, lat, values, &code), 0) << lon << " " << lat;
+                EXPECT_NEAR(values[0], 0.1 * lon + 0.01 * lat + 0.5, 1e-12) << lon << " " << lat;
+                EXPECT_NEAR(values[1], lon * lat / 1000 - 0.25, 1e-12) << lon << " " << lat;
+            }
+            double values[2] = {};
+            int code = 0;
+            ASSERT_TRUE(t->Element(3, 2, values, &code));
+            EXPECT_NEAR(values[0], 0.3 + 0.42, 1e-12);
+            EXPECT_NEAR(values[1], 3 * 42.0 / 1000, 1e-12);
+            EXPECT_EQ(code, ShiftsCode(3, 2));
+        }
+    }
+}
+
 TEST(GridLoading, FileTypeNamedByTheCatalogue) {
     ScratchDir dir("named_type");
     Transformation ascii = GridOf(dir.Fixture("shifts.tac", "shifts.dat"));
