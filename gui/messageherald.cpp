@@ -1,3 +1,5 @@
+// The receiver of the library's messages in the graphical program: kept, signalled, events let run.
+
 #include "gui/messageherald.h"
 
 #include <QCoreApplication>

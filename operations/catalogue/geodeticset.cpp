@@ -1,3 +1,5 @@
+// The loaded catalogue: its look-ups by id and the linking of its objects to one another.
+
 #include "operations/catalogue/geodeticset.h"
 
 #include <cmath>

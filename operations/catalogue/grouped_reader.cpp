@@ -1,3 +1,5 @@
+// The reader of the grouped XML catalogue form.
+
 #include "operations/catalogue/grouped_reader.h"
 
 #include <tinyxml2.h>

@@ -1,3 +1,5 @@
+// The reader of the legacy text catalogue: its key lines into a `LegacyMetadataSet`.
+
 #include "operations/catalogue/legacy_reader.h"
 
 #include <fstream>

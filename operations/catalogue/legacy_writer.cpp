@@ -1,3 +1,5 @@
+// The writer that turns a legacy text catalogue into an XML catalogue of the own form.
+
 #include "operations/catalogue/legacy_writer.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The loading of a catalogue file, of any form, into a linked `GeodeticSet`.
+
 #include "operations/catalogue/load.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The reader of the catalogue's own XML form.
+
 #include "operations/catalogue/xml_reader.h"
 
 #include <tinyxml2.h>

@@ -1,3 +1,5 @@
+// Conversions: the defining conversion of a CRS, its parameters and the plain holder.
+
 #include "operations/projections/conversion.h"
 
 #include <cmath>

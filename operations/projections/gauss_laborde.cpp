@@ -1,3 +1,5 @@
+// Gauss-Laborde projection: forward, inverse, meridian convergence and scale error.
+
 #include "operations/projections/gauss_laborde.h"
 
 #include <cmath>

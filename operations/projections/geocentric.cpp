@@ -1,3 +1,5 @@
+// Geocentric and geographic coordinates, axis rotations, vertical models and deflections.
+
 #include "operations/projections/geocentric.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Lambert azimuthal equal-area projection: forward and inverse in every aspect.
+
 #include "operations/projections/laea.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Isometric latitude and its inverse, prime-vertical radius, longitude reduction.
+
 #include "operations/projections/latitude.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Lambert conformal conic projection: forward, inverse, meridian convergence and scale error.
+
 #include "operations/projections/lcc.h"
 
 #include <cmath>

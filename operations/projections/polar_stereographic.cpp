@@ -1,3 +1,5 @@
+// South polar stereographic projection: forward, inverse, convergence and scale error.
+
 #include "operations/projections/polar_stereographic.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Transverse Mercator projection: forward, inverse, meridian convergence and scale error.
+
 #include "operations/projections/tmerc.h"
 
 #include <cmath>

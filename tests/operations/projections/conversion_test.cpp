@@ -1,3 +1,5 @@
+// Tests of conversions: parameters, the plain holder and the choice of projection.
+
 #include "operations/projections/conversion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the Gauss-Laborde projection against PROJ values and round trips.
+
 #include "operations/projections/gauss_laborde.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of geocentric and geographic conversions, rotations and vertical models.
+
 #include "operations/projections/geocentric.h"
 
 #include <gtest/gtest.h>

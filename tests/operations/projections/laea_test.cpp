@@ -1,3 +1,5 @@
+// Tests of the Lambert azimuthal equal-area projection against PROJ values and round trips.
+
 #include "operations/projections/laea.h"
 
 #include <gtest/gtest.h>

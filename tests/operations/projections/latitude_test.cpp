@@ -1,3 +1,5 @@
+// Tests of the functions of latitude against closed forms.
+
 #include "operations/projections/latitude.h"
 
 #include <gtest/gtest.h>

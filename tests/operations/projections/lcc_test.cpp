@@ -1,3 +1,5 @@
+// Tests of the Lambert conformal conic projection against PROJ values and round trips.
+
 #include "operations/projections/lcc.h"
 
 #include <gtest/gtest.h>

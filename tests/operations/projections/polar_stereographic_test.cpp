@@ -1,3 +1,5 @@
+// Tests of the south polar stereographic projection against PROJ values and round trips.
+
 #include "operations/projections/polar_stereographic.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the transverse Mercator projection against PROJ values and round trips.
+
 #include "operations/projections/tmerc.h"
 
 #include <gtest/gtest.h>
