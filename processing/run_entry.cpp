@@ -1,3 +1,5 @@
+// What the entry points share: error display texts, the opening of a run, command-string entries.
+
 #include "processing/run_entry.h"
 
 #include <locale>

@@ -1,3 +1,5 @@
+// Catalogue values the readers share: checked numbers, parameter units and values, Helmert sets.
+
 #include "operations/catalogue/catalogue_values.h"
 
 #include <tinyxml2.h>

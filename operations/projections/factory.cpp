@@ -1,3 +1,5 @@
+// The making of a CRS's conversion: the one place that knows every projection class.
+
 #include "operations/projections/factory.h"
 
 #include <memory>
