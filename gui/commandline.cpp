@@ -7,6 +7,7 @@
 #include "model/log.h"
 #include "model/names.h"
 #include "model/text.h"
+#include "processing/pointfiles.h"
 
 namespace {
 
@@ -100,45 +101,15 @@ void AppendSide(std::string& line, const EndpointOptions& side, const char* crsO
 // The point's value of one format letter, as its options-file key names it; false for a letter
 // that names no value.
 bool PointValue(const PointRecord& point, char letter, std::string& key, std::string& value) {
-    key.assign(1, letter);
-    double number = 0.0;
-    int decimals = 4;
-    switch (letter) {
-        case 'I':
-            key = "id";
-            value = Word(key, point.id);
-            return true;
-        case 'X':
-            number = point.X;
-            break;
-        case 'Y':
-            number = point.Y;
-            break;
-        case 'Z':
-            number = point.Z;
-            break;
-        case 'L':
-            number = point.L, decimals = 10;
-            break;
-        case 'P':
-            number = point.P, decimals = 10;
-            break;
-        case 'H':
-            number = point.H;
-            break;
-        case 'E':
-            number = point.E;
-            break;
-        case 'N':
-            number = point.N;
-            break;
-        case 'V':
-            number = point.V;
-            break;
-        default:
-            return false;
+    if (letter == 'I') {
+        key = "id";
+        value = Word(key, point.id);
+        return true;
     }
-    value = Number(key, number, decimals);
+    const double* number = PointCoordinate(&point, letter);
+    if (number == nullptr) return false;
+    key.assign(1, letter);
+    value = Number(key, *number, letter == 'L' || letter == 'P' ? 10 : 4);
     return true;
 }
 

@@ -62,6 +62,7 @@ int ReadSourceLine(std::istream& in, char* line, std::size_t capacity, std::size
 // The coordinate member of a point that a format letter names (X Y Z L P H E N V, each the
 // member of the same name), null for any other letter.
 double* PointCoordinate(PointRecord* point, char letter);
+const double* PointCoordinate(const PointRecord* point, char letter);
 
 // Reads one text line whose fields are set apart by `SeparatorChar(record->separator)` (each
 // separator character ends one field; the blank too, but a blank separator is read by

@@ -158,6 +158,10 @@ double* PointCoordinate(PointRecord* point, char letter) {
     }
 }
 
+const double* PointCoordinate(const PointRecord* point, char letter) {
+    return PointCoordinate(const_cast<PointRecord*>(point), letter);
+}
+
 int ReadPointLine(std::istream& in, const OptionsRecord* record, const std::string& format,
                   PointRecord* point, int* position) {
     ClearPoint(point, format);
