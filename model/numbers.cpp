@@ -4,38 +4,7 @@
 #include <charconv>
 #include <limits>
 
-namespace {
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsWholeRule(NumberRule rule) {
-    return rule == NumberRule::kWhole || rule == NumberRule::kWholeBlanked;
-}
-
-// The first character of [p, end) that is not white space under `rule`, or `end`.
-const char* SkipWhite(const char* p, const char* end, NumberRule rule) {
-    if (rule == NumberRule::kWholeBlanked) {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    } else {
-        while (p < end && IsWhite(*p)) ++p;
-    }
-    return p;
-}
-
-// After white space, the optional sign: `*negative` tells whether it was a '-'.
-const char* SkipWhiteAndSign(const char* p, const char* end, NumberRule rule, bool* negative) {
-    p = SkipWhite(p, end, rule);
-    *negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        *negative = *p == '-';
-        ++p;
-    }
-    return p;
-}
+namespace number_reading {
 
 // A number text whose value lies beyond the range of a double either way: the power of ten of
 // its leading significant digit (counting the units digit as 1), which is positive for a
@@ -76,45 +45,24 @@ long long DecimalMagnitude(const char* p, const char* end) {
     return significantAt + exponent;
 }
 
-}  // namespace
+}  // namespace number_reading
 
-bool ReadNumber(std::string_view text, NumberRule rule, double& value) {
-    const char* const end = text.data() + text.size();
-    bool negative = false;
-    const char* p = SkipWhiteAndSign(text.data(), end, rule, &negative);
-    if (rule == NumberRule::kScanned) {
-        // As "%lf": anything but a second sign goes to the conversion, which also reads the
-        // words of the infinities and NaN.
-        if (p == end || *p == '+' || *p == '-') return false;
-    } else if (p == end || !(IsDigit(*p) || *p == '.')) {
-        if (rule != NumberRule::kLeading) return false;
-        value = 0.0;
-        return true;
-    }
-    double parsed = 0.0;
-    const auto result = std::from_chars(p, end, parsed, std::chars_format::general);
-    if (rule == NumberRule::kLeading) {
-        if (result.ec == std::errc::result_out_of_range) {
-            parsed =
-                DecimalMagnitude(p, result.ptr) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        } else if (result.ec != std::errc()) {
-            value = 0.0;
-            return true;
-        }
-    } else {
-        if (result.ec != std::errc()) return false;
-        if (IsWholeRule(rule) && SkipWhite(result.ptr, end, rule) != end) return false;
-    }
-    value = negative ? -parsed : parsed;
-    return true;
-}
+namespace {
 
-bool ReadIntegerIn(std::string_view text, NumberRule rule, long long low, long long high,
+using number_reading::IsDigit;
+using number_reading::IsWhiteUnder;
+using number_reading::IsWholeRule;
+
+template <NumberRule Rule>
+bool ReadIntegerBy(const char* p, const char* const end, long long low, long long high,
                    long long& value) {
-    const char* const end = text.data() + text.size();
+    constexpr bool leading = Rule == NumberRule::kLeading;
+    while (p < end && IsWhiteUnder<Rule>(*p)) ++p;
     bool negative = false;
-    const char* p = SkipWhiteAndSign(text.data(), end, rule, &negative);
-    const bool leading = rule == NumberRule::kLeading;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
     if (p == end || !IsDigit(*p)) {
         if (!leading) return false;
         value = 0;
@@ -124,7 +72,11 @@ bool ReadIntegerIn(std::string_view text, NumberRule rule, long long low, long l
     const auto result = std::from_chars(p, end, magnitude);
     bool inRange = result.ec == std::errc();
     if (!inRange && !leading) return false;
-    if (IsWholeRule(rule) && SkipWhite(result.ptr, end, rule) != end) return false;
+    if constexpr (IsWholeRule(Rule)) {
+        const char* after = result.ptr;
+        while (after < end && IsWhiteUnder<Rule>(*after)) ++after;
+        if (after != end) return false;
+    }
     long long read = 0;
     if (negative) {
         const unsigned long long lowMagnitude =
@@ -142,4 +94,23 @@ bool ReadIntegerIn(std::string_view text, NumberRule rule, long long low, long l
     }
     value = read;
     return true;
+}
+
+}  // namespace
+
+bool ReadIntegerIn(std::string_view text, NumberRule rule, long long low, long long high,
+                   long long& value) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    switch (rule) {
+        case NumberRule::kLeading:
+            return ReadIntegerBy<NumberRule::kLeading>(begin, end, low, high, value);
+        case NumberRule::kScanned:
+            return ReadIntegerBy<NumberRule::kScanned>(begin, end, low, high, value);
+        case NumberRule::kWhole:
+            return ReadIntegerBy<NumberRule::kWhole>(begin, end, low, high, value);
+        case NumberRule::kWholeBlanked:
+            return ReadIntegerBy<NumberRule::kWholeBlanked>(begin, end, low, high, value);
+    }
+    return false;
 }

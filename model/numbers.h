@@ -25,14 +25,99 @@
 #ifndef ORVEX_MODEL_NUMBERS_H
 #define ORVEX_MODEL_NUMBERS_H
 
+#include <charconv>
 #include <limits>
 #include <string_view>
 
 enum class NumberRule { kLeading, kScanned, kWhole, kWholeBlanked };
 
+// How the rules read; callers use the functions after this namespace.
+namespace number_reading {
+
+inline bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr bool IsWholeRule(NumberRule rule) {
+    return rule == NumberRule::kWhole || rule == NumberRule::kWholeBlanked;
+}
+
+// Whether `c` is white space under `Rule`.
+template <NumberRule Rule>
+inline bool IsWhiteUnder(char c) {
+    if constexpr (Rule == NumberRule::kWholeBlanked) {
+        return c == ' ' || c == '\t';
+    } else {
+        return IsWhite(c);
+    }
+}
+
+// The power of ten of the leading significant digit of a decimal number text beyond the range
+// of a double: positive when too large. [p, end) is the number without its sign.
+long long DecimalMagnitude(const char* p, const char* end);
+
+// `ReadNumber` under `Rule` over [p, end).
+template <NumberRule Rule>
+inline bool ReadNumberBy(const char* p, const char* const end, double& value) {
+    while (p < end && IsWhiteUnder<Rule>(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if constexpr (Rule == NumberRule::kScanned) {
+        // As "%lf": anything but a second sign goes to the conversion, which also reads the
+        // words of the infinities and NaN.
+        if (p == end || *p == '+' || *p == '-') return false;
+    } else if (p == end || !(IsDigit(*p) || *p == '.')) {
+        if constexpr (Rule != NumberRule::kLeading) return false;
+        value = 0.0;
+        return true;
+    }
+    double parsed = 0.0;
+    const auto result = std::from_chars(p, end, parsed, std::chars_format::general);
+    if constexpr (Rule == NumberRule::kLeading) {
+        if (result.ec == std::errc::result_out_of_range) {
+            parsed =
+                DecimalMagnitude(p, result.ptr) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        } else if (result.ec != std::errc()) {
+            value = 0.0;
+            return true;
+        }
+    } else {
+        if (result.ec != std::errc()) return false;
+        if constexpr (IsWholeRule(Rule)) {
+            const char* after = result.ptr;
+            while (after < end && IsWhiteUnder<Rule>(*after)) ++after;
+            if (after != end) return false;
+        }
+    }
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+}  // namespace number_reading
+
 // Reads `text` as a double by `rule`: true with `value` set, or false with `value` left alone.
-// `kLeading` is always true.
-bool ReadNumber(std::string_view text, NumberRule rule, double& value);
+// `kLeading` is always true. Inline, so that a caller with one rule reads without a call.
+inline bool ReadNumber(std::string_view text, NumberRule rule, double& value) {
+    using number_reading::ReadNumberBy;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    switch (rule) {
+        case NumberRule::kLeading:
+            return ReadNumberBy<NumberRule::kLeading>(begin, end, value);
+        case NumberRule::kScanned:
+            return ReadNumberBy<NumberRule::kScanned>(begin, end, value);
+        case NumberRule::kWhole:
+            return ReadNumberBy<NumberRule::kWhole>(begin, end, value);
+        case NumberRule::kWholeBlanked:
+            return ReadNumberBy<NumberRule::kWholeBlanked>(begin, end, value);
+    }
+    return false;
+}
 
 // Reads `text` as an integer in [low, high] by `rule`, as `ReadNumber` does; `kLeading` holds a
 // value beyond the range to `low` or `high`, the other rules refuse it.
