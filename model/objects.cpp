@@ -3,15 +3,16 @@
 
 #include <tinyxml2.h>
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 #include <utility>
 
 #include "model/angles.h"
 #include "model/files.h"
 #include "model/json.h"
 #include "model/names.h"
+#include "model/numbers.h"
 #include "model/text.h"
 #include "model/xmlread.h"
 
@@ -160,41 +161,12 @@ constexpr std::size_t kFieldWidth = 12;
 // The characters of a line that are kept: more than the columns that are read.
 constexpr std::size_t kKeptLineLength = 256;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Reads a field of blanks, one decimal number (optional sign, digits with an optional fraction,
-// optional exponent) and blanks. False when the field holds anything else or no finite number.
-bool ReadDecimalField(const std::string& field, double& value) {
-    std::size_t i = 0;
-    const std::size_t n = field.size();
-    while (i < n && IsBlank(field[i])) ++i;
-    const std::size_t start = i;
-    if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
-    const std::size_t digitsStart = i;
-    while (i < n && field[i] >= '0' && field[i] <= '9') ++i;
-    std::size_t digits = i - digitsStart;
-    if (i < n && field[i] == '.') {
-        ++i;
-        const std::size_t fractionStart = i;
-        while (i < n && field[i] >= '0' && field[i] <= '9') ++i;
-        digits += i - fractionStart;
-    }
-    if (digits == 0) return false;
-    if (i < n && (field[i] == 'e' || field[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (field[j] == '+' || field[j] == '-')) ++j;
-        const std::size_t exponentStart = j;
-        while (j < n && field[j] >= '0' && field[j] <= '9') ++j;
-        if (j == exponentStart) return false;
-        i = j;
-    }
-    const std::size_t end = i;
-    while (i < n && IsBlank(field[i])) ++i;
-    if (i != n) return false;
-    const char* first = field.data() + start;
-    if (*first == '+') ++first;
-    const auto result = std::from_chars(first, field.data() + end, value);
-    return result.ec == std::errc() && std::isfinite(value);
+// Reads the field of a vertex line that starts at `column`: blanks, one decimal number
+// (optional sign, digits with an optional fraction, optional exponent) and blanks. False when
+// the field holds anything else or no finite number.
+bool ReadVertexField(const std::string& line, std::size_t column, double& value) {
+    return ReadNumber(std::string_view(line).substr(column, kFieldWidth), NumberRule::kWholeBlanked,
+                      value);
 }
 
 [[noreturn]] void ThrowBadVertexLine(const std::string& path, long long lineNumber) {
@@ -233,9 +205,9 @@ void ReadBoundaryFile(const std::string& path, std::vector<BoundaryPolygon>& pol
         double lonDegrees = 0.0;
         double latDegrees = 0.0;
         if (line.size() <= kLatitudeColumn ||
-            !ReadDecimalField(line.substr(kLongitudeColumn, kFieldWidth), lonDegrees) ||
-            !ReadDecimalField(line.substr(kLatitudeColumn, kFieldWidth), latDegrees) ||
-            std::fabs(lonDegrees) > 360.0 || std::fabs(latDegrees) > 90.0) {
+            !ReadVertexField(line, kLongitudeColumn, lonDegrees) ||
+            !ReadVertexField(line, kLatitudeColumn, latDegrees) || std::fabs(lonDegrees) > 360.0 ||
+            std::fabs(latDegrees) > 90.0) {
             ThrowBadVertexLine(path, lineNumber);
         }
         block.vertices.push_back(lonDegrees * toRadians);

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <istream>
-#include <limits>
 #include <locale>
 #include <sstream>
 #include <utility>
+
+#include "model/numbers.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ std::ostringstream ClassicStream() {
     stream.imbue(std::locale::classic());
     return stream;
 }
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Index of the first character of the last path component.
 std::size_t LastComponentStart(const std::string& path) {
@@ -100,111 +94,19 @@ void AppendFixed(std::string& out, double value, int decimals) {
 }
 
 double TextToDouble(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && IsWhite(text[i])) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
-    std::size_t integerDigits = 0;
-    std::size_t leadingZeros = 0;
-    while (i < n && IsDigit(text[i])) {
-        if (integerDigits == leadingZeros && text[i] == '0') ++leadingZeros;
-        ++integerDigits;
-        ++i;
-    }
-    std::size_t fractionDigits = 0;
-    if (i < n && text[i] == '.') {
-        std::size_t j = i + 1;
-        while (j < n && IsDigit(text[j])) {
-            ++fractionDigits;
-            ++j;
-        }
-        if (integerDigits + fractionDigits > 0) i = j;
-    }
-    if (integerDigits + fractionDigits == 0) return 0.0;
-    // An exponent counts only when digits follow it.
-    long exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool negativeExponent = false;
-        if (j < n && (text[j] == '+' || text[j] == '-')) {
-            negativeExponent = text[j] == '-';
-            ++j;
-        }
-        if (j < n && IsDigit(text[j])) {
-            while (j < n && IsDigit(text[j])) {
-                if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
-                ++j;
-            }
-            if (negativeExponent) exponent = -exponent;
-            i = j;
-        }
-    }
     double value = 0.0;
-    const auto result =
-        std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Overflow when the leading significant digit stands at a positive power of ten.
-        const long magnitude = static_cast<long>(integerDigits - leadingZeros) + exponent;
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (result.ec != std::errc()) {
-        return 0.0;
-    }
-    return negative ? -value : value;
+    ReadNumber(text, NumberRule::kLeading, value);
+    return value;
 }
 
 int TextToInt(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && IsWhite(text[i])) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    bool any = false;
-    while (i < n && IsDigit(text[i])) {
-        any = true;
-        if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
-        ++i;
-    }
-    if (!any) return 0;
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    int value = 0;
+    ReadInteger(text, NumberRule::kLeading, value);
+    return value;
 }
-
-namespace {
-
-// The text without white space at either end and without one leading '+'; false when a second
-// sign follows the '+' or nothing is left.
-bool NumberBody(std::string_view& text) {
-    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
-    }
-    return !text.empty();
-}
-
-}  // namespace
 
 bool ReadWholeDouble(std::string_view text, double& value) {
-    if (!NumberBody(text)) return false;
-    double parsed = 0.0;
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(parsed)) {
-        return false;
-    }
-    value = parsed;
-    return true;
+    return ReadNumber(text, NumberRule::kWhole, value);
 }
 
 int CountWholeNumberFields(std::string_view text) {
@@ -225,12 +127,7 @@ int CountWholeNumberFields(std::string_view text) {
 }
 
 bool ReadWholeInt(std::string_view text, int& value) {
-    if (!NumberBody(text)) return false;
-    int parsed = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
-    value = parsed;
-    return true;
+    return ReadInteger(text, NumberRule::kWhole, value);
 }
 
 std::string StripTrailingZeros(const std::string& text) {

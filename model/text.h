@@ -51,22 +51,23 @@ void AppendFixed(std::string& out, double value, int decimals);
 // Texts to numbers ('.' as decimal mark whatever the locale)
 // ---------------------------------------------------------------------------------------------
 
-// After leading white space (blank, TAB, CR, LF, VT, FF), the longest start of the text that
-// reads as a decimal number: optional sign, digits with an optional '.' and fraction (at least
-// one digit), optional exponent ('e' or 'E', optional sign, digits). The rest is ignored. A text
-// that does not begin with a number gives 0. A magnitude beyond the range of a double gives an
-// infinity of its sign; one below the smallest double gives 0.
+// The leading number of the text (`NumberRule::kLeading` of "model/numbers.h"): after leading
+// white space (blank, TAB, CR, LF, VT, FF), the longest start of the text that reads as a decimal
+// number: optional sign, digits with an optional '.' and fraction (at least one digit), optional
+// exponent ('e' or 'E', optional sign, digits). The rest is ignored. A text that does not begin
+// with a number gives 0. A magnitude beyond the range of a double gives an infinity of its sign;
+// one below the smallest double gives 0.
 double TextToDouble(std::string_view text);
 
 // The same for an optionally signed decimal integer ("12.7" gives 12); 0 when the text does not
 // begin with one. A value beyond the range of int is held to INT_MIN or INT_MAX.
 int TextToInt(std::string_view text);
 
-// Strict forms for values that must read whole: after white space at either end is set aside,
-// the whole text must be a decimal number (optional sign, no second sign) that is finite and in
-// the range of a double (of int for the second); infinities, NaN, "1e400" and texts with
-// anything after the number do not read. On success the value is stored and true returned; on
-// failure `value` is left alone.
+// Strict forms for values that must read whole (`NumberRule::kWhole`): after white space at
+// either end is set aside, the whole text must be a decimal number (optional sign, no second
+// sign) that is finite and in the range of a double (of int for the second); infinities, NaN,
+// "1e400" and texts with anything after the number do not read. On success the value is stored
+// and true returned; on failure `value` is left alone.
 bool ReadWholeDouble(std::string_view text, double& value);
 bool ReadWholeInt(std::string_view text, int& value);
 

@@ -3,15 +3,16 @@
 
 #include <tinyxml2.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "model/angles.h"
 #include "model/files.h"
 #include "model/names.h"
+#include "model/numbers.h"
 #include "model/text.h"
 #include "model/xmlread.h"
 
@@ -21,26 +22,6 @@ constexpr double TwoPi = 6.283185307179586;
 constexpr double HalfPi = 1.5707963267948966;
 // Counts of values per node and of constant values that a list may hold.
 constexpr int MaxValuesPerNode = 14;
-
-// Reads a number as "%lf" does in the classic locale: leading white space skipped, an optional
-// sign, then the longest decimal number. Returns false, leaving `value`, when there is none.
-bool ScanDouble(const char* first, const char* last, double& value) {
-    while (first != last && (*first == ' ' || *first == '\t' || *first == '\n' || *first == '\r' ||
-                             *first == '\f' || *first == '\v')) {
-        ++first;
-    }
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
-    if (first == last || *first == '+' || *first == '-') return false;
-    double parsed = 0.0;
-    const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
-    if (result.ec != std::errc()) return false;
-    value = negative ? -parsed : parsed;
-    return true;
-}
 
 // Index of `text` in a name table; 0 when absent.
 template <std::size_t N>
@@ -344,8 +325,9 @@ void ParseDoubleList(const std::string& text, std::vector<double>& values, int c
         if (cursor == end) break;
         const char* fieldEnd = cursor;
         while (fieldEnd != end && *fieldEnd != ',') ++fieldEnd;
-        double value = 0.0;
-        if (ScanDouble(cursor, fieldEnd, value)) values[static_cast<std::size_t>(i)] = value;
+        // Read as "%lf" reads: a field that is no number leaves its value.
+        ReadNumber(std::string_view(cursor, static_cast<std::size_t>(fieldEnd - cursor)),
+                   NumberRule::kScanned, values[static_cast<std::size_t>(i)]);
         cursor = fieldEnd;
     }
 }

@@ -1,6 +1,5 @@
 // Text point files: the line readers, the header, the point dispatch by target kind, the whole
 // file from a vector, the trailer and the follow-up file.
-#include <charconv>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "model/angles.h"
 #include "model/files.h"
 #include "model/names.h"
+#include "model/numbers.h"
 #include "model/pointformat.h"
 #include "model/text.h"
 #include "processing/pointfiles.h"
@@ -23,8 +23,6 @@ const std::string kLatitudeDM = "latitude DM";
 bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One line of the input, held in the thread's line buffer.
 struct Line {
@@ -47,26 +45,6 @@ int ReadLine(std::istream& in, Line* line) {
     line->begin = buffer;
     line->end = buffer + length;
     return -1;
-}
-
-// A whole field as a decimal number, white space around it allowed.
-bool ReadNumber(const char* begin, const char* end, double* value) {
-    const char* p = begin;
-    while (p < end && IsWhite(*p)) ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || !(IsDigit(*p) || *p == '.')) return false;
-    double v = 0.0;
-    const auto result = std::from_chars(p, end, v, std::chars_format::general);
-    if (result.ec != std::errc()) return false;
-    p = result.ptr;
-    while (p < end && IsWhite(*p)) ++p;
-    if (p != end) return false;
-    *value = negative ? -v : v;
-    return true;
 }
 
 void ClearPoint(PointRecord* point, const std::string& format) {
@@ -106,7 +84,11 @@ int StoreField(const OptionsRecord* record, char letter, const char* begin, cons
         }
         return READ_OK;
     }
-    return ReadNumber(begin, end, member) ? READ_OK : READ_BAD_FORMAT;
+    // A whole field as a decimal number, white space around it allowed.
+    return ReadNumber(std::string_view(begin, static_cast<std::size_t>(end - begin)),
+                      NumberRule::kWhole, *member)
+               ? READ_OK
+               : READ_BAD_FORMAT;
 }
 
 void ThrowIfFailed(const std::ostream& out) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/names.h"
+#include "model/numbers.h"
 #include "model/text.h"
 #include "model/xmlread.h"
 #include "processing/pointfiles.h"
@@ -31,36 +32,6 @@ constexpr int kGeographicDecimals = 13;
 constexpr int kElevationDecimals = 4;
 
 const char* const kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A decimal number at the start of the text after white space; `whole` asks for nothing but
-// white space after it.
-bool ScanNumber(std::string_view text, bool whole, double* value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end && IsWhite(*p)) ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || !(IsDigit(*p) || *p == '.')) return false;
-    double v = 0.0;
-    const auto result = std::from_chars(p, end, v, std::chars_format::general);
-    if (result.ec != std::errc()) return false;
-    if (whole) {
-        p = result.ptr;
-        while (p < end && IsWhite(*p)) ++p;
-        if (p != end) return false;
-    }
-    *value = negative ? -v : v;
-    return true;
-}
 
 // Writes a number with `decimals` decimals, trailing zeros removed (the '.' stays); a value that
 // rounds to zero is written without a sign.
@@ -241,10 +212,11 @@ int ReadGpxWaypoint(const tinyxml2::XMLElement* wpt, PointRecord* point) {
     double lat = 0.0;
     double ele = 0.0;
     const bool hasElevation = HasValue(wpt, kElevation);
-    const bool read = HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
-                      ScanNumber(ReadXmlString(wpt, kLongitude), true, &lon) &&
-                      ScanNumber(ReadXmlString(wpt, kLatitude), true, &lat) &&
-                      (!hasElevation || ScanNumber(ReadXmlString(wpt, kElevation), true, &ele));
+    const bool read =
+        HasValue(wpt, kLongitude) && HasValue(wpt, kLatitude) &&
+        ReadNumber(ReadXmlString(wpt, kLongitude), NumberRule::kWhole, lon) &&
+        ReadNumber(ReadXmlString(wpt, kLatitude), NumberRule::kWhole, lat) &&
+        (!hasElevation || ReadNumber(ReadXmlString(wpt, kElevation), NumberRule::kWhole, ele));
     if (!read) {
         point->L = point->P = point->H = 0.0;
         return READ_BAD_FORMAT;
@@ -275,7 +247,8 @@ int ReadKmlPlacemark(const tinyxml2::XMLElement* placemark, PointRecord* point) 
         bool numbers = true;
         for (;;) {
             const std::size_t comma = rest.find(',');
-            if (parts < 3 && !ScanNumber(rest.substr(0, comma), true, &values[parts])) {
+            if (parts < 3 &&
+                !ReadNumber(rest.substr(0, comma), NumberRule::kWhole, values[parts])) {
                 numbers = false;
             }
             ++parts;

@@ -9,18 +9,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <locale>
+#include <string_view>
 #include <system_error>
 
 #include "model/files.h"
 #include "model/log.h"
 #include "model/names.h"
+#include "model/numbers.h"
 #include "model/progress.h"
 #include "model/text.h"
 #include "operations/transformation.h"
@@ -138,34 +139,20 @@ bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// Parses a fixed-width field as "%hd", "%d", "%f" or "%lf" do in the classic locale: leading
-// blanks skipped, then an optionally signed number; the rest of the field is ignored. Integers
-// outside the range of their type are refused.
+// Parses a fixed-width field as "%hd", "%d", "%f" or "%lf" do in the classic locale
+// (`NumberRule::kScanned`): leading white space skipped, then an optionally signed number; the
+// rest of the field is ignored. Integers outside the range of their type are refused.
 template <class T>
 bool ParseField(const char* first, const char* last, T& value) {
-    while (first != last && IsBlank(static_cast<unsigned char>(*first))) ++first;
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
-    if (first == last || *first == '+' || *first == '-') return false;
+    const std::string_view field(first, static_cast<std::size_t>(last - first));
     if constexpr (std::is_integral_v<T>) {
-        long long parsed = 0;
-        if (std::from_chars(first, last, parsed).ec != std::errc()) return false;
-        if (negative) parsed = -parsed;
-        if (parsed < std::numeric_limits<T>::min() || parsed > std::numeric_limits<T>::max()) {
-            return false;
-        }
-        value = static_cast<T>(parsed);
+        return ReadInteger(field, NumberRule::kScanned, value);
     } else {
         double parsed = 0.0;
-        if (std::from_chars(first, last, parsed, std::chars_format::general).ec != std::errc()) {
-            return false;
-        }
-        value = static_cast<T>(negative ? -parsed : parsed);
+        if (!ReadNumber(field, NumberRule::kScanned, parsed)) return false;
+        value = static_cast<T>(parsed);
+        return true;
     }
-    return true;
 }
 
 // The modification time of a file, to the nanosecond.

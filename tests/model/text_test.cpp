@@ -142,6 +142,8 @@ TEST(TextToNumberTest, LongestNumberAtTheStart) {
     EXPECT_EQ(TextToDouble("-1e400"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(TextToDouble(std::string(400, '9')), std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ(TextToDouble("0." + std::string(400, '0') + "1e400"), 0.1);
+    // 10^-501: below the smallest double, whatever the exponent's sign.
+    EXPECT_EQ(TextToDouble("0." + std::string(1000, '0') + "1e500"), 0.0);
 }
 
 TEST(TextToNumberTest, IntegersAreHeldToTheRangeOfInt) {
