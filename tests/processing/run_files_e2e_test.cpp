@@ -27,18 +27,6 @@ using namespace processing_test;
 // Two points inside the synthetic height grid of the sample catalogue (W -5, E 10, S 41, N 52).
 const std::string TwoPoints = "P1 2.0 45.0 100.0\nP2 3.0 46.0 200.0\n";
 
-// `count` points inside the synthetic grid.
-std::string ManyPoints(int count) {
-    std::string text;
-    char line[96];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line, "P%d %.6f %.6f %.3f\n", i, 1.0 + (i % 1000) * 0.003,
-                      42.0 + (i / 1000 % 400) * 0.02, 100.0 + i % 50);
-        text += line;
-    }
-    return text;
-}
-
 class RunFiles : public ProgramTest {
   protected:
     RunFiles() : ProgramTest("orvex_run_files_e2e") {}
