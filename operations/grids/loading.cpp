@@ -854,7 +854,8 @@ struct Transformation::AsciiGridRead {
 namespace {
 
 // Reads the next value of an ascii grid: a blank-delimited number, or, with `fixedWidth`, the
-// next `fieldWidth` characters of the line. Returns false when none can be read.
+// next `fieldWidth` characters of the line (a field ends early at any line end: LF, CR or CR LF).
+// Returns false when none can be read.
 template <class T>
 bool ReadAsciiValue(std::istream& grid, bool fixedWidth, int fieldWidth, T& value) {
     if (!fixedWidth) return static_cast<bool>(grid >> value);
@@ -862,7 +863,7 @@ bool ReadAsciiValue(std::istream& grid, bool fixedWidth, int fieldWidth, T& valu
     int length = 0;
     while (length < fieldWidth) {
         const int c = grid.peek();
-        if (c == std::char_traits<char>::eof() || c == '\n') break;
+        if (c == std::char_traits<char>::eof() || c == '\n' || c == '\r') break;
         field[length++] = static_cast<char>(grid.get());
     }
     if (!ParseField(field, field + length, value)) {

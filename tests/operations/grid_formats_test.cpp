@@ -319,6 +319,30 @@ TEST(GridFormats, NativeAsciiReadsLinesOfEveryEnd) {
     }
 }
 
+// A Kaspel DIS row whose last field is shorter than the field width ends at its line end, which
+// may be LF, CR LF or a lone CR: the field never takes the line end or the next row's marker.
+TEST(GridFormats, DisShortLastFieldsEndAtEveryLineEnd) {
+    const std::string bytes =
+        "ORTH 5 47 8 47 5 45 8 45 1 1 DEGREES 4 3 HEIGHTS 0 0 KASPEL 724 800 METRES 6 rest\n"
+        "   724   744   764784\n"
+        "R2   732   752   772792\n"
+        "R3   740   760   780   800\n";
+    for (const line_ends::LineEnds ends : {line_ends::LF, line_ends::CRLF, line_ends::CR}) {
+        const std::string text = line_ends::WithLineEnds(bytes, ends);
+        for (int mode : {LOAD_ARRAY, LOAD_BINARY}) {
+            SCOPED_TRACE(std::string(line_ends::LineEndsName(ends)) +
+                         (mode == LOAD_ARRAY ? ", ARRAY" : ", BINARY"));
+            ScratchDir dir("dis_short_fields");
+            Transformation t = GridOf(dir.Write("short.dis", text));
+            ASSERT_TRUE(Loads(t, mode));
+            for (const Point& p :
+                 {Point{5, 47}, Point{8, 47}, Point{8, 46}, Point{8, 45}, Point{6.5, 45.5}}) {
+                EXPECT_NEAR(ValuesAt(t, p.lon, p.lat)[0], DisValue(p.lon, p.lat), 1e-9);
+            }
+        }
+    }
+}
+
 // ---- BINARY and ARRAY: the same values at every node --------------------------------------------
 
 TEST(GridFormats, BinaryAndArrayGiveTheSameValuesAtEveryNode) {
