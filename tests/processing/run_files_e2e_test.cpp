@@ -53,14 +53,7 @@ class RunFiles : public ProgramTest {
     // The grid run: heights of the synthetic vertical frame to ellipsoidal heights through the
     // sample's synthetic grid.
     std::vector<std::string> GridRun(const std::string& source, const std::string& target) const {
-        return {"--metadataFile=" + Work("orvex_sample.xml"),
-                "--sourceCRS=RGF93G.SYNTHH",
-                "--sourceFormat=ILPV..DEGREES",
-                "--targetCRS=RGF93G",
-                "--targetFormat=ILPH..DEGREES",
-                "--gridLoading=ARRAY",
-                "--sourcePathname=" + source,
-                "--targetPathname=" + target};
+        return SampleGridRun(work_, source, target);
     }
 
     // The epoch run: a change of epoch in the key frame, through the plate motion models of the

@@ -78,14 +78,7 @@ class RunGuards : public ProgramTest {
     }
 
     std::vector<std::string> GridRun(const std::string& source, const std::string& target) const {
-        return {"--metadataFile=" + Work("orvex_sample.xml"),
-                "--sourceCRS=RGF93G.SYNTHH",
-                "--sourceFormat=ILPV..DEGREES",
-                "--targetCRS=RGF93G",
-                "--targetFormat=ILPH..DEGREES",
-                "--gridLoading=ARRAY",
-                "--sourcePathname=" + source,
-                "--targetPathname=" + target};
+        return SampleGridRun(work_, source, target);
     }
 
     SpawnedEnd RunWith(const std::vector<std::string>& arguments,

@@ -327,6 +327,20 @@ inline void CopySample(const fs::path& work) {
     fs::copy_file(data / "grids" / "synthetic_height.tac", work / "grids" / "synthetic_height.tac");
 }
 
+// The arguments of a grid run in a work folder made by `CopySample`: heights of the synthetic
+// vertical frame to ellipsoidal heights through the sample's synthetic grid, loaded as ARRAY.
+inline std::vector<std::string> SampleGridRun(const fs::path& work, const std::string& source,
+                                              const std::string& target) {
+    return {"--metadataFile=" + (work / "orvex_sample.xml").string(),
+            "--sourceCRS=RGF93G.SYNTHH",
+            "--sourceFormat=ILPV..DEGREES",
+            "--targetCRS=RGF93G",
+            "--targetFormat=ILPH..DEGREES",
+            "--gridLoading=ARRAY",
+            "--sourcePathname=" + source,
+            "--targetPathname=" + target};
+}
+
 }  // namespace processing_test
 
 #endif  // ORVEX_TESTS_PROCESSING_RUN_SUPPORT_H
