@@ -352,7 +352,8 @@ TEST(CheckFormatsFitCRS, LettersFitTheCRSOfTheirSide) {
         {"target", "RGF93G", "XYZLPHEN", geographic + onlyEN},
         {"target", "LAMB93", "IENHCS", ""},
         {"target", "LAMB93", "ENHLPH", ""},
-        {"target", "LAMB93", "ENHVLPHV", ""},  // the desktop's copy of a projected target point
+        {"target", "LAMB93", "ENHLPHV", ""},  // the desktop's copy of a projected target point
+        {"target", "LAMB93", "ENHVLPHV", ""},
         {"target", "LAMB93", "IENHD", ""},
         {"target", "LAMB93", "IXYZ", projected + onlyXYZ},
         {"target", "LAMB93", "XYZLPHEN", projected + onlyXYZ},
